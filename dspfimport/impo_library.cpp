@@ -1,0 +1,2 @@
+// The display file import library. Its exported functions live in the
+// other files of this folder.

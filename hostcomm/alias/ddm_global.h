@@ -1,0 +1,27 @@
+#pragma once
+// The process-wide registry of the library's objects, each created on first
+// use and kept until process end (or until the last user of the library's
+// global state lets go).
+#include "hlx4wvc9.h"
+
+namespace hlx {
+class NetworkTypeTable;
+namespace diag {
+class ErrorLog;
+}
+}  // namespace hlx
+
+class HLX4WVC9_API DdmGlobal {
+public:
+    static hlx::diag::ErrorLog& errorLog();
+    static hlx::NetworkTypeTable& networkTable();
+
+    // A user of the library's global state. When the last one lets go, the
+    // objects it created on first use are destroyed.
+    static void addRef();
+    static void release();
+    static int refCount();
+
+private:
+    static int refCount_;
+};

@@ -1,0 +1,71 @@
+#pragma once
+// The process-wide error log: FVDCERRS.LOG in the common directory. Every
+// entry is one line "PROGRAM.EXT <asctime stamp> <text>"; the first entry of a
+// process is preceded by the begin banner and, at process end, a process that
+// wrote anything adds the end banner. The file is opened and closed around
+// every line so that several processes can share it. Never pass a password.
+#include <initializer_list>
+#include <string>
+
+namespace hlx {
+class WvccException;
+}
+
+namespace hlx::diag {
+
+using MessageHandler = int (*)(char*);
+
+inline constexpr const char* kBeginBanner = "** Error logging begins **";
+inline constexpr const char* kEndBanner = "*** Error logging ends ***";
+
+class ErrorLog {
+public:
+    ErrorLog();
+
+    // Appends one entry (preceded by the begin banner on the first one).
+    // A log file that cannot be opened loses the entry silently.
+    void writeLine(const std::string& text);
+
+    // Writes message `number` of HLX4WVCC.MSG with its substitution texts.
+    void logMessage(int number, std::initializer_list<std::string> substitutions = {});
+
+    // One line per location (message 124, then 125), or message 126 when the
+    // exception has no location.
+    void logException(const WvccException& exception);
+
+    // Message 185 naming the exported function that caught an exception of no
+    // known class, e.g. "WVCR_Open(_UFCB_T*,U2,char*)".
+    void logUnexpectedException(const std::string& signature);
+
+    void setLastErrorText(std::string text) { lastErrorText_ = std::move(text); }
+    const std::string& lastErrorText() const { return lastErrorText_; }
+
+    void setMessageHandler(MessageHandler handler) { handler_ = handler; }
+    // The handler's result for the host message identifier, 1 without one.
+    int callMessageHandler(const std::string& text);
+
+    // Writes the end banner if the begin banner was written; later entries
+    // are written without banners.
+    void end();
+
+    const std::string& path() const { return path_; }
+    const std::string& programName() const { return programName_; }
+
+private:
+    bool begun_ = false;
+    bool ended_ = false;
+    std::string path_;
+    std::string programName_;
+    std::string lastErrorText_;
+    MessageHandler handler_ = nullptr;
+};
+
+// The process's error log, created on first use; it ends at process end or
+// when the library is unloaded, after every teardown registered below.
+ErrorLog& errorLog();
+
+// Registers a teardown of a process-wide object, run at process end before
+// the error log writes its end banner (latest registered runs first).
+void atProcessEnd(void (*teardown)());
+
+}  // namespace hlx::diag

@@ -1,0 +1,71 @@
+/*
+ * hlx4wvc9.h - C interface of libHLX4WVC9.so, the Halix host communication
+ * library: record file access, host program and command calls, code page
+ * conversion, configuration queries and the error log.
+ *
+ * Every function returns an int code (0 = success) unless stated, never
+ * throws, and may be called from one thread at a time.
+ */
+#ifndef HLX4WVC9_H
+#define HLX4WVC9_H
+
+#if defined(__GNUC__)
+#define HLX4WVC9_API __attribute__((visibility("default")))
+#else
+#define HLX4WVC9_API
+#endif
+
+#ifdef __cplusplus
+#include <string>
+extern "C" {
+#endif
+
+/* ---- Error log and messages ---------------------------------------------- */
+
+/* Appends `text` as one line to FVDCERRS.LOG in the common directory.
+   Returns 0. */
+HLX4WVC9_API int WVCR_Log_Error_Message(const char* text);
+
+/* Copies the first min(L, *bufferSize) characters of the last connection
+   error text (length L) into `buffer`, without a terminating NUL, and stores L
+   in *textLength. With L = 0 or *bufferSize <= 0 the buffer is not touched.
+   Returns 0. */
+HLX4WVC9_API int WVCC_Get_Last_Error_Text(char* buffer, int* bufferSize, int* textLength);
+
+/* Registers the handler called with the identifier of a host message of type
+   15, 14 or F0 arriving in a reply; it returns non-zero to go on, zero to fail
+   the operation. NULL removes it. Returns 0. */
+HLX4WVC9_API int WVCR_Register_Msg_Handler(int (*handler)(char*));
+
+/* ---- Network configuration ----------------------------------------------- */
+
+/* 1 when the remote location is reached over TCP/IP, 0 for SNA (the default). */
+HLX4WVC9_API int WVCC_Get_Network_Type(const char* remoteLocation);
+
+/* Sets the network type from "*TCP" or "*SNA" (any letter case); any other
+   value is logged and taken as "*SNA". */
+HLX4WVC9_API void WVCC_Set_Network_Type(const char* remoteLocation, const char* protocol);
+
+/* As WVCC_Set_Network_Type; returns 0, or 20 on an internal failure. */
+HLX4WVC9_API int WVCC_Set_Server_Protocol(const char* serverName, const char* protocol);
+
+/* C forms of the string-returning functions below: the result with its NUL is
+   copied into `buffer` when it fits in `bufferSize` bytes; the return value is
+   the size it needs (result length + 1). */
+HLX4WVC9_API int WVCC_Get_TCP_Server_List_Text(char* buffer, int bufferSize);
+HLX4WVC9_API int WVCR_getEnv_Text(const char* name, char* buffer, int bufferSize);
+
+#ifdef __cplusplus
+}  /* extern "C" */
+
+/* The host names of the TCP server table FVDCTCP.TXT, separated by one
+   blank, each registered as TCP/IP; "" when the table is missing. */
+HLX4WVC9_API std::string WVCC_Get_TCP_Server_List();
+
+/* The configured value of `name`: the profile section
+   "Norvex\Tessel Client Server for Halix\Environment" first, then the
+   environment; trailing ";", "/" and "\" removed; "" when unset. */
+HLX4WVC9_API std::string WVCR_getEnv(const std::string& name);
+#endif
+
+#endif /* HLX4WVC9_H */

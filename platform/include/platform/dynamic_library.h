@@ -1,0 +1,43 @@
+#pragma once
+// Loading a library by its Windows name ("X.DLL" or "X") and binding entry
+// points by name. The library file is libX.so, searched first in the folder
+// of the module that asks (the RUNPATH $ORIGIN rule), then by the loader.
+#include <string>
+
+namespace hlx::platform {
+
+class DynamicLibrary {
+public:
+    DynamicLibrary() = default;
+    ~DynamicLibrary();
+    DynamicLibrary(const DynamicLibrary&) = delete;
+    DynamicLibrary& operator=(const DynamicLibrary&) = delete;
+    DynamicLibrary(DynamicLibrary&& other) noexcept;
+    DynamicLibrary& operator=(DynamicLibrary&& other) noexcept;
+
+    // Loads the library; false (and lastError() set) when it cannot be loaded.
+    bool load(const std::string& windowsName);
+    bool isLoaded() const { return handle_ != nullptr; }
+    void unload();
+
+    // The entry point, or nullptr when the library lacks it.
+    void* symbol(const char* name) const;
+
+    template <typename Fn>
+    Fn entry(const char* name) const { return reinterpret_cast<Fn>(symbol(name)); }
+
+    const std::string& lastError() const { return lastError_; }
+
+    // "X.DLL" -> "libX.so"; a name that already starts with "lib" and ends in
+    // ".so" is kept.
+    static std::string fileNameFor(const std::string& windowsName);
+
+private:
+    void* handle_ = nullptr;
+    std::string lastError_;
+};
+
+// The folder holding the shared object (or executable) that contains this code.
+std::string ownModuleDirectory();
+
+}  // namespace hlx::platform

@@ -1,0 +1,49 @@
+#pragma once
+// File-system services with the system's Windows habits mapped to POSIX:
+// "/" separates, names in another letter case are found, credential files are
+// owner-only, and failures are reported with the Windows error code of the
+// same meaning (see win_errors.h).
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace hlx::platform {
+
+// a + "/" + b, without doubling a separator.
+std::string joinPath(const std::string& a, const std::string& b);
+std::string directoryOf(const std::string& path);   // "" when path has no "/"
+std::string baseName(const std::string& path);      // the part after the last "/"
+
+bool fileExists(const std::string& path);        // exists and is not a folder
+bool directoryExists(const std::string& path);
+bool pathExists(const std::string& path);
+
+// Creates one folder (not its parents). True when it exists afterwards.
+bool createDirectory(const std::string& path);
+// Creates the folder and every missing parent. True when it exists afterwards.
+bool createDirectories(const std::string& path);
+
+// The path to use for `path`: itself when it exists; else, when its folder
+// holds exactly one entry whose name equals the last component ignoring case,
+// that entry (the first in name order if several match); else `path` as given.
+// Only the last component is matched this way.
+std::string resolveCaseInsensitive(const std::string& path);
+
+// Copies a file; the target is replaced. Returns 0 or a Windows error code.
+int copyFile(const std::string& from, const std::string& to);
+
+// Writes `content` to `path` through a new file in the same folder that
+// replaces the old one only when it is complete (the old file is never lost).
+// With ownerOnly the file ends with mode 0600. Returns 0 or a Windows error code.
+int writeFileAtomically(const std::string& path, const std::string& content, bool ownerOnly);
+
+// Sets mode 0600 on an existing file. Returns 0 or a Windows error code.
+int makeOwnerOnly(const std::string& path);
+
+// Last modification time in nanoseconds since the epoch, or nothing.
+std::optional<std::int64_t> modificationTime(const std::string& path);
+
+// Removes a file; true when it is gone afterwards.
+bool removeFile(const std::string& path);
+
+}  // namespace hlx::platform

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Configures and builds one variant: scripts/build.sh [release|sanitize|fuzz]
+# into build/<variant>.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+variant=${1:-release}
+case "$variant" in
+  release)  args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+  sanitize) args=(-DCMAKE_BUILD_TYPE=Debug -DHLX_SANITIZE=ON -DHLX_BUILD_BENCH=OFF) ;;
+  fuzz)     args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DHLX_FUZZ=ON -DHLX_BUILD_TESTS=OFF
+                  -DHLX_BUILD_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
+  *) echo "usage: $0 [release|sanitize|fuzz]" >&2; exit 2 ;;
+esac
+cmake -S . -B "build/$variant" -G Ninja "${args[@]}" >/dev/null
+cmake --build "build/$variant"

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Runs every test on a fresh machine: installs what is missing, builds, runs
+# the whole suite, then again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then each fuzz target briefly.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+
+jobs=$(nproc)
+
+scripts/build.sh release
+(cd build/release && ctest -j"$jobs" --output-on-failure)
+
+scripts/build.sh sanitize
+(cd build/sanitize &&
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest -j"$jobs" --output-on-failure)
+
+if [[ -n "$(find fuzz -name '*_fuzz.cpp' -print -quit)" ]]; then
+  scripts/build.sh fuzz
+  scripts/fuzz_smoke.sh "${FUZZ_SECONDS:-20}"
+fi
+echo "all test runs passed"

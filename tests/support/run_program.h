@@ -1,0 +1,22 @@
+#pragma once
+// Runs a program of the build (no shell) and collects what it printed.
+#include <string>
+#include <vector>
+
+namespace hlx::test {
+
+struct ProgramResult {
+    int exitCode = -1;   // -1 when it did not end normally
+    std::string output;  // standard output and standard error, interleaved
+};
+
+// argv[0] is a path. `extraEnv` entries "NAME=VALUE" are added to (or replace
+// in) the current environment. `input` is written to its standard input.
+ProgramResult runProgram(const std::vector<std::string>& argv,
+                         const std::vector<std::string>& extraEnv = {},
+                         const std::string& input = "");
+
+// Path of a program built into bin/.
+std::string buildProgram(const std::string& name);
+
+}  // namespace hlx::test

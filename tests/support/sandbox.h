@@ -1,0 +1,24 @@
+#pragma once
+// The test sandbox: a fresh temporary folder per test process that stands in
+// for every place the system reads or writes, so that no test touches the real
+// user's files.
+#include <string>
+
+namespace hlx::test {
+
+// Root of this process's sandbox (created before the first test runs).
+const std::string& sandboxDir();
+
+// A path inside the sandbox.
+std::string sandboxPath(const std::string& relative);
+
+// Writes a file (creating its folders).
+void writeFile(const std::string& path, const std::string& content);
+std::string readFile(const std::string& path);
+
+// Creates the sandbox and points HOME, ProgramFiles, XDG_*, HLX_PROFILE,
+// windir, SystemDrive, HLX_HOSTS, QUILDIR and friends into it.
+void setUpSandbox();
+void tearDownSandbox();
+
+}  // namespace hlx::test

@@ -1,0 +1,2 @@
+// The code page translation engine library. Its exported functions live in the
+// other files of this folder.

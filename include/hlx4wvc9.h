@@ -55,6 +55,18 @@ HLX4WVC9_API int WVCC_Set_Server_Protocol(const char* serverName, const char* pr
 HLX4WVC9_API int WVCC_Get_TCP_Server_List_Text(char* buffer, int bufferSize);
 HLX4WVC9_API int WVCR_getEnv_Text(const char* name, char* buffer, int bufferSize);
 
+/* ---- Code page and numeric conversion ------------------------------------ */
+
+/* ---- Alias configuration --------------------------------------------------- */
+
+/* ---- Logon security -------------------------------------------------------- */
+
+/* ---- Host conversations, SNA node ------------------------------------------ */
+
+/* ---- Record file access ---------------------------------------------------- */
+
+/* ---- Host programs, commands, CCSID and version ---------------------------- */
+
 #ifdef __cplusplus
 }  /* extern "C" */
 

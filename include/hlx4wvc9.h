@@ -15,10 +15,15 @@
 #define HLX4WVC9_API
 #endif
 
+#include <stdint.h>
+
 #ifdef __cplusplus
 #include <string>
 extern "C" {
 #endif
+
+/* An unsigned 16-bit value (CCSIDs, lengths of the record file API). */
+typedef unsigned short U2;
 
 /* ---- Error log and messages ---------------------------------------------- */
 
@@ -56,6 +61,69 @@ HLX4WVC9_API int WVCC_Get_TCP_Server_List_Text(char* buffer, int bufferSize);
 HLX4WVC9_API int WVCR_getEnv_Text(const char* name, char* buffer, int bufferSize);
 
 /* ---- Code page and numeric conversion ------------------------------------ */
+
+/* Character conversion between the workstation's ANSI code page and host
+   CCSIDs. Each returns 0 on success, 7 when the result does not fit, 8 when
+   the conversion is not supported, 18 when it failed (characters that could
+   not be converted, a conversion library that cannot be loaded), 3 on any
+   other failure (a NULL pointer, a negative length); failures are logged in
+   FVDCERRS.LOG. Equal code pages leave the text unchanged. */
+
+/* A blank-padded field of fieldLength bytes: its text (up to a NUL, at most
+   the field) converted and padded with EBCDIC blanks 0x40 (To) or ASCII
+   blanks 0x20 (From) to exactly fieldLength bytes, no NUL added. An empty
+   text or field leaves the field unchanged. 7 (field unchanged) when the
+   converted text without trailing blanks is longer than the field. */
+HLX4WVC9_API int WVCR_Convert_BPString_To_Ccsid(char* buffer, int fieldLength, U2 ccsid);
+HLX4WVC9_API int WVCR_Convert_BPString_From_Ccsid(char* buffer, int fieldLength, U2 ccsid);
+
+/* The NUL-terminated string in buffer (bufferSize bytes) converted in place
+   with its NUL. 7 (buffer unchanged) when the result and its NUL do not fit,
+   or when the buffer holds no NUL. */
+HLX4WVC9_API int WVCR_Convert_String_To_Ccsid(char* buffer, int bufferSize, U2 ccsid);
+HLX4WVC9_API int WVCR_Convert_String_From_Ccsid(char* buffer, int bufferSize, U2 ccsid);
+
+/* The NUL-terminated string converted from sourceCcsid to targetCcsid; the
+   converted bytes are copied without a NUL and their number stored in
+   *resultLength in every case. 7 when *resultLength + 1 exceeds bufferSize
+   (a buffer without a NUL stores bufferSize). */
+HLX4WVC9_API int WVCR_Convert_String_From_Ccsid_To_Ccsid(char* buffer, int bufferSize,
+                                                         int* resultLength, U2 sourceCcsid,
+                                                         U2 targetCcsid);
+
+/* Pure double-byte strings of `length` bytes, without shift characters on
+   either side, between the workstation code page and a mixed EBCDIC CCSID.
+   11 when the conversion does not give the same number of double-byte
+   characters (for example an odd length or single-byte characters). */
+HLX4WVC9_API int WVCR_Ascii_Pure_DBCS_To_Ebcdic_Ccsid(char* buffer, int length, U2 ccsid);
+HLX4WVC9_API int WVCR_Ascii_Pure_DBCS_From_Ebcdic_Ccsid(char* buffer, int length, U2 ccsid);
+
+/* The CCSID of the workstation's ANSI code page ($HLX_ANSI_CODEPAGE, default
+   1252; code page 930 is reported as 5026, 939 as 5035). */
+HLX4WVC9_API int WVCR_Get_Workstation_Ccsid(U2* ccsid);
+
+/* Decimal fields in place. Host zoned: zone 0xF, sign zone 0xA/0xC/0xE/0xF
+   positive, 0xB/0xD negative; workstation zoned: "0"-"9", last zone 0x7 when
+   negative. Host packed sign 0xF positive, 0xD negative; workstation packed
+   0xC positive, 0xD negative. Returns 0; 9 when the sign is not one the
+   conversion accepts (the sign byte is left unchanged and logged as message
+   102; packed fields already in the target's positive form are refused too);
+   3 on any other failure. A field length of 0 changes nothing. */
+HLX4WVC9_API int WVCR_To_Zoned_Ascii(char* field, int fieldLength);
+HLX4WVC9_API int WVCR_To_Zoned_Ebcdic(char* field, int fieldLength);
+HLX4WVC9_API int WVCR_To_Packed_Ascii(char* field, int fieldLength);
+HLX4WVC9_API int WVCR_To_Packed_Ebcdic(char* field, int fieldLength);
+
+/* The value with its bytes in reverse order (host big-endian <-> workstation). */
+HLX4WVC9_API int32_t WVCR_Swap_S4_Bytes(int32_t value);
+HLX4WVC9_API uint32_t WVCR_Swap_U4_Bytes(uint32_t value);
+HLX4WVC9_API int16_t WVCR_Swap_S2_Bytes(int16_t value);
+HLX4WVC9_API uint16_t WVCR_Swap_U2_Bytes(uint16_t value);
+
+/* Writes the 4 (8) bytes of source in reverse order to target; source and
+   target may be the same place. Returns 0, 3 for a NULL pointer. */
+HLX4WVC9_API int WVCR_Swap_Float4_Bytes(const void* source, void* target);
+HLX4WVC9_API int WVCR_Swap_Float8_Bytes(const void* source, void* target);
 
 /* ---- Alias configuration --------------------------------------------------- */
 

@@ -1,6 +1,7 @@
 #include "alias/ddm_global.h"
 
 #include "conversation/network_types.h"
+#include "convert/ccsid_converter.h"
 #include "diag/error_log.h"
 
 int DdmGlobal::refCount_ = 0;
@@ -8,6 +9,8 @@ int DdmGlobal::refCount_ = 0;
 hlx::diag::ErrorLog& DdmGlobal::errorLog() { return hlx::diag::errorLog(); }
 
 hlx::NetworkTypeTable& DdmGlobal::networkTable() { return hlx::networkTypes(); }
+
+hlx::CcsidConverter& DdmGlobal::ccsidConverter() { return hlx::ccsidConverter(); }
 
 void DdmGlobal::addRef() { ++refCount_; }
 

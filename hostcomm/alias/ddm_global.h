@@ -6,6 +6,7 @@
 
 namespace hlx {
 class NetworkTypeTable;
+class CcsidConverter;
 namespace diag {
 class ErrorLog;
 }
@@ -15,6 +16,9 @@ class HLX4WVC9_API DdmGlobal {
 public:
     static hlx::diag::ErrorLog& errorLog();
     static hlx::NetworkTypeTable& networkTable();
+    // The conversion service; created on first use (DdmTranslationFailure
+    // when no conversion library can be loaded).
+    static hlx::CcsidConverter& ccsidConverter();
 
     // A user of the library's global state. When the last one lets go, the
     // objects it created on first use are destroyed.

@@ -1,0 +1,52 @@
+#pragma once
+// The conversion service of the library: converts text between the
+// workstation's ANSI code page and host CCSIDs through the conversion library
+// chosen for the process (conversion_library.h). One per process, reached
+// through DdmGlobal::ccsidConverter(). Not thread-safe: it owns one work buffer.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "convert/conversion_library.h"
+
+namespace hlx {
+
+class CcsidConverter {
+public:
+    // Takes the chosen library; asks it for the workstation code page.
+    explicit CcsidConverter(std::unique_ptr<ConversionLibrary> library);
+
+    // Replace `text` by its conversion. A CCSID is used as the code page.
+    // All raise DdmUnsupportedCcsid or DdmTranslationFailure (logged first).
+    void convertToCcsid(std::string& text, uint32_t ccsid);    // workstation -> CCSID
+    void convertFromCcsid(std::string& text, uint32_t ccsid);  // CCSID -> workstation
+    void convertCcsidToCcsid(std::string& text, uint32_t sourceCcsid, uint32_t targetCcsid);
+
+    // The bytes of `source` converted from one code page to another, without
+    // copying them out: a view of the work buffer valid until the next
+    // conversion, or `source` itself when the code pages are equal.
+    std::string_view convert(std::string_view source, uint32_t fromCodePage, uint32_t toCodePage);
+
+    // The workstation code page as a CCSID (930 -> 5026, 939 -> 5035).
+    uint16_t workstationCcsid() const;
+    uint32_t workstationCodePage() const { return workstationCodePage_; }
+    bool usesHostAccessNls() const { return library_->isHostAccessNls(); }
+    std::size_t workBufferSize() const { return work_.size(); }
+
+    static constexpr std::size_t kInitialWorkBufferSize = 257;
+
+private:
+    std::unique_ptr<ConversionLibrary> library_;
+    uint32_t workstationCodePage_ = 0;
+    std::vector<char> work_;  // grows, never shrinks
+    std::string aliasedSource_;
+};
+
+// The process's converter, created on first use with the library chosen by the
+// network type set last; DdmTranslationFailure (188) when no library loads
+// (a later call tries again).
+CcsidConverter& ccsidConverter();
+
+}  // namespace hlx

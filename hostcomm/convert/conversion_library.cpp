@@ -1,0 +1,26 @@
+#include "convert/conversion_library.h"
+
+#include "conversation/network_types.h"
+#include "convert/host_access_nls.h"
+#include "convert/translation_engine.h"
+#include "diag/error_log.h"
+#include "diag/exceptions.h"
+#include "diag/message_text.h"
+
+namespace hlx {
+
+std::unique_ptr<ConversionLibrary> loadConversionLibrary(int lastNetworkType,
+                                                         const ConversionLibraryNames& names) {
+    std::unique_ptr<ConversionLibrary> library;
+    if (lastNetworkType != kNetworkTcp) library = loadHostAccessNls(names.nls, names.nlsService);
+    if (!library) library = loadTranslationEngine(names.engine);
+    if (!library) {
+        const std::string text =
+            diag::messageText(188, {"Loading TKXAPI.DLL or HLX4CPXL.DLL failed."});
+        diag::errorLog().writeLine(text);
+        HLX_RAISE(DdmTranslationFailure(text, 188));
+    }
+    return library;
+}
+
+}  // namespace hlx

@@ -1,0 +1,85 @@
+#include "convert/field_conversion.h"
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "diag/error_log.h"
+
+namespace hlx {
+namespace {
+
+constexpr char kShiftOut = 0x0E;
+constexpr char kShiftIn = 0x0F;
+
+}  // namespace
+
+int convertBlankPaddedField(CcsidConverter& converter, char* field, std::size_t fieldLength,
+                            uint32_t fromCodePage, uint32_t toCodePage, char pad) {
+    if (fieldLength == 0) return 0;
+    const std::size_t textLength = strnlen(field, fieldLength);
+    if (textLength == 0) return 0;
+    const std::string_view result = converter.convert({field, textLength}, fromCodePage, toCodePage);
+    std::size_t length = result.size();
+    if (length > fieldLength) {
+        while (length > 0 && result[length - 1] == pad) --length;
+        if (length > fieldLength) return kResultTooLong;
+    }
+    std::memmove(field, result.data(), length);  // equal code pages give the field itself
+    std::memset(field + length, pad, fieldLength - length);
+    return 0;
+}
+
+int convertStringInPlace(CcsidConverter& converter, char* buffer, std::size_t bufferSize,
+                         uint32_t fromCodePage, uint32_t toCodePage) {
+    const std::size_t textLength = strnlen(buffer, bufferSize);
+    if (textLength == bufferSize) return kResultTooLong;
+    const std::string_view result = converter.convert({buffer, textLength}, fromCodePage, toCodePage);
+    if (result.size() + 1 > bufferSize) return kResultTooLong;
+    std::memmove(buffer, result.data(), result.size());
+    buffer[result.size()] = '\0';
+    return 0;
+}
+
+int convertStringCounted(CcsidConverter& converter, char* buffer, std::size_t bufferSize,
+                         std::size_t& resultLength, uint32_t fromCodePage, uint32_t toCodePage) {
+    const std::size_t textLength = strnlen(buffer, bufferSize);
+    if (textLength == bufferSize) {
+        resultLength = bufferSize;
+        return kResultTooLong;
+    }
+    const std::string_view result = converter.convert({buffer, textLength}, fromCodePage, toCodePage);
+    resultLength = result.size();
+    if (result.size() + 1 > bufferSize) return kResultTooLong;
+    std::memmove(buffer, result.data(), result.size());
+    return 0;
+}
+
+int pureDbcsToEbcdic(CcsidConverter& converter, char* buffer, std::size_t length, uint32_t ccsid) {
+    const std::string_view result =
+        converter.convert({buffer, length}, converter.workstationCodePage(), ccsid);
+    if (result.size() == length + 2 && result.front() == kShiftOut && result.back() == kShiftIn) {
+        std::memmove(buffer, result.data() + 1, length);
+        return 0;
+    }
+    if (length == 0 && result.empty()) return 0;
+    diag::errorLog().logMessage(118);
+    return kNotPureDbcs;
+}
+
+int pureDbcsFromEbcdic(CcsidConverter& converter, char* buffer, std::size_t length, uint32_t ccsid) {
+    // The framed copy keeps its capacity from call to call.
+    static auto* framed = new std::string();
+    framed->assign(1, kShiftOut);
+    framed->append(buffer, length);
+    framed->push_back(kShiftIn);
+    const std::string_view result = converter.convert(*framed, ccsid, converter.workstationCodePage());
+    if (result.size() == length) {
+        std::memmove(buffer, result.data(), length);
+        return 0;
+    }
+    diag::errorLog().logMessage(119);
+    return kNotPureDbcs;
+}
+
+}  // namespace hlx

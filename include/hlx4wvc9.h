@@ -108,7 +108,9 @@ HLX4WVC9_API int WVCR_Get_Workstation_Ccsid(U2* ccsid);
    0xC positive, 0xD negative. Returns 0; 9 when the sign is not one the
    conversion accepts (the sign byte is left unchanged and logged as message
    102; packed fields already in the target's positive form are refused too);
-   3 on any other failure. A field length of 0 changes nothing. */
+   3 on any other failure. A field length of 0 changes nothing. The first
+   call of a decimal or floating-point function creates the conversion
+   service; when no conversion library can be loaded it returns 3. */
 HLX4WVC9_API int WVCR_To_Zoned_Ascii(char* field, int fieldLength);
 HLX4WVC9_API int WVCR_To_Zoned_Ebcdic(char* field, int fieldLength);
 HLX4WVC9_API int WVCR_To_Packed_Ascii(char* field, int fieldLength);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "alias/entry_file_servers.h"
@@ -24,9 +25,11 @@ private:
     std::string path_;
 };
 
+// A plain write: the input is scratch, no need to sync it to disk.
 bool writeInput(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    return hlx::platform::writeFileAtomically(path, std::string(reinterpret_cast<const char*>(data), size),
-                                              false) == 0;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    return static_cast<bool>(out.flush());
 }
 
 }  // namespace

@@ -170,5 +170,14 @@ TEST_F(StringConversion, WorkstationCcsidOfCodePage930Is5026) {
     EXPECT_EQ(ccsid, 5026);
 }
 
+TEST_F(StringConversion, UnreadableAnsiCodePageIsReportedAndTheDefaultUsed) {
+    platform::setEnv("HLX_ANSI_CODEPAGE", "not-a-number");
+    U2 ccsid = 0;
+    EXPECT_EQ(WVCR_Get_Workstation_Ccsid(&ccsid), 0);
+    EXPECT_EQ(ccsid, 1252);
+    EXPECT_EQ(logText(errorLogLines().back()),
+              "TKXNL: HLX_ANSI_CODEPAGE \"not-a-number\" is not a code page number.");
+}
+
 }  // namespace
 }  // namespace hlx::test

@@ -5,17 +5,13 @@
 #include "conversation/network_types.h"
 #include "diag/exceptions.h"
 #include "diag/message_text.h"
-#include "platform/environment.h"
 #include "support/log_file.h"
 
 namespace hlx {
 namespace {
 
-TEST(ConversionLibraryChoice, SnaUsesTheHostAccessNlsLibrary) {
-    auto library = loadConversionLibrary(kNetworkSna);
-    ASSERT_TRUE(library);
-    EXPECT_TRUE(library->isHostAccessNls());
-}
+// Loading the NLS library itself is tested through the exported functions
+// (tests/conversion), where it is found next to libHLX4WVC9.so.
 
 TEST(ConversionLibraryChoice, MissingEntryPointsCountAsUnloadableLibraries) {
     ConversionLibraryNames names;
@@ -45,15 +41,6 @@ TEST(ConversionLibraryChoice, TcpNeverLoadsTheNlsLibrary) {
     ConversionLibraryNames names;
     names.engine = "NOSUCHXL.DLL";  // the NLS names stay loadable
     EXPECT_THROW(loadConversionLibrary(kNetworkTcp, names), DdmTranslationFailure);
-}
-
-TEST(ConversionLibraryChoice, NlsWorkstationCodePageFailureIsReported) {
-    platform::setEnv("HLX_ANSI_CODEPAGE", "not-a-number");
-    auto library = loadConversionLibrary(kNetworkSna);
-    ASSERT_TRUE(library);
-    EXPECT_EQ(library->workstationCodePage(), 1252u);  // the process's own setting
-    EXPECT_EQ(test::logText(test::errorLogLines().back()),
-              "TKXNL: HLX_ANSI_CODEPAGE \"not-a-number\" is not a code page number.");
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST(LogonFileMigration, LineRules) {
         {"open without close", "   REMOTE_LOGON_PASSWORD(abc\n", ""},
         {"other lines", "DEFINE_USER  REMOTE_USER_NAME(ANN)\n", ""},
         {"empty line", "\n", ""},
-        {"binary junk", std::string("\0\xff(REMOTE_LOGON\x01)", 19), ""},
+        {"binary junk", std::string("\0\xff(REMOTE_LOGON\x01)", 17), ""},
     };
     for (const auto& c : cases) {
         std::string migrated;

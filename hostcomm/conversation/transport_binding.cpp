@@ -60,6 +60,7 @@ const TcpEntries& tcpLibrary() {
         delete &library;
         libraryNotLoaded(b.names.tcp);
     }
+    b.tcpModule = &library;
     b.tcp = e;
     b.tcpLoaded = true;
     ++b.tcpLoads;
@@ -85,6 +86,7 @@ const AppcEntries& appcLibrary() {
         delete &library;
         libraryNotLoaded(name);
     }
+    b.appcModule = &library;
     b.appc = e;
     b.appcLoaded = true;
     ++b.appcLoads;

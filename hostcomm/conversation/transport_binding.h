@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <string>
 
+namespace hlx::platform {
+class DynamicLibrary;
+}
+
 namespace hlx {
 
 // Entry points of the TCP library, in table order.
@@ -54,6 +58,8 @@ struct TransportBinding {
     bool tcpLoaded = false;
     bool appcLoaded = false;
     bool perlisNodePresent = false;
+    platform::DynamicLibrary* tcpModule = nullptr;   // kept to process end
+    platform::DynamicLibrary* appcModule = nullptr;
     TcpEntries tcp{};
     AppcEntries appc{};
     TransportLibraryNames names;

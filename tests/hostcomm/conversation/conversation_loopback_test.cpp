@@ -10,6 +10,7 @@
 #include "conversation_test_objects.h"
 #include "diag/message_text.h"
 #include "loopback_peer.h"
+#include "message_box_recorder.h"
 #include "platform/environment.h"
 #include "support/log_file.h"
 
@@ -254,8 +255,12 @@ TEST_F(ConversationLoopback, AppcWithTheNodeDownAnswers30) {
     test::writeFile(test::sandboxPath("sna/node.state"), "unstartable\n");
     enterHost("LOOPAPPC", 40000, wire::kAppcPort, true);
     HostConversation conversation("LOOPAPPC");
+    test::MessageBoxRecorder boxes;
     EXPECT_EQ(conversation.initialise("REDIVOZI", "LOOPAPPC", "", 2, 0, 3, "U", "P"), 30);
     EXPECT_TRUE(logged(163));
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].title, boxes.string(5653));
+    EXPECT_NE(boxes.boxes()[0].text.find("LOOPAPPC"), std::string::npos);
 }
 
 TEST_F(ConversationLoopback, AppcSideInformationStartsAppcSupport) {

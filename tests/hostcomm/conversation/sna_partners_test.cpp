@@ -10,6 +10,7 @@
 #include "conversation/network_types.h"
 #include "diag/message_text.h"
 #include "hlx4wvc9.h"
+#include "message_box_recorder.h"
 #include "platform/environment.h"
 #include "support/log_file.h"
 
@@ -63,14 +64,30 @@ TEST_F(SnaPartners, SecondCallReturnsTheFirstResultWithoutAskingAgain) {
 }
 
 TEST_F(SnaPartners, InactiveNodeIsStartedOnceAndAskedAgain) {
+    test::MessageBoxRecorder boxes;
     EXPECT_EQ(findSnaPartners(true), "HOSTA HOSTB LONGNAME");
     EXPECT_EQ(csstartRuns(), 1);
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
-TEST_F(SnaPartners, NodeThatDoesNotStartIsTriedThreeTimes) {
+TEST_F(SnaPartners, NodeThatDoesNotStartIsTriedThreeTimesThenTheBoxShows6912) {
     nodeState("unstartable\n");
+    test::MessageBoxRecorder boxes;
     EXPECT_EQ(findSnaPartners(true), "");
     EXPECT_EQ(csstartRuns(), 3);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].title, boxes.string(5653));
+    const std::string text = boxes.string(5702);
+    const auto at = text.find("%s");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(boxes.boxes()[0].text, text.substr(0, at) + "6912" + text.substr(at + 2));
+}
+
+TEST_F(SnaPartners, WithoutShowMessageNoBoxIsShown) {
+    nodeState("unstartable\n");
+    test::MessageBoxRecorder boxes;
+    EXPECT_EQ(WVCR_getPluList(), "");
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST_F(SnaPartners, OtherNodeCodesEndTheAttemptsWithMessage204) {
@@ -97,7 +114,9 @@ TEST_F(SnaPartners, RouterAnswersWhenTheNodeLibraryIsAbsent) {
 TEST_F(SnaPartners, RouterFailureIsLoggedAndNeitherLibraryGivesAnEmptyList) {
     snaSoftwareNames().nodeOperations = "NOSUCHNODE.DLL";
     nodeState("error 5\n");
+    test::MessageBoxRecorder boxes;
     EXPECT_EQ(findSnaPartners(true), "");
+    EXPECT_TRUE(boxes.boxes().empty()) << "the router path shows no box";
     EXPECT_TRUE(logged(diag::messageText(204, {"QueryConfiguredSystem", "5"})));
 }
 

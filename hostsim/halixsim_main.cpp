@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "appc_endpoint.h"
 #include "central_session.h"
 #include "remote_command_session.h"
 #include "server_runner.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
         {"remote-command", settings.portOffset + port::kRemoteCommand,
          [&host] { return std::make_unique<RemoteCommandSession>(host); }},
         {"central", settings.portOffset + port::kCentral, [&host] { return std::make_unique<CentralSession>(host); }},
+        {"appc", settings.portOffset + port::kAppc, [&host] { return std::make_unique<AppcEndpoint>(host); }},
     };
     ServerRunner runner(settings.address, settings.maxConnections, settings.idleTimeoutSeconds);
     if (!runner.bind(listeners, error)) {

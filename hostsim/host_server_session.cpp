@@ -94,12 +94,7 @@ HostServerSession::Outcome HostServerSession::startServer(const HostRequest& req
         userName = userIdText(*userId);
         if (code.ok()) {
             user_ = check.profile;
-            job_ = HostJob{};
-            job_.user = user_->userId;
-            job_.number = nextJobNumber();
-            job_.ccsid = host_.settings.jobCcsid.value_or(user_->jobCcsid);
-            job_.currentLibrary = user_->currentLibrary;
-            job_.userLibraries = host_.model.initialLibraryList();
+            job_ = startJob(host_.settings, host_.model, *user_, serverId_ == server_id::kCentral ? "QZSCSRVS" : "QZRCSRVS");
         }
         log("start server for user " + (userName.empty() ? std::string("(not a name)") : userName) + ": " +
             (code.ok() ? "accepted, job " + job_.qualifiedName()

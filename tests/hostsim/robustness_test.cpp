@@ -10,7 +10,7 @@
 namespace hlx::test {
 namespace {
 
-const int kPorts[] = {8470, 8475, 8476};
+const int kPorts[] = {397, 8470, 8475, 8476};
 
 // The server still answers a correct sign-on.
 void expectServing(SimProcess& sim) {

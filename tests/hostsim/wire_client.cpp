@@ -63,6 +63,12 @@ std::optional<Bytes> WireClient::receiveReply(int timeoutMs) {
     return reply;
 }
 
+std::optional<Bytes> WireClient::receiveExact(std::size_t count, int timeoutMs) {
+    Bytes bytes(count);
+    if (fd_ < 0 || !readExact(bytes.data(), count, timeoutMs)) return std::nullopt;
+    return bytes;
+}
+
 bool WireClient::closedByPeer(int timeoutMs) {
     if (fd_ < 0) return true;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

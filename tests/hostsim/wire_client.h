@@ -22,6 +22,8 @@ public:
     // One reply of the 20-byte-header datastream; nothing when the server
     // closed the connection or did not answer within `timeoutMs`.
     std::optional<Bytes> receiveReply(int timeoutMs = 5000);
+    // Exactly `count` bytes, or nothing on close or timeout.
+    std::optional<Bytes> receiveExact(std::size_t count, int timeoutMs = 5000);
     // True when the server closes the connection within `timeoutMs`.
     bool closedByPeer(int timeoutMs = 5000);
     void close();

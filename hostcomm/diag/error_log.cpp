@@ -5,6 +5,7 @@
 #include "conversation/common_directory.h"
 #include "diag/exceptions.h"
 #include "diag/message_text.h"
+#include "platform/file_system.h"
 #include "platform/local_time.h"
 #include "platform/system_paths.h"
 #include "platform/text_file.h"
@@ -67,6 +68,12 @@ int ErrorLog::callMessageHandler(const std::string& text) {
 void ErrorLog::end() {
     if (begun_ && !ended_) writeLine(kEndBanner);
     ended_ = true;
+}
+
+void writeDirectToSystemDriveLog(const std::string& text) {
+    const std::string path =
+        platform::resolveCaseInsensitive(platform::joinPath(platform::systemDrive(), "FVDCERRS.LOG"));
+    platform::appendLine(path, "'" + asOneLine(text) + "' ");
 }
 
 namespace {

@@ -64,6 +64,11 @@ private:
 // when the library is unloaded, after every teardown registered below.
 ErrorLog& errorLog();
 
+// The one entry written around the error log: when even the run-time's own
+// folder cannot be found, "'<text>' " and a line end are appended to
+// FVDCERRS.LOG on the system drive, without program name or time stamp.
+void writeDirectToSystemDriveLog(const std::string& text);
+
 // Registers a teardown of a process-wide object, run at process end before
 // the error log writes its end banner (latest registered runs first).
 void atProcessEnd(void (*teardown)());

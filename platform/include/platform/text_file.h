@@ -13,6 +13,18 @@ std::optional<std::vector<std::string>> readTextLines(const std::string& path);
 // The whole file as bytes; nothing when it cannot be opened or read.
 std::optional<std::string> readWholeFile(const std::string& path);
 
+// The lines of a file read to its end, or as far as it could be read.
+struct TextFileRead {
+    enum Status { kComplete, kCannotOpen, kReadFailed };
+    Status status = kComplete;
+    int error = 0;                   // Windows error code of the failure
+    std::vector<std::string> lines;  // without line ends; on kReadFailed, those read before it
+};
+
+// Reads a text file line by line, whatever the lines' length; the open and the
+// read failures are told apart.
+TextFileRead readTextFile(const std::string& path);
+
 // Appends one line ("\n" added) in a single write to a file opened and closed
 // around it, so that lines of several processes never interleave. The file is
 // created when missing (mode 0644, less the umask). Returns 0 or a Windows

@@ -66,6 +66,12 @@ TEST(ErrorLog, ExceptionsAreLoggedByLocation) {
     EXPECT_NE(logText(lines[1]).find("CACONVRY"), std::string::npos);
 }
 
+TEST(ErrorLog, DirectWriteGoesToTheSystemDriveWithoutBanners) {
+    writeDirectToSystemDriveLog(messageText(196, {}));
+    EXPECT_EQ(test::readFile(test::sandboxPath("c/FVDCERRS.LOG")), "'" + messageText(196, {}) + "' \n");
+    EXPECT_TRUE(errorLogLines().empty());
+}
+
 TEST(MessageText, SubstitutesInOrderAndNamesUnknownNumbers) {
     EXPECT_NE(messageText(185, {"WVCR_Open(_UFCB_T*,U2,char*)"}).find("WVCR_Open(_UFCB_T*,U2,char*)"),
               std::string::npos);

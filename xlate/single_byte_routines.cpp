@@ -1,6 +1,5 @@
 #include "single_byte_routines.h"
 
-#include <array>
 #include <cstring>
 
 namespace hlx::xlate {
@@ -9,33 +8,32 @@ RoutineResult convertByteMap(const SingleByteView& view, const ConversionBuffers
                              bool sourceWasDoubleByte, ErrorTally& errors) {
     if (io.targetSize < io.sourceLength) return {kBufferTooSmall, 0};
     const std::uint8_t* map = view.map;
-
-    // Source bytes whose converted value marks an error.
-    std::array<std::uint8_t, 256> suspect{};
-    for (int b = 0; b < 256; ++b)
-        suspect[b] = (map[b] == map[0] || (sourceWasDoubleByte && map[b] == '?')) ? 1 : 0;
-
-    // The hot loop: a plain lookup, with a flag that says whether any byte
-    // needs a closer look.
-    std::uint8_t seen = 0;
     const std::uint8_t* src = io.source;
     std::uint8_t* dst = io.target;
-    for (std::size_t i = 0; i < io.sourceLength; ++i) {
-        const std::uint8_t b = src[i];
-        dst[i] = map[b];
-        seen |= suspect[b];
-    }
+    const std::size_t n = io.sourceLength;
 
-    if (seen) {
-        for (std::size_t i = 0; i < io.sourceLength; ++i) {
-            const std::uint8_t converted = map[src[i]];
-            const bool last = i + 1 == io.sourceLength;
-            if ((converted == map[0] && !last) || (sourceWasDoubleByte && converted == '?'))
-                errors.add(i);
+    // The hot loop: a plain lookup.
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        dst[i] = map[src[i]];
+        dst[i + 1] = map[src[i + 1]];
+        dst[i + 2] = map[src[i + 2]];
+        dst[i + 3] = map[src[i + 3]];
+    }
+    for (; i < n; ++i) dst[i] = map[src[i]];
+
+    // Errors are rare: look for them in the output only when a suspect byte
+    // is there at all.
+    const std::uint8_t zero = map[0];
+    const bool suspect = (n > 1 && std::memchr(dst, zero, n - 1) != nullptr) ||
+                         (sourceWasDoubleByte && n > 0 && std::memchr(dst, '?', n) != nullptr);
+    if (suspect) {
+        for (std::size_t k = 0; k < n; ++k) {
+            const bool last = k + 1 == n;
+            if ((dst[k] == zero && !last) || (sourceWasDoubleByte && dst[k] == '?')) errors.add(k);
         }
     }
-    return {errors.any() ? kSomeNotConverted : kConverted,
-            static_cast<std::uint32_t>(io.sourceLength)};
+    return {errors.any() ? kSomeNotConverted : kConverted, static_cast<std::uint32_t>(n)};
 }
 
 RoutineResult convertByteToTwoByte(const SingleByteView& view, const ConversionBuffers& io,

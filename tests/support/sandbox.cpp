@@ -57,7 +57,11 @@ void setUpSandbox() {
     ::setenv("windir", sandboxPath("windows").c_str(), 1);
     ::setenv("SystemDrive", sandboxPath("c").c_str(), 1);
     ::setenv("HLX_HOSTS", sandboxPath("hosts").c_str(), 1);
-    for (const char* var : {"QUILDIR", "MERCDIR", "CODECACHEDIR", "HLX_ANSI_CODEPAGE", "HLX_MSGDIR"})
+    // Logon prompts never wait on the developer's terminal; tests answer them
+    // through a responder.
+    ::setenv("HLX_PROMPT_TERMINAL", "0", 1);
+    for (const char* var : {"QUILDIR", "MERCDIR", "CODECACHEDIR", "HLX_ANSI_CODEPAGE", "HLX_MSGDIR",
+                            "HLX_PROMPT_RESPONDER"})
         ::unsetenv(var);
 }
 

@@ -1,0 +1,13 @@
+#pragma once
+// quilexit's copy of the common-directory rule of the run-time: shared files
+// live in <program files>/Norvex/Shared Files/; a file found only in the
+// legacy folder <Windows folder>/NORVEXCOM/ is copied there on first use.
+#include <string>
+
+namespace hlx::quilexit {
+
+// The full path of the shared file `name` (found in another letter case when
+// the exact name is missing).
+std::string locateCommonFile(const std::string& name);
+
+}  // namespace hlx::quilexit

@@ -1,0 +1,57 @@
+// quilexit and the run-time read each other's logon files.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "logon/password_codec.h"
+#include "support/run_program.h"
+#include "support/sandbox.h"
+
+namespace hlx::logon {
+namespace {
+
+const std::string kLogonFile = "ProgramFiles/Norvex/Shared Files/FVDCSEC.TXT";
+
+// The value of the first REMOTE_LOGON_PASSWORD field of each entry.
+std::vector<std::string> passwordValues(const std::string& content) {
+    std::vector<std::string> values;
+    const std::string keyword = "REMOTE_LOGON_PASSWORD(";
+    for (auto at = content.find(keyword); at != std::string::npos; at = content.find(keyword, at + 1)) {
+        const auto open = at + keyword.size();
+        values.push_back(content.substr(open, content.find(')', open) - open));
+    }
+    return values;
+}
+
+int runQuilexit() { return test::runProgram({test::buildProgram("quilexit")}).exitCode; }
+
+TEST(QuilexitInterplay, ConvertedOldFormGivesTheSameClearPasswords) {
+    const std::vector<std::string> clear = {"abcdefghij", "x"};
+    std::string content;
+    for (std::size_t i = 0; i < clear.size(); ++i)
+        content += "DEFINE_USER  REMOTE_USER_NAME(U" + std::to_string(i) + ")\n             REMOTE_LOGON_PASSWORD(" +
+                   rirScramble(clear[i]) + ")\n             REMOTE_LOCATION_NAME(H" + std::to_string(i) + ")\n\n";
+    test::writeFile(test::sandboxPath(kLogonFile), content);
+    test::writeFile(test::sandboxPath(kLogonFile + ".copy"), content);
+
+    ASSERT_EQ(runQuilexit(), 0);
+    const auto first = passwordValues(test::readFile(test::sandboxPath(kLogonFile)));
+    ASSERT_EQ(first.size(), 2u);
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i].size(), kCurrentFormDigits);
+        EXPECT_TRUE(newDescramble(first[i]) == clear[i]) << i;
+    }
+
+    // A run a second later on a copy of the same file gives other digits.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    test::writeFile(test::sandboxPath(kLogonFile), test::readFile(test::sandboxPath(kLogonFile + ".copy")));
+    ASSERT_EQ(runQuilexit(), 0);
+    const auto second = passwordValues(test::readFile(test::sandboxPath(kLogonFile)));
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_NE(second[0], first[0]);
+    EXPECT_TRUE(newDescramble(second[0]) == clear[0]);
+}
+
+}  // namespace
+}  // namespace hlx::logon

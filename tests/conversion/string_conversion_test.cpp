@@ -19,7 +19,7 @@ std::string sharedCharacters() {
     return text;
 }
 
-TEST_F(StringConversion, RoundTrip1252And37MatchesIcu) {
+void expectRoundTrip1252And37MatchesIcu() {
     const std::string text = sharedCharacters();
     const std::string host = icuConvert(kIcu1252, kIcu37, text);
     ASSERT_EQ(host.size(), text.size());
@@ -31,6 +31,21 @@ TEST_F(StringConversion, RoundTrip1252And37MatchesIcu) {
 
     ASSERT_EQ(WVCR_Convert_String_From_Ccsid(buffer.data(), static_cast<int>(buffer.size()), 37), 0);
     EXPECT_EQ(buffer, text + '\0');
+}
+
+TEST_F(StringConversion, RoundTrip1252And37MatchesIcu) { expectRoundTrip1252And37MatchesIcu(); }
+
+// Over TCP/IP (the initial network type) the translation engine converts,
+// with the tables generated from ICU.
+TEST(EngineConversion, RoundTrip1252And37MatchesIcu) { expectRoundTrip1252And37MatchesIcu(); }
+
+TEST(EngineConversion, BlankPaddedFieldAndUnsupportedPair) {
+    char field[6] = {'A', 'b', '\0', 'x', 'x', '#'};
+    ASSERT_EQ(WVCR_Convert_BPString_To_Ccsid(field, 5, 37), 0);
+    EXPECT_EQ(std::string(field, 6), "\xC1\x82\x40\x40\x40#");
+    char buffer[8] = "abc";
+    EXPECT_EQ(WVCR_Convert_String_To_Ccsid(buffer, sizeof buffer, 9999), 8);
+    EXPECT_EQ(logText(errorLogLines().back()), "The conversion from code page 1252 to 9999 is not supported.");
 }
 
 TEST_F(StringConversion, BlankPaddedFieldsBothWays) {

@@ -11,8 +11,12 @@ class ErrorLog;
 }
 }  // namespace hlx
 
+class AliasManager;
+
 class HLX4WVC9_API DdmGlobal {
 public:
+    // The alias manager, created on the first call.
+    static AliasManager& aliasMgr();
     static hlx::diag::ErrorLog& errorLog();
     static hlx::NetworkTypeTable& networkTable();
 
@@ -23,5 +27,7 @@ public:
     static int refCount();
 
 private:
+    static void destroyObjects();
+
     static int refCount_;
 };

@@ -2,6 +2,7 @@
 
 #include "conversation/network_types.h"
 #include "diag/error_log.h"
+#include "logon/security_manager_global.h"
 
 int DdmGlobal::refCount_ = 0;
 
@@ -12,7 +13,7 @@ hlx::NetworkTypeTable& DdmGlobal::networkTable() { return hlx::networkTypes(); }
 void DdmGlobal::addRef() { ++refCount_; }
 
 void DdmGlobal::release() {
-    if (refCount_ > 0) --refCount_;
+    if (refCount_ > 0 && --refCount_ == 0) hlx::logon::destroySecurityManager();
 }
 
 int DdmGlobal::refCount() { return refCount_; }

@@ -11,10 +11,17 @@ class ErrorLog;
 }
 }  // namespace hlx
 
+class SecurityManager;
+
 class HLX4WVC9_API DdmGlobal {
 public:
     static hlx::diag::ErrorLog& errorLog();
     static hlx::NetworkTypeTable& networkTable();
+
+    // The logon security manager. Created on first use; created anew, reading
+    // the logon file again, when the file's modification time has changed
+    // since (the current credentials survive that).
+    static SecurityManager& securMgr();
 
     // A user of the library's global state. When the last one lets go, the
     // objects it created on first use are destroyed.

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "hlx4log9.h"
-#include "platform/dynamic_library.h"
 #include "support/log_file.h"
 #include "support/sandbox.h"
 
@@ -47,21 +46,15 @@ struct PromptAnswer {
     std::string userId, password;
 };
 
-// Registers itself as the responder of libHLX4LOG9.so (the instance the
-// run-time loads by name) and answers logon prompts from a queue; an empty
-// queue cancels.
+// Registers itself as the responder of libHLX4LOG9.so and answers logon
+// prompts from a queue; an empty queue cancels. The test program links the
+// library, so the run-time's load by name finds this same instance.
 class ScriptedResponder {
 public:
-    ScriptedResponder() {
-        EXPECT_TRUE(library_.load("HLX4LOG9")) << library_.lastError();
-        setResponder_ = library_.entry<decltype(setResponder_)>("HLX4LOG9_SetResponder");
-        if (setResponder_) setResponder_(&ScriptedResponder::respond, this);
-    }
+    ScriptedResponder() { HLX4LOG9_SetResponder(&ScriptedResponder::respond, this); }
     ~ScriptedResponder() { uninstall(); }
 
-    void uninstall() {
-        if (setResponder_) setResponder_(nullptr, nullptr);
-    }
+    void uninstall() { HLX4LOG9_SetResponder(nullptr, nullptr); }
 
     std::deque<PromptAnswer> answers;
     std::vector<PromptSeen> seen;
@@ -94,9 +87,6 @@ private:
         std::snprintf(password, static_cast<std::size_t>(passwordSize), "%s", answer.password.c_str());
         return HLX4LOG9_OK;
     }
-
-    platform::DynamicLibrary library_;
-    void (*setResponder_)(Hlx4Log9Responder, void*) = nullptr;
 };
 
 }  // namespace hlx::logon::test

@@ -59,6 +59,34 @@ HLX4WVC9_API int WVCR_getEnv_Text(const char* name, char* buffer, int bufferSize
 
 /* ---- Alias configuration --------------------------------------------------- */
 
+/* The kind of alias WVCR_Get_Alias_Info resolves, passed as one byte. */
+typedef unsigned char WvcrAliasType;
+enum {
+    WvcrAliasFile = 0,       /* remote file name and remote location */
+    WvcrAliasDataArea = 1,   /* remote data area name and remote location */
+    WvcrAliasUserSpace = 2,  /* remote user space name and remote location */
+    WvcrAliasProgram = 3,    /* remote program name and remote location */
+    WvcrAliasServer = 4,     /* remote location only */
+    WvcrAliasNlssTable = 5   /* remote location of the NLSS table; aliasName unused */
+};
+
+/* Resolves `aliasName` through the RST file `rstFile` (".RST" appended when
+   the name has no extension; found in the current directory, then on PATH)
+   and copies the results with their NUL into the buffers. An alias the file
+   does not define names the host object itself on the file's default server.
+   Returns 0; 7 when a result does not fit its buffer with its NUL (nothing is
+   copied; the too-long name is logged); 14 for an unknown alias type; 15 when
+   the file defines no server to fall back on; 16 when the RST file is
+   missing; 3 on any other failure (logged). */
+HLX4WVC9_API int WVCR_Get_Alias_Info(const char* rstFile, const char* aliasName, WvcrAliasType aliasType,
+                                     char* remoteName, int remoteNameSize, char* remoteLocation,
+                                     int remoteLocationSize);
+
+/* Loads the RST file, or reloads it when it changed since it was last loaded
+   or saved. Returns 0, 16 when the file is missing, 3 on any other failure
+   (logged). */
+HLX4WVC9_API int WVCR_Load_RST_File(const char* rstFile);
+
 /* ---- Logon security -------------------------------------------------------- */
 
 /* The longest user ID or password the logon functions copy out; output

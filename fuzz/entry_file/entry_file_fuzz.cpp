@@ -8,7 +8,9 @@
 #include <fstream>
 #include <string>
 
+#include "alias/ddm_rst_file.h"
 #include "alias/entry_file_servers.h"
+#include "diag/exceptions.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
 
@@ -58,5 +60,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (auto keyword = reader.getNextEntryKeyword(); !keyword.empty(); keyword = reader.getNextEntryKeyword())
         for (auto field = reader.getNextValueField(); !field.empty(); field = reader.getNextValueField())
             (void)EntryFileServers::getNextValue(field);
+
+    try {
+        DdmRstFile rst(path);
+        rst.load();
+        std::string name, location, lockLevel;
+        rst.requestRfnRloc("F", name, location);
+        rst.requestCommitControlInfo(location, lockLevel);
+        rst.requestNlssTableInfo(location);
+        (void)rst.renderText();
+    } catch (const hlx::WvccException&) {
+        // No default server, or a value that cannot be written back: both
+        // are answers, not faults.
+    }
     return 0;
 }

@@ -1,10 +1,33 @@
 #include "alias/ddm_global.h"
 
+#include <memory>
+
+#include "alias/alias_manager.h"
 #include "conversation/network_types.h"
 #include "diag/error_log.h"
 #include "logon/security_manager_global.h"
 
 int DdmGlobal::refCount_ = 0;
+
+namespace {
+
+std::unique_ptr<AliasManager>& aliasManagerSlot() {
+    static std::unique_ptr<AliasManager> manager;
+    return manager;
+}
+
+}  // namespace
+
+AliasManager& DdmGlobal::aliasMgr() {
+    auto& slot = aliasManagerSlot();
+    if (!slot) slot = std::make_unique<AliasManager>();
+    return *slot;
+}
+
+void DdmGlobal::destroyObjects() {
+    aliasManagerSlot().reset();
+    hlx::logon::destroySecurityManager();
+}
 
 hlx::diag::ErrorLog& DdmGlobal::errorLog() { return hlx::diag::errorLog(); }
 
@@ -13,7 +36,7 @@ hlx::NetworkTypeTable& DdmGlobal::networkTable() { return hlx::networkTypes(); }
 void DdmGlobal::addRef() { ++refCount_; }
 
 void DdmGlobal::release() {
-    if (refCount_ > 0 && --refCount_ == 0) hlx::logon::destroySecurityManager();
+    if (refCount_ > 0 && --refCount_ == 0) destroyObjects();
 }
 
 int DdmGlobal::refCount() { return refCount_; }

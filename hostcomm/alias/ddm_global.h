@@ -11,10 +11,13 @@ class ErrorLog;
 }
 }  // namespace hlx
 
+class AliasManager;
 class SecurityManager;
 
 class HLX4WVC9_API DdmGlobal {
 public:
+    // The alias manager, created on the first call.
+    static AliasManager& aliasMgr();
     static hlx::diag::ErrorLog& errorLog();
     static hlx::NetworkTypeTable& networkTable();
 
@@ -30,5 +33,7 @@ public:
     static int refCount();
 
 private:
+    static void destroyObjects();
+
     static int refCount_;
 };

@@ -4,6 +4,7 @@
 // 2 + data length), then the data.
 #include <string>
 
+#include "ddm/ds_byte_items.h"
 #include "ddm/ds_item.h"
 
 namespace hlx::ddm {
@@ -19,7 +20,7 @@ public:
     DdmDssSegment() = default;
     // A segment to send. REQUIRES: count <= kMaxData.
     DdmDssSegment(const unsigned char* bytes, U4 count, bool moreFollows = false)
-        : data_(reinterpret_cast<const char*>(bytes), count), moreFollows_(moreFollows) {}
+        : data_(bytesOf(bytes, count)), moreFollows_(moreFollows) {}
 
     void compose(unsigned char* buffer, U4& offset) const override;
     void decompose(const unsigned char* buffer, U4 size, U4& offset) override;

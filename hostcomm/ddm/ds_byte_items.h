@@ -9,13 +9,19 @@
 
 namespace hlx::ddm {
 
+// `count` bytes at `data` as a string; empty when count is 0 (data may then
+// be null).
+inline std::string bytesOf(const void* data, U4 count) {
+    return count == 0 ? std::string() : std::string(static_cast<const char*>(data), count);
+}
+
 // Exactly the stored bytes of character data: no terminator, no padding.
 class DsCharItem : public DsItem {
 public:
     DsCharItem() = default;
     explicit DsCharItem(std::string_view text) : text_(text) {}
     // Bytes with an explicit count, embedded zero bytes kept.
-    DsCharItem(const void* data, U4 count) : text_(static_cast<const char*>(data), count) {}
+    DsCharItem(const void* data, U4 count) : text_(bytesOf(data, count)) {}
 
     void compose(unsigned char* buffer, U4& offset) const override;
     // Takes exactly `length` bytes (embedded blanks kept).
@@ -36,7 +42,7 @@ private:
 class DsRawItem : public DsItem {
 public:
     DsRawItem() = default;
-    DsRawItem(const void* data, U4 count) : bytes_(static_cast<const char*>(data), count) {}
+    DsRawItem(const void* data, U4 count) : bytes_(bytesOf(data, count)) {}
     explicit DsRawItem(std::string bytes) : bytes_(std::move(bytes)) {}
 
     void compose(unsigned char* buffer, U4& offset) const override;

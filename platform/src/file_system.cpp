@@ -159,6 +159,15 @@ std::optional<std::int64_t> modificationTime(const std::string& path) {
     return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
 }
 
+std::optional<std::string> currentDirectory() {
+    std::vector<char> buffer(4096);
+    for (;;) {
+        if (::getcwd(buffer.data(), buffer.size())) return std::string(buffer.data());
+        if (errno != ERANGE || buffer.size() > (1u << 20)) return std::nullopt;
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
 bool removeFile(const std::string& path) {
     return ::unlink(path.c_str()) == 0 || !pathExists(path);
 }

@@ -43,6 +43,10 @@ int makeOwnerOnly(const std::string& path);
 // Last modification time in nanoseconds since the epoch, or nothing.
 std::optional<std::int64_t> modificationTime(const std::string& path);
 
+// The process's current directory, or nothing when it cannot be read (for
+// example after it was removed).
+std::optional<std::string> currentDirectory();
+
 // Removes a file; true when it is gone afterwards.
 bool removeFile(const std::string& path);
 

@@ -113,6 +113,11 @@ HLX4WVC9_API int WVCC_Set_UserID_and_Password(const char* remoteLocation, const 
 
 /* ---- Host conversations, SNA node ------------------------------------------ */
 
+/* C form of WVCR_getPluList: the partner list with its NUL is copied into
+   `buffer` when it fits in `bufferSize` bytes; returns the size it needs
+   (list length + 1). */
+HLX4WVC9_API int WVCR_getPluList_Text(char* buffer, int bufferSize);
+
 /* ---- Record file access ---------------------------------------------------- */
 
 /* ---- Host programs, commands, CCSID and version ---------------------------- */
@@ -128,6 +133,12 @@ HLX4WVC9_API std::string WVCC_Get_TCP_Server_List();
    "Norvex\Tessel Client Server for Halix\Environment" first, then the
    environment; trailing ";", "/" and "\" removed; "" when unset. */
 HLX4WVC9_API std::string WVCR_getEnv(const std::string& name);
+
+/* The SNA partner systems the node software is configured for, separated by
+   one blank, each registered as SNA; "" when none is found. The search runs
+   once per process (it may start the SNA node with "csstart"); later calls
+   return the same list. */
+HLX4WVC9_API std::string WVCR_getPluList();
 #endif
 
 #endif /* HLX4WVC9_H */

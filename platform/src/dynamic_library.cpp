@@ -40,8 +40,15 @@ std::string DynamicLibrary::fileNameFor(const std::string& windowsName) {
 bool DynamicLibrary::load(const std::string& windowsName) {
     unload();
     const std::string file = fileNameFor(windowsName);
-    const std::string local = joinPath(ownModuleDirectory(), file);
-    if (fileExists(local)) handle_ = dlopen(local.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Next to the asking module first; for code linked into a program in
+    // bin/, the lib/ folder beside it (the programs' RUNPATH $ORIGIN/../lib
+    // rule, applied here because a sanitizer's dlopen interceptor hides the
+    // program's own RUNPATH from the loader).
+    const std::string moduleDir = ownModuleDirectory();
+    for (const std::string& local : {joinPath(moduleDir, file), joinPath(joinPath(moduleDir, "../lib"), file)}) {
+        if (handle_) break;
+        if (fileExists(local)) handle_ = dlopen(local.c_str(), RTLD_NOW | RTLD_LOCAL);
+    }
     if (!handle_) handle_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_) {
         const char* err = dlerror();

@@ -13,6 +13,10 @@ struct StringResource {
 constexpr StringResource kStrings[] = {
     {5653, "Logon rejected"},
     {5654, "The host did not accept the user ID or password. Enter them again."},
+    {5702, "No SNA partner system was found (return code %s). Check that the SNA node software is "
+           "installed, configured and started."},
+    {5703, "The SNA node is not active, so no conversation with %s can be started. Start the SNA node "
+           "and try again."},
 };
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // Loading a library by its Windows name ("X.DLL" or "X") and binding entry
 // points by name. The library file is libX.so, searched first in the folder
-// of the module that asks (the RUNPATH $ORIGIN rule), then by the loader.
+// of the module that asks (the RUNPATH $ORIGIN rule), then in ../lib beside
+// it (where a program in bin/ finds its libraries), then by the loader.
 #include <string>
 
 namespace hlx::platform {

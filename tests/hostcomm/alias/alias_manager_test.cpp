@@ -186,6 +186,18 @@ TEST_F(AliasManagerTest, GlobalManagerIsCreatedOnce) {
     EXPECT_NE(static_cast<const void*>(first), nullptr);
 }
 
+TEST_F(AliasManagerTest, LastUserReleasingDropsTheHeldFiles) {
+    DdmGlobal::addRef();
+    std::string location;
+    DdmGlobal::aliasMgr().requestRemLoc("APP", "MAIN", location);
+    EXPECT_EQ(location, "HALIX1");
+    writeFile(workFile("APP.RST"), "DEFINE_SERVER SERVER_ALIAS_NAME(MAIN) REMOTE_LOCATION_NAME(NEWLOC)\n");
+    DdmGlobal::release();
+    EXPECT_EQ(DdmGlobal::refCount(), 0);
+    DdmGlobal::aliasMgr().requestRemLoc("APP", "MAIN", location);  // a new manager reads the file
+    EXPECT_EQ(location, "NEWLOC");
+}
+
 // ---- The C functions ----------------------------------------------------
 
 struct AliasInfoCase {

@@ -1,0 +1,158 @@
+// libHLX4TCP9.so: TCP conversations on real sockets.
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include "cvcc_tcp.h"
+#include "socket_io.h"
+#include "standin_settings.h"
+
+using namespace hlx::standin;
+
+namespace {
+
+int parsePort(const char* text, std::uint32_t* port) {
+    if (!text || !*text) return kWsaInvalidArgument;
+    std::uint32_t value = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p < '0' || *p > '9' || value > 65535) return kWsaInvalidArgument;
+        value = value * 10 + static_cast<std::uint32_t>(*p - '0');
+    }
+    if (value == 0 || value > 65535) return kWsaInvalidArgument;
+    *port = value;
+    return 0;
+}
+
+void closeAndClear(int32_t* fd, bool shutdownFirst) {
+    if (!fd || *fd < 0) return;
+    if (shutdownFirst) ::shutdown(*fd, SHUT_RDWR);
+    closeSocket(*fd);
+    *fd = -1;
+}
+
+}  // namespace
+
+extern "C" {
+
+CVCCTCP_API int32_t CvccInitConvTCP(const char* hostName, int32_t* conversationSocket, uint16_t port) {
+    if (!hostName || !conversationSocket || port == 0) return kWsaInvalidArgument;
+    *conversationSocket = -1;
+    RemoteTarget target;
+    int rc = resolveRemote(hostName, port, target);
+    if (rc != 0) return rc;
+    int fd = -1;
+    rc = connectTo(target, effectiveWaitMs(kConnectWaitMs), effectiveWaitMs(kReceiveWaitMs), &fd);
+    if (rc == 0) *conversationSocket = fd;
+    return rc;
+}
+
+CVCCTCP_API int32_t CvccReadConvTCP(int32_t conversationSocket, unsigned char* buffer, uint32_t maxLength,
+                                    uint32_t* received) {
+    if (!received) return kWsaInvalidArgument;
+    *received = 0;
+    if (conversationSocket < 0) return kWsaNotSocket;
+    if (!buffer || maxLength == 0) return kWsaInvalidArgument;
+    std::size_t n = 0;
+    const int rc = receiveSome(conversationSocket, buffer, maxLength, &n);
+    *received = static_cast<uint32_t>(n);
+    return rc;
+}
+
+CVCCTCP_API int32_t CvccWriteConvTCP(int32_t conversationSocket, const unsigned char* buffer, uint32_t length) {
+    if (conversationSocket < 0) return kWsaNotSocket;
+    if (!buffer && length) return kWsaInvalidArgument;
+    return sendAll(conversationSocket, buffer, length);
+}
+
+CVCCTCP_API int32_t CvccTermConvTCP(int32_t* conversationSocket, int32_t* listeningSocket) {
+    closeAndClear(conversationSocket, true);
+    closeAndClear(listeningSocket, false);
+    return 0;
+}
+
+CVCCTCP_API int32_t CvccCloseSocketTCP(int32_t* conversationSocket, int32_t* listeningSocket) {
+    closeAndClear(conversationSocket, false);
+    closeAndClear(listeningSocket, false);
+    return 0;
+}
+
+CVCCTCP_API unsigned char* CvccGetBufferTCP(uint32_t size) {
+    return static_cast<unsigned char*>(std::malloc(size ? size : 1));
+}
+
+CVCCTCP_API int32_t CvccFreeBufferTCP(unsigned char* buffer) {
+    std::free(buffer);
+    return 0;
+}
+
+CVCCTCP_API int32_t CvccReadyToAcceptConvTCP(const char* address, int32_t* listeningSocket, const char* port) {
+    if (!listeningSocket) return kWsaInvalidArgument;
+    *listeningSocket = -1;
+    std::uint32_t basePort = 0;
+    int rc = parsePort(port, &basePort);
+    if (rc != 0) return rc;
+    RemoteTarget target;
+    const bool anyAddress = !address || !*address;
+    if (anyAddress) {
+        target.port = static_cast<std::uint16_t>(basePort);
+    } else if ((rc = resolveRemote(address, basePort, target)) != 0) {
+        return rc;
+    }
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE;
+    addrinfo* list = nullptr;
+    const std::string service = std::to_string(target.port);
+    const int gai = ::getaddrinfo(anyAddress ? nullptr : target.address.c_str(), service.c_str(), &hints, &list);
+    if (gai != 0) return socketErrorFromResolver(gai);
+    rc = kWsaHostNotFound;
+    for (const addrinfo* ai = list; ai; ai = ai->ai_next) {
+        const int fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_CLOEXEC, ai->ai_protocol);
+        if (fd < 0) {
+            rc = socketErrorFromErrno(errno);
+            continue;
+        }
+        const int on = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        if (::bind(fd, ai->ai_addr, ai->ai_addrlen) == 0 && ::listen(fd, 8) == 0) {
+            *listeningSocket = fd;
+            rc = 0;
+            break;
+        }
+        rc = socketErrorFromErrno(errno);
+        ::close(fd);
+    }
+    ::freeaddrinfo(list);
+    return rc;
+}
+
+CVCCTCP_API int32_t CvccAcceptConvTCP(int32_t* listeningSocket, int32_t* conversationSocket) {
+    if (!listeningSocket || !conversationSocket) return kWsaInvalidArgument;
+    *conversationSocket = -1;
+    if (*listeningSocket < 0) return kWsaNotSocket;
+    pollfd p{*listeningSocket, POLLIN, 0};
+    int ready;
+    do ready = ::poll(&p, 1, effectiveWaitMs(kReceiveWaitMs));
+    while (ready < 0 && errno == EINTR);
+    if (ready == 0) return kWsaTimedOut;
+    if (ready < 0) return socketErrorFromErrno(errno);
+    const int fd = ::accept4(*listeningSocket, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) return socketErrorFromErrno(errno);
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+    const int rc = setSocketWait(fd, effectiveWaitMs(kReceiveWaitMs));
+    if (rc != 0) {
+        ::close(fd);
+        return rc;
+    }
+    *conversationSocket = fd;
+    return 0;
+}
+
+}  // extern "C"

@@ -235,7 +235,8 @@ TEST_F(SecurityManagerTest, RetryAlwaysPromptsWithTheRejectedNotice) {
     manager.retryRequestUidPwd("HOSTA", user, password);
     ASSERT_EQ(responder.seen.size(), 2u);
     EXPECT_EQ(responder.seen[0].dialog, 0);  // the message box comes first
-    EXPECT_EQ(responder.seen[0].title, "Logon rejected");
+    EXPECT_EQ(responder.seen[0].title, "Tessel Client Server for Halix");
+    EXPECT_NE(responder.seen[0].text.find("did not accept"), std::string::npos);
     EXPECT_EQ(responder.seen[1].userId, "ANN");
     EXPECT_EQ(responder.seen[1].password, "");
     EXPECT_EQ(responder.seen[1].text, "Payroll");

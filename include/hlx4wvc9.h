@@ -122,6 +122,12 @@ HLX4WVC9_API int WVCR_getPluList_Text(char* buffer, int bufferSize);
 
 /* ---- Host programs, commands, CCSID and version ---------------------------- */
 
+/* Fetches the conversion table from sourceCcsid to targetCcsid from the host
+   of the last credentials used and writes it as a table file of
+   libHLX4CPXL.so. Returns 0 when the file was written; 21 when no host is
+   known, 3 on any other failure. */
+HLX4WVC9_API int WVCC_Get_ConvTable(int sourceCcsid, int targetCcsid);
+
 #ifdef __cplusplus
 }  /* extern "C" */
 

@@ -1,0 +1,41 @@
+#pragma once
+// One conversion table: a pair of code pages and, once loaded, the bytes of
+// its table file.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "code_page_registry.h"
+#include "table_layout.h"
+
+namespace hlx::xlate {
+
+// "%04x%04x.TBL" of the two code pages.
+std::string tableFileName(CodePage source, CodePage target);
+
+class ConversionTable {
+public:
+    ConversionTable(CodePage source, CodePage target, std::string fileName)
+        : source_(source), target_(target), fileName_(std::move(fileName)) {}
+
+    CodePage source() const { return source_; }
+    CodePage target() const { return target_; }
+    const std::string& fileName() const { return fileName_; }
+
+    // Loads the file from `directory` on first use (later uses only count).
+    // A file that cannot be read, is shorter than its header or than the
+    // length it declares is refused with the engine's message.
+    bool load(const std::string& directory);
+
+    bool isLoaded() const { return loadCount_ > 0; }
+    Bytes data() const { return {data_.data(), data_.size()}; }
+
+private:
+    CodePage source_;
+    CodePage target_;
+    std::string fileName_;
+    std::vector<std::uint8_t> data_;
+    std::uint32_t loadCount_ = 0;
+};
+
+}  // namespace hlx::xlate

@@ -1,0 +1,43 @@
+#pragma once
+// The tables of the table directory, listed on first use and kept (with their
+// loaded data) for the life of the process. A table missing from the folder
+// is asked for from the host, unless the workstation runs a double-byte ANSI
+// code page.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "conversion_table.h"
+
+namespace hlx::xlate {
+
+// Places the table file for (source, target) in the table directory; 0 when
+// it did.
+using TableDownloader = std::function<int(CodePage source, CodePage target)>;
+
+class TableCache {
+public:
+    TableCache(std::string directory, TableDownloader downloader, int ansiCodePage);
+
+    // The loaded table for the pair, or nullptr after writing why.
+    ConversionTable* find(CodePage source, CodePage target);
+
+    const std::string& directory() const { return directory_; }
+
+private:
+    void build();
+    ConversionTable* lookUp(CodePage source, CodePage target);
+
+    std::string directory_;
+    TableDownloader downloader_;
+    int ansiCodePage_;
+    bool built_ = false;
+    std::vector<std::unique_ptr<ConversionTable>> tables_;
+};
+
+// The process's cache over the table directory of this library, downloading
+// through WVCC_Get_ConvTable.
+TableCache& processTableCache();
+
+}  // namespace hlx::xlate

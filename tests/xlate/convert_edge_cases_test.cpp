@@ -62,6 +62,15 @@ TEST(ConvertEdgeCases, SourceEndingInsideADoubleByteCharacter) {
     EXPECT_EQ(engineConvert(943, 13488, {0x81}).code, FVDCXL_ENDS_INSIDE_DBCS);
 }
 
+TEST(ConvertEdgeCases, InvalidSecondByteWritesTheSubstituteInOutputOrder) {
+    // 0x20 cannot follow the lead byte 0x81; U+FFFD is written big-endian like
+    // every other UCS-2 character.
+    const EngineResult r = engineConvert(943, 13488, {'A', 0x81, 0x20});
+    EXPECT_EQ(r.code, FVDCXL_SOME_NOT_CONVERTED);
+    EXPECT_EQ(r.output, (ByteString{0x00, 0x41, 0xFF, 0xFD}));
+    EXPECT_EQ(r.firstError, 1u);
+}
+
 TEST(ConvertEdgeCases, TargetOneByteTooSmall) {
     struct Case {
         std::uint32_t from, to;

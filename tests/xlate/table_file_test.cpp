@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "support/log_file.h"
 #include "support/sandbox.h"
@@ -47,6 +48,7 @@ Table doubleByteTable() {
 class TableFiles : public ::testing::Test {
 protected:
     std::string dir = test::sandboxPath("tables");
+    std::unique_ptr<TableCache> cache;  // listed on first use, as in the library
 
     void write(const std::string& name, const Table& bytes) {
         test::writeFile(dir + "/" + name, std::string(bytes.begin(), bytes.end()));
@@ -54,8 +56,7 @@ protected:
 
     int convert(CodePage from, CodePage to, const std::vector<std::uint8_t>& source,
                 std::vector<std::uint8_t>& target) {
-        static TableCache* cache = nullptr;
-        if (!cache) cache = new TableCache(dir, nullptr, 1252);
+        if (!cache) cache = std::make_unique<TableCache>(dir, nullptr, 1252);
         TableConverter converter(*cache, 1252);
         const int setUp = converter.setUp(from, to);
         if (setUp != 0) return setUp;

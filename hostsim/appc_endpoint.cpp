@@ -1,0 +1,126 @@
+#include "appc_endpoint.h"
+
+#include "appc/appc_wire.h"
+#include "host_text.h"
+#include "password_substitute.h"
+#include "roc_server.h"
+#include "sim_log.h"
+#include "sim_ports.h"
+
+namespace halixsim {
+
+namespace wire = hlx::appcwire;
+static_assert(port::kAppc == wire::kAppcPort, "the endpoint listens where the stand-in connects");
+
+namespace {
+
+struct Frame {
+    wire::FrameType type;
+    Bytes payload;
+};
+
+std::optional<Frame> readFrame(Connection& connection, std::string& why) {
+    std::uint8_t header[wire::kFrameHeaderSize];
+    ReadStatus status = connection.readExact(header, 4, true);
+    if (status == ReadStatus::kOk) status = connection.readExact(header + 4, 1, false);
+    if (status != ReadStatus::kOk) {
+        why = status == ReadStatus::kTimedOut ? "idle timeout" : status == ReadStatus::kStopping ? "stopping" : "closed by the client";
+        return std::nullopt;
+    }
+    Frame frame{};
+    auto length = wire::payloadLength(header, &frame.type);
+    if (!length) {
+        why = "frame header breaks the framing";
+        return std::nullopt;
+    }
+    frame.payload.resize(*length);
+    if (*length && connection.readExact(frame.payload.data(), *length, false) != ReadStatus::kOk) {
+        why = "truncated frame";
+        return std::nullopt;
+    }
+    return frame;
+}
+
+bool sendFrame(Connection& connection, wire::FrameType type, const Bytes& payload) {
+    return connection.writeAll(wire::encodeFrame(type, payload.data(), payload.size()));
+}
+
+// The user's password checked the way the host checks a clear password:
+// upper case, the "Q" rule, compared by token.
+wire::AppcReturnCode checkUser(HostModel& model, const wire::Attach& attach, std::optional<UserProfile>& profile) {
+    std::string user = upperAscii(attach.userId);
+    std::string password = upperAscii(attach.password);
+    if (user.empty() || user.size() > 10 || password.empty() || password.size() > 10) return wire::kAppcSecurityNotValid;
+    profile = model.user(user);
+    if (!profile || profile->disabled || profile->passwordExpired) return wire::kAppcSecurityNotValid;
+    Bytes passwordBytes = toHost(password, 500);
+    Block token = hostPasswordToken(toHostField(user, 10, 500), passwordBytes);
+    bool matches = sameBlock(token, profile->passwordToken);
+    wipe(passwordBytes);
+    wipe(token);
+    return matches ? wire::kAppcOk : wire::kAppcSecurityNotValid;
+}
+
+}  // namespace
+
+void AppcEndpoint::serve(Connection& connection) {
+    const std::string who = "appc " + connection.peer().substr(connection.peer().find(' ') + 1);
+    std::string why;
+    auto first = readFrame(connection, why);
+    if (!first || first->type != wire::FrameType::kAttach) {
+        logLine(who + ": no attach (" + (first ? "another frame first" : why) + "); connection closed");
+        return;
+    }
+    auto attach = wire::decodeAttach(first->payload.data(), first->payload.size());
+    if (!attach) {
+        logLine(who + ": malformed attach; connection closed");
+        return;
+    }
+    std::string program = upperAscii(attach->programName);
+    wire::AttachReply reply;
+    std::optional<UserProfile> profile;
+    if (program != "FVDCROCW") {
+        reply.returnCode = wire::kAppcTpNotRecognised;
+    } else {
+        reply.returnCode = checkUser(host_.model, *attach, profile);
+    }
+    logLine(who + ": attach " + program.substr(0, 10) + " for user " + upperAscii(attach->userId).substr(0, 10) + ": " +
+            (reply.returnCode == wire::kAppcOk ? "accepted" : "refused " + std::to_string(reply.returnCode)));
+    sendFrame(connection, wire::FrameType::kAttachReply, wire::encodeAttachReply(reply));
+    if (reply.returnCode != wire::kAppcOk) return;
+
+    HostJob job = startJob(host_.settings, host_.model, *profile, "FVDCROCW");
+    RocServer server(host_, job);
+    int answered = 0;
+    while (true) {
+        auto frame = readFrame(connection, why);
+        if (!frame) {
+            logLine(who + ": conversation ends: " + why);
+            return;
+        }
+        if (frame->type == wire::FrameType::kDeallocate) {
+            logLine(who + ": deallocated by the client");
+            return;
+        }
+        if (frame->type != wire::FrameType::kData) {
+            logLine(who + ": unexpected frame; connection closed");
+            return;
+        }
+        if (host_.settings.dropAfterMessages > 0 && answered >= host_.settings.dropAfterMessages) {
+            logLine(who + ": dropping the conversation after " + std::to_string(answered) + " messages, as asked");
+            return;
+        }
+        Bytes answer;
+        try {
+            answer = server.handle(frame->payload);
+        } catch (const MalformedRequest& e) {
+            logLine(who + ": malformed request envelope: " + e.what() + "; conversation deallocated");
+            sendFrame(connection, wire::FrameType::kDeallocate, wire::encodeDeallocate(wire::kAppcDeallocatedAbend));
+            return;
+        }
+        ++answered;
+        if (!sendFrame(connection, wire::FrameType::kData, answer)) return;
+    }
+}
+
+}  // namespace halixsim

@@ -1,0 +1,34 @@
+#pragma once
+// A host message as programs and commands send it back to a client.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace halixsim {
+
+// Two-character message types of the host.
+namespace message_type {
+inline constexpr const char* kCompletion = "01";
+inline constexpr const char* kDiagnostic = "02";
+inline constexpr const char* kInformational = "04";
+inline constexpr const char* kInquiry = "05";
+inline constexpr const char* kEscape = "15";
+}  // namespace message_type
+
+struct HostMessage {
+    std::string id;        // 7 characters, e.g. CPF9898
+    std::string type;      // 2 characters, see message_type
+    std::uint16_t severity = 0;
+    std::string file;      // message file, e.g. QCPFMSG
+    std::string library;   // its library, e.g. QSYS
+    std::vector<std::string> replacements;  // values of &1, &2, ...
+    std::string text;      // first-level text with the values filled in
+};
+
+// Replacement data on the wire: each value blank-padded to 10 characters
+// (or its own length when longer), in order.
+std::string replacementData(const std::vector<std::string>& values);
+// The text with &1 … &9 replaced by the values (missing ones become empty).
+std::string fillReplacements(const std::string& text, const std::vector<std::string>& values);
+
+}  // namespace halixsim

@@ -1,0 +1,235 @@
+#include "host_model.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+
+#include "builtin_messages.h"
+#include "host_text.h"
+
+namespace halixsim {
+
+namespace {
+
+// User IDs and passwords travel in CCSID 500 (the invariant characters are
+// the same in every EBCDIC CCSID the host uses for names).
+constexpr std::uint16_t kSignonCcsid = 500;
+
+std::string messageTypeCode(const std::string& name) {
+    static const std::map<std::string, std::string> codes = {
+        {"completion", message_type::kCompletion}, {"diagnostic", message_type::kDiagnostic},
+        {"informational", message_type::kInformational}, {"inquiry", message_type::kInquiry},
+        {"escape", message_type::kEscape}};
+    auto it = codes.find(name);
+    if (it != codes.end()) return it->second;
+    if (name.size() == 2) return name;
+    throw std::runtime_error("fixture: unknown message type '" + name + "'");
+}
+
+std::string checkedName(const std::string& value, const char* what) {
+    std::string name = upperAscii(value);
+    if (name.empty() || name.size() > 10) throw std::runtime_error(std::string("fixture: bad ") + what + " '" + value + "'");
+    return name;
+}
+
+// The member `key` of the fixture, or an empty value of the expected kind.
+const nlohmann::json& member(const nlohmann::json& fixture, const char* key, bool wantObject) {
+    static const nlohmann::json emptyArray = nlohmann::json::array();
+    static const nlohmann::json emptyObject = nlohmann::json::object();
+    auto it = fixture.find(key);
+    if (it == fixture.end()) return wantObject ? emptyObject : emptyArray;
+    if (wantObject ? !it->is_object() : !it->is_array())
+        throw std::runtime_error(std::string("fixture: '") + key + "' must be " + (wantObject ? "an object" : "an array"));
+    return *it;
+}
+
+}  // namespace
+
+HostModel::HostModel(const std::string& path) : store_(path) { createSchema(); }
+
+void HostModel::createSchema() {
+    store_.exec(
+        "CREATE TABLE IF NOT EXISTS users(user_id TEXT PRIMARY KEY, des_token BLOB NOT NULL,"
+        " expired INTEGER NOT NULL, disabled INTEGER NOT NULL, job_ccsid INTEGER NOT NULL,"
+        " current_library TEXT NOT NULL, text TEXT NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS libraries(name TEXT PRIMARY KEY, text TEXT NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS library_list(position INTEGER PRIMARY KEY, name TEXT NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS system_values(name TEXT PRIMARY KEY, value TEXT NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS messages(id TEXT PRIMARY KEY, type TEXT NOT NULL, severity INTEGER NOT NULL,"
+        " file TEXT NOT NULL, library TEXT NOT NULL, text TEXT NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS store_info(key TEXT PRIMARY KEY, value TEXT NOT NULL);");
+}
+
+bool HostModel::isEmpty() {
+    std::lock_guard lock(mutex_);
+    Statement query(store_.handle(), "SELECT value FROM store_info WHERE key = 'fixture'");
+    return !query.step();
+}
+
+void HostModel::loadFixture(const std::string& text) {
+    nlohmann::json fixture = nlohmann::json::parse(text, nullptr, false);
+    if (fixture.is_discarded()) throw std::runtime_error("fixture is not valid JSON");
+    if (!fixture.is_object()) throw std::runtime_error("fixture: the top level must be an object");
+    std::lock_guard lock(mutex_);
+    store_.exec("BEGIN");
+    try {
+        for (const auto& m : builtinMessages()) {
+            Statement insert(store_.handle(), "INSERT OR REPLACE INTO messages VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
+            insert.bind(1, m.id).bind(2, m.type).bind(3, std::int64_t{m.severity}).bind(4, m.file).bind(5, m.library).bind(6, m.text);
+            insert.run();
+        }
+        for (const auto& u : member(fixture, "users", false)) {
+            std::string userId = checkedName(u.at("user").get<std::string>(), "user ID");
+            std::string password = upperAscii(u.at("password").get<std::string>());
+            if (password.empty() || password.size() > 10) throw std::runtime_error("fixture: bad password length for " + userId);
+            Bytes userBytes = toHostField(userId, 10, kSignonCcsid);
+            Bytes passwordBytes = toHost(password, kSignonCcsid);
+            Block token = hostPasswordToken(userBytes, passwordBytes);
+            wipe(passwordBytes);
+            Statement insert(store_.handle(),
+                             "INSERT OR REPLACE INTO users VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+            insert.bind(1, userId)
+                .bind(2, Bytes(token.begin(), token.end()))
+                .bind(3, std::int64_t{u.value("expired", false) ? 1 : 0})
+                .bind(4, std::int64_t{u.value("disabled", false) ? 1 : 0})
+                .bind(5, std::int64_t{u.value("jobCcsid", 37)})
+                .bind(6, upperAscii(u.value("currentLibrary", std::string("QGPL"))))
+                .bind(7, u.value("text", std::string()));
+            insert.run();
+        }
+        for (const auto& l : member(fixture, "libraries", false)) {
+            Statement insert(store_.handle(), "INSERT OR REPLACE INTO libraries VALUES(?1, ?2)");
+            insert.bind(1, checkedName(l.at("name").get<std::string>(), "library")).bind(2, l.value("text", std::string()));
+            insert.run();
+        }
+        std::int64_t position = 0;
+        for (const auto& name : member(fixture, "libraryList", false)) {
+            Statement insert(store_.handle(), "INSERT OR REPLACE INTO library_list VALUES(?1, ?2)");
+            insert.bind(1, ++position).bind(2, checkedName(name.get<std::string>(), "library list entry"));
+            insert.run();
+        }
+        for (const auto& [name, value] : member(fixture, "systemValues", true).items()) {
+            Statement insert(store_.handle(), "INSERT OR REPLACE INTO system_values VALUES(?1, ?2)");
+            insert.bind(1, upperAscii(name)).bind(2, value.is_string() ? value.get<std::string>() : value.dump());
+            insert.run();
+        }
+        for (const auto& m : member(fixture, "messages", false)) {
+            std::string id = upperAscii(m.at("id").get<std::string>());
+            if (id.size() != 7) throw std::runtime_error("fixture: message identifier '" + id + "' is not 7 characters");
+            Statement insert(store_.handle(), "INSERT OR REPLACE INTO messages VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
+            insert.bind(1, id)
+                .bind(2, messageTypeCode(m.value("type", std::string("escape"))))
+                .bind(3, std::int64_t{m.value("severity", 40)})
+                .bind(4, upperAscii(m.value("file", std::string("QCPFMSG"))))
+                .bind(5, upperAscii(m.value("library", std::string("QSYS"))))
+                .bind(6, m.at("text").get<std::string>());
+            insert.run();
+        }
+        Statement mark(store_.handle(), "INSERT OR REPLACE INTO store_info VALUES('fixture', 'loaded')");
+        mark.run();
+        store_.exec("COMMIT");
+    } catch (const nlohmann::json::exception& e) {
+        store_.exec("ROLLBACK");
+        throw std::runtime_error(std::string("fixture: ") + e.what());
+    } catch (...) {
+        store_.exec("ROLLBACK");
+        throw;
+    }
+}
+
+std::optional<UserProfile> HostModel::user(const std::string& userId) {
+    std::lock_guard lock(mutex_);
+    Statement query(store_.handle(),
+                    "SELECT user_id, des_token, expired, disabled, job_ccsid, current_library, text"
+                    " FROM users WHERE user_id = ?1");
+    query.bind(1, upperAscii(userId));
+    if (!query.step()) return std::nullopt;
+    UserProfile profile;
+    profile.userId = query.text(0);
+    Bytes token = query.blob(1);
+    profile.passwordToken = toBlock(token);
+    profile.passwordExpired = query.integer(2) != 0;
+    profile.disabled = query.integer(3) != 0;
+    profile.jobCcsid = static_cast<std::uint16_t>(query.integer(4));
+    profile.currentLibrary = query.text(5);
+    profile.text = query.text(6);
+    return profile;
+}
+
+void HostModel::changePassword(const std::string& userId, const Block& token) {
+    std::lock_guard lock(mutex_);
+    Statement update(store_.handle(), "UPDATE users SET des_token = ?1, expired = 0 WHERE user_id = ?2");
+    update.bind(1, Bytes(token.begin(), token.end())).bind(2, upperAscii(userId));
+    update.run();
+}
+
+void HostModel::setPasswordExpired(const std::string& userId, bool expired) {
+    std::lock_guard lock(mutex_);
+    Statement update(store_.handle(), "UPDATE users SET expired = ?1 WHERE user_id = ?2");
+    update.bind(1, std::int64_t{expired ? 1 : 0}).bind(2, upperAscii(userId));
+    update.run();
+}
+
+std::vector<std::string> HostModel::initialLibraryList() {
+    std::lock_guard lock(mutex_);
+    Statement query(store_.handle(), "SELECT name FROM library_list ORDER BY position");
+    std::vector<std::string> names;
+    while (query.step()) names.push_back(query.text(0));
+    return names;
+}
+
+bool HostModel::libraryExists(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    Statement query(store_.handle(), "SELECT 1 FROM libraries WHERE name = ?1");
+    query.bind(1, upperAscii(name));
+    return query.step();
+}
+
+bool HostModel::createLibrary(const std::string& name, const std::string& text) {
+    std::lock_guard lock(mutex_);
+    Statement insert(store_.handle(), "INSERT OR IGNORE INTO libraries VALUES(?1, ?2)");
+    insert.bind(1, upperAscii(name)).bind(2, text);
+    insert.run();
+    return sqlite3_changes(store_.handle()) == 1;
+}
+
+bool HostModel::deleteLibrary(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    Statement remove(store_.handle(), "DELETE FROM libraries WHERE name = ?1");
+    remove.bind(1, upperAscii(name));
+    remove.run();
+    return sqlite3_changes(store_.handle()) == 1;
+}
+
+std::optional<std::string> HostModel::systemValue(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    Statement query(store_.handle(), "SELECT value FROM system_values WHERE name = ?1");
+    query.bind(1, upperAscii(name));
+    if (!query.step()) return std::nullopt;
+    return query.text(0);
+}
+
+HostMessage HostModel::message(const std::string& id, const std::vector<std::string>& values) {
+    HostMessage message;
+    message.id = id;
+    message.replacements = values;
+    std::lock_guard lock(mutex_);
+    Statement query(store_.handle(), "SELECT type, severity, file, library, text FROM messages WHERE id = ?1");
+    query.bind(1, id);
+    if (query.step()) {
+        message.type = query.text(0);
+        message.severity = static_cast<std::uint16_t>(query.integer(1));
+        message.file = query.text(2);
+        message.library = query.text(3);
+        message.text = fillReplacements(query.text(4), values);
+    } else {
+        message.type = message_type::kEscape;
+        message.severity = 40;
+        message.file = "QCPFMSG";
+        message.library = "QSYS";
+        message.text = "Message " + id + " is not described on this host.";
+    }
+    return message;
+}
+
+}  // namespace halixsim

@@ -1,0 +1,70 @@
+#pragma once
+// The simulated host's objects, kept in SQLite: user profiles, libraries, the
+// job's initial library list, system values and message descriptions. It is
+// filled from a JSON fixture on first start. Passwords are kept only as their
+// DES tokens, never in the clear. Safe to use from several threads.
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host_message.h"
+#include "password_substitute.h"
+#include "sqlite_store.h"
+
+namespace halixsim {
+
+struct UserProfile {
+    std::string userId;        // upper case, at most 10 characters
+    Block passwordToken{};     // DES token of the password (host form)
+    bool passwordExpired = false;
+    bool disabled = false;
+    std::uint16_t jobCcsid = 37;
+    std::string currentLibrary;
+    std::string text;
+};
+
+struct MessageDescription {
+    std::string id;
+    std::string type;
+    std::uint16_t severity = 0;
+    std::string file;
+    std::string library;
+    std::string text;  // with &1 … placeholders
+};
+
+class HostModel {
+public:
+    // Opens (creating when needed) the store in `path`.
+    explicit HostModel(const std::string& path);
+
+    // True when no fixture has been loaded into the store yet.
+    bool isEmpty();
+    // Loads a JSON fixture (its text); throws std::runtime_error naming what is wrong.
+    void loadFixture(const std::string& json);
+
+    std::optional<UserProfile> user(const std::string& userId);
+    // Stores a new password token and clears the expired flag.
+    void changePassword(const std::string& userId, const Block& token);
+    void setPasswordExpired(const std::string& userId, bool expired);
+
+    std::vector<std::string> initialLibraryList();
+    bool libraryExists(const std::string& name);
+    // False when the library exists already.
+    bool createLibrary(const std::string& name, const std::string& text);
+    // False when there is no such library.
+    bool deleteLibrary(const std::string& name);
+    std::optional<std::string> systemValue(const std::string& name);
+
+    // A message of the host's message files with its replacement values filled in.
+    // An unknown identifier yields CPF9898-like text naming it.
+    HostMessage message(const std::string& id, const std::vector<std::string>& values);
+
+private:
+    void createSchema();
+    std::mutex mutex_;
+    SqliteStore store_;
+};
+
+}  // namespace halixsim

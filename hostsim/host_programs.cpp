@@ -1,0 +1,156 @@
+#include "host_programs.h"
+
+#include "host_model.h"
+#include "host_text.h"
+
+namespace halixsim {
+
+const ProgramRegistry& ProgramRegistry::builtIn() {
+    static const ProgramRegistry registry = [] {
+        ProgramRegistry r;
+        registerBuiltinPrograms(r);
+        registerBuiltinCommands(r);
+        return r;
+    }();
+    return registry;
+}
+
+void ProgramRegistry::addProgram(const std::string& library, const std::string& name, HostProgram program) {
+    programs_[upperAscii(library) + "/" + upperAscii(name)] = std::move(program);
+}
+
+void ProgramRegistry::addCommand(const std::string& name, HostCommand command) {
+    commands_[upperAscii(name)] = std::move(command);
+}
+
+CallOutcome ProgramRegistry::callProgram(CallContext& context, const std::string& library, const std::string& name,
+                                         std::vector<ProgramParameter>& parameters) const {
+    std::string lib = upperAscii(trimBlanks(library));
+    std::string pgm = upperAscii(trimBlanks(name));
+    std::vector<std::string> candidates;
+    if (lib.empty() || lib == "*LIBL")
+        candidates = context.job.searchOrder();
+    else if (lib == "*CURLIB")
+        candidates = {context.job.currentLibrary};
+    else
+        candidates = {lib};
+    for (const auto& candidate : candidates) {
+        auto it = programs_.find(candidate + "/" + pgm);
+        if (it != programs_.end()) return it->second(context, parameters);
+    }
+    CallOutcome outcome;
+    outcome.failed = true;
+    outcome.messages.push_back(context.model.message("CPF9811", {pgm, lib.empty() ? "*LIBL" : lib}));
+    return outcome;
+}
+
+CallOutcome ProgramRegistry::runCommand(CallContext& context, const std::string& text) const {
+    CallOutcome outcome;
+    auto parsed = parseCommand(text);
+    if (!parsed) {
+        outcome.failed = true;
+        std::string name = upperAscii(trimBlanks(text.substr(0, text.find_first_of(" ("))));
+        outcome.messages.push_back(context.model.message("CPF0001", {name}));
+        return outcome;
+    }
+    auto it = commands_.find(parsed->name);
+    if (it == commands_.end()) {
+        outcome.failed = true;
+        outcome.messages.push_back(context.model.message("CPD0030", {parsed->name, "*LIBL"}));
+        outcome.messages.push_back(context.model.message("CPF0006", {}));
+        return outcome;
+    }
+    return it->second(context, *parsed);
+}
+
+std::optional<ParsedCommand> parseCommand(const std::string& text) {
+    ParsedCommand command;
+    std::size_t i = 0;
+    auto skipBlanks = [&] {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    };
+    skipBlanks();
+    std::size_t start = i;
+    while (i < text.size() && text[i] != ' ' && text[i] != '(') ++i;
+    std::string name = upperAscii(text.substr(start, i - start));
+    if (auto slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
+    if (name.empty() || name.size() > 10 || name.find_first_of(")'") != std::string::npos) return std::nullopt;
+    command.name = name;
+    int positional = 0;
+    while (true) {
+        skipBlanks();
+        if (i >= text.size()) break;
+        // A token: a keyword followed by a parenthesised value, or a value alone.
+        std::size_t tokenStart = i;
+        bool inQuote = false;
+        int depth = 0;
+        std::size_t open = std::string::npos;
+        while (i < text.size()) {
+            char c = text[i];
+            if (inQuote) {
+                if (c == '\'') inQuote = false;
+            } else if (c == '\'') {
+                inQuote = true;
+            } else if (c == '(') {
+                if (depth == 0 && open == std::string::npos) open = i;
+                ++depth;
+            } else if (c == ')') {
+                if (--depth < 0) return std::nullopt;
+            } else if ((c == ' ' || c == '\t') && depth == 0) {
+                break;
+            }
+            ++i;
+        }
+        if (inQuote || depth != 0) return std::nullopt;
+        std::string token = text.substr(tokenStart, i - tokenStart);
+        if (open != std::string::npos && open > tokenStart && token.back() == ')' && token[0] != '\'') {
+            std::string keyword = upperAscii(token.substr(0, open - tokenStart));
+            command.parameters[keyword] = token.substr(open - tokenStart + 1, token.size() - (open - tokenStart) - 2);
+        } else {
+            command.parameters[std::to_string(++positional)] = token;
+        }
+    }
+    return command;
+}
+
+std::string commandValue(const std::string& raw) {
+    std::string value = trimBlanks(raw);
+    if (value.size() >= 2 && value.front() == '\'' && value.back() == '\'') {
+        std::string inner;
+        for (std::size_t i = 1; i + 1 < value.size(); ++i) {
+            inner += value[i];
+            if (value[i] == '\'' && i + 2 < value.size() && value[i + 1] == '\'') ++i;
+        }
+        return inner;
+    }
+    return upperAscii(value);
+}
+
+std::vector<std::string> commandList(const std::string& raw) {
+    std::vector<std::string> values;
+    std::size_t i = 0;
+    while (i < raw.size()) {
+        while (i < raw.size() && raw[i] == ' ') ++i;
+        if (i >= raw.size()) break;
+        std::size_t start = i;
+        if (raw[i] == '\'') {
+            ++i;
+            while (i < raw.size()) {
+                if (raw[i] == '\'' && i + 1 < raw.size() && raw[i + 1] == '\'') {
+                    i += 2;
+                } else if (raw[i] == '\'') {
+                    ++i;
+                    break;
+                } else {
+                    ++i;
+                }
+            }
+        } else {
+            while (i < raw.size() && raw[i] != ' ') ++i;
+        }
+        values.push_back(commandValue(raw.substr(start, i - start)));
+    }
+    return values;
+}
+
+}  // namespace halixsim

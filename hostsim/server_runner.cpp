@@ -1,0 +1,111 @@
+#include "server_runner.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "byte_codec.h"
+#include "sim_log.h"
+
+namespace halixsim {
+
+ServerRunner::ServerRunner(std::string address, int maxConnections, int idleTimeoutSeconds)
+    : address_(std::move(address)), maxConnections_(maxConnections), idleTimeoutSeconds_(idleTimeoutSeconds) {}
+
+ServerRunner::~ServerRunner() {
+    stop();
+    reapFinished(true);
+    for (auto& l : listeners_) ::close(l.fd);
+}
+
+bool ServerRunner::bind(const std::vector<ListenerSpec>& listeners, std::string& error) {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    if (::inet_pton(AF_INET, address_.c_str(), &addr.sin_addr) != 1) {
+        error = "not an IPv4 address: " + address_;
+        return false;
+    }
+    for (const auto& spec : listeners) {
+        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) {
+            error = std::string("socket: ") + std::strerror(errno);
+            return false;
+        }
+        int on = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        addr.sin_port = htons(static_cast<std::uint16_t>(spec.port));
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 64) != 0) {
+            error = "cannot listen on " + address_ + ":" + std::to_string(spec.port) + " (" + spec.name +
+                    "): " + std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        listeners_.push_back({fd, spec});
+    }
+    return true;
+}
+
+void ServerRunner::accept(Listening& listening) {
+    sockaddr_in peer{};
+    socklen_t length = sizeof peer;
+    int fd = ::accept4(listening.fd, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
+    if (fd < 0) return;
+    char text[INET_ADDRSTRLEN] = "?";
+    ::inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text);
+    std::string name = listening.spec.name + " " + text + ":" + std::to_string(ntohs(peer.sin_port));
+    reapFinished(false);
+    if (static_cast<int>(workers_.size()) >= maxConnections_) {
+        logLine(name + ": refused, " + std::to_string(maxConnections_) + " connections are being served");
+        ::close(fd);
+        return;
+    }
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    auto connection = std::make_shared<Connection>(fd, name, stopping_, idleTimeoutSeconds_);
+    auto service = std::shared_ptr<ConnectionService>(listening.spec.factory());
+    workers_.push_back({std::thread([connection, service, done] {
+                            try {
+                                service->serve(*connection);
+                            } catch (const MalformedRequest& e) {
+                                logLine(connection->peer() + ": malformed request, connection closed: " + e.what());
+                            } catch (const std::exception& e) {
+                                logLine(connection->peer() + ": connection ended by an error: " + e.what());
+                            }
+                            done->store(true);
+                        }),
+                        done});
+}
+
+void ServerRunner::reapFinished(bool all) {
+    for (auto it = workers_.begin(); it != workers_.end();) {
+        if (all || it->done->load()) {
+            if (it->thread.joinable()) it->thread.join();
+            it = workers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void ServerRunner::run() {
+    std::vector<pollfd> fds;
+    for (auto& l : listeners_) fds.push_back({l.fd, POLLIN, 0});
+    while (!stopping_.load()) {
+        int ready = ::poll(fds.data(), fds.size(), 200);
+        if (ready <= 0) {
+            reapFinished(false);
+            continue;
+        }
+        for (std::size_t i = 0; i < fds.size(); ++i)
+            if (fds[i].revents & POLLIN) accept(listeners_[i]);
+    }
+    for (auto& l : listeners_) ::close(l.fd);
+    listeners_.clear();
+    reapFinished(true);
+}
+
+}  // namespace halixsim

@@ -1,0 +1,66 @@
+#pragma once
+// Listens on the simulator's ports and serves every accepted connection in a
+// thread of its own, at most a set number at once, so that a slow or silent
+// client never holds up the others. Each port has a service (its protocol);
+// new servers (DDM, …) are one more listener with their own service.
+#include <atomic>
+#include <functional>
+#include <list>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "connection.h"
+
+namespace halixsim {
+
+class ConnectionService {
+public:
+    virtual ~ConnectionService() = default;
+    // Serves the connection until it ends. May throw; the runner logs it and
+    // closes the connection.
+    virtual void serve(Connection& connection) = 0;
+};
+
+using ServiceFactory = std::function<std::unique_ptr<ConnectionService>()>;
+
+struct ListenerSpec {
+    std::string name;  // for the log and the ready line
+    int port = 0;
+    ServiceFactory factory;
+};
+
+class ServerRunner {
+public:
+    ServerRunner(std::string address, int maxConnections, int idleTimeoutSeconds);
+    ~ServerRunner();
+
+    // Binds every listener; on failure returns false and names the port in `error`.
+    bool bind(const std::vector<ListenerSpec>& listeners, std::string& error);
+    // Accepts and serves until stop() is called; then waits for the connections to end.
+    void run();
+    // Safe to call from another thread.
+    void stop() { stopping_.store(true); }
+
+private:
+    struct Listening {
+        int fd;
+        ListenerSpec spec;
+    };
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    void accept(Listening& listening);
+    void reapFinished(bool all);
+
+    std::string address_;
+    int maxConnections_;
+    int idleTimeoutSeconds_;
+    std::atomic<bool> stopping_{false};
+    std::vector<Listening> listeners_;
+    std::list<Worker> workers_;
+};
+
+}  // namespace halixsim

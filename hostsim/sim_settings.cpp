@@ -1,0 +1,102 @@
+#include "sim_settings.h"
+
+#include <charconv>
+
+namespace halixsim {
+
+namespace {
+
+template <typename T>
+bool parseNumber(const std::string& text, T& value, int base = 10) {
+    if (base == 16 && text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        auto [end, ec] = std::from_chars(text.data() + 2, text.data() + text.size(), value, 16);
+        return ec == std::errc() && end == text.data() + text.size();
+    }
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> parseReleaseLevel(const std::string& text) {
+    if (text.size() != 6 || (text[0] != 'V' && text[0] != 'v') || (text[2] != 'R' && text[2] != 'r') ||
+        (text[4] != 'M' && text[4] != 'm'))
+        return std::nullopt;
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (!digit(text[1]) || !digit(text[3]) || !digit(text[5])) return std::nullopt;
+    return static_cast<std::uint32_t>(((text[1] - '0') << 16) | ((text[3] - '0') << 8) | (text[5] - '0'));
+}
+
+std::string usageText() {
+    return "usage: halixsim --data DIR [--fixture FILE] [--listen ADDRESS] [--port-offset N]\n"
+           "                [--release VxRyMz] [--server-version HEX] [--server-level N]\n"
+           "                [--server-ccsid N] [--job-ccsid N] [--expire-user USER]...\n"
+           "                [--drop-after N] [--idle-timeout SECONDS] [--max-connections N]\n";
+}
+
+std::optional<SimSettings> parseSettings(int argc, char** argv, std::string& error) {
+    SimSettings settings;
+    bool versionGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string option = argv[i];
+        if (option == "--help" || option == "-h") {
+            error = usageText();
+            return std::nullopt;
+        }
+        if (i + 1 >= argc) {
+            error = "option " + option + " needs a value";
+            return std::nullopt;
+        }
+        std::string value = argv[++i];
+        bool ok = true;
+        if (option == "--data") {
+            settings.dataDir = value;
+        } else if (option == "--fixture") {
+            settings.fixturePath = value;
+        } else if (option == "--listen") {
+            settings.address = value;
+        } else if (option == "--port-offset") {
+            ok = parseNumber(value, settings.portOffset) && settings.portOffset >= 0 && settings.portOffset + 8476 <= 65535;
+        } else if (option == "--release") {
+            auto version = parseReleaseLevel(value);
+            ok = version.has_value();
+            if (ok) {
+                settings.releaseLevel = value;
+                if (!versionGiven) settings.serverVersion = *version;
+            }
+        } else if (option == "--server-version") {
+            ok = parseNumber(value, settings.serverVersion, 16);
+            versionGiven = true;
+        } else if (option == "--server-level") {
+            ok = parseNumber(value, settings.serverLevel);
+        } else if (option == "--server-ccsid") {
+            ok = parseNumber(value, settings.serverCcsid);
+        } else if (option == "--job-ccsid") {
+            std::uint16_t ccsid = 0;
+            ok = parseNumber(value, ccsid);
+            settings.jobCcsid = ccsid;
+        } else if (option == "--expire-user") {
+            settings.expiredUsers.push_back(value);
+        } else if (option == "--drop-after") {
+            ok = parseNumber(value, settings.dropAfterMessages) && settings.dropAfterMessages >= 0;
+        } else if (option == "--idle-timeout") {
+            ok = parseNumber(value, settings.idleTimeoutSeconds) && settings.idleTimeoutSeconds > 0;
+        } else if (option == "--max-connections") {
+            ok = parseNumber(value, settings.maxConnections) && settings.maxConnections > 0;
+        } else {
+            error = "unknown option " + option;
+            return std::nullopt;
+        }
+        if (!ok) {
+            error = "bad value '" + value + "' for " + option;
+            return std::nullopt;
+        }
+    }
+    if (settings.dataDir.empty()) {
+        error = "--data is required";
+        return std::nullopt;
+    }
+    return settings;
+}
+
+}  // namespace halixsim

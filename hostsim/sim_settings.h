@@ -1,0 +1,33 @@
+#pragma once
+// What one run of the simulator is told on its command line: where it keeps
+// its host, where it listens, and the host behaviour a test wants to reach.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace halixsim {
+
+struct SimSettings {
+    std::string dataDir;                 // folder of the SQLite store (host.db)
+    std::string fixturePath;             // JSON fixture loaded when the store is new
+    std::string address = "127.0.0.1";   // listen address
+    int portOffset = 20000;              // added to every well-known port
+    std::uint32_t serverVersion = 0x00070400;  // version/release/modification, V7R4M0
+    std::string releaseLevel = "V7R4M0";
+    std::uint16_t serverLevel = 10;      // datastream level of the sign-on server
+    std::uint16_t serverCcsid = 37;
+    std::optional<std::uint16_t> jobCcsid;     // overrides every user's job CCSID
+    std::vector<std::string> expiredUsers;     // their passwords are marked expired at start
+    int dropAfterMessages = 0;           // > 0: a connection is dropped when this many messages were answered
+    int idleTimeoutSeconds = 600;        // a connection silent this long is closed
+    int maxConnections = 64;             // connections served at once; more are closed at once
+};
+
+// Parses the command line; on a usage error returns nothing and fills `error`.
+std::optional<SimSettings> parseSettings(int argc, char** argv, std::string& error);
+std::string usageText();
+// "V7R4M0" → 0x00070400; nothing when the text is not of that form.
+std::optional<std::uint32_t> parseReleaseLevel(const std::string& text);
+
+}  // namespace halixsim

@@ -1,0 +1,40 @@
+#pragma once
+// A halixsim started by a test: own data folder in the sandbox, own port
+// offset (picked from the process id, another one when a port is taken).
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace hlx::test {
+
+class SimProcess {
+public:
+    // Starts halixsim with the fixture and the extra options; throws when it
+    // does not become ready within 15 s.
+    explicit SimProcess(const std::vector<std::string>& extraOptions = {},
+                        const std::string& fixture = "", const std::string& dataDir = "");
+    ~SimProcess();
+    SimProcess(const SimProcess&) = delete;
+    SimProcess& operator=(const SimProcess&) = delete;
+
+    int port(int wellKnownPort) const { return offset_ + wellKnownPort; }
+    // Sends SIGTERM and waits; the exit code (-1 when it had to be killed).
+    int stop();
+    bool running() const;
+    // What the simulator wrote to standard error so far.
+    std::string log() const;
+    const std::string& dataDir() const { return dataDir_; }
+
+private:
+    bool start(const std::vector<std::string>& options, int offset, int& exitCode);
+    pid_t pid_ = -1;
+    int offset_ = 0;
+    std::string dataDir_;
+    std::string logPath_;
+};
+
+// The demo fixture of the project.
+std::string demoFixturePath();
+
+}  // namespace hlx::test

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "conversation/active_conversation.h"
+#include "conversation/host_conversation.h"
 #include "ddm/ebcdic_tables.h"
 #include "diag/exceptions.h"
 
@@ -59,7 +61,12 @@ void installTextConverter(DsTextConverter* converter) { installed = converter; }
 void installDatastreamCcsidSource(DatastreamCcsidSource source) { ccsidSource = source; }
 
 U2 activeDatastreamCcsid() {
-    U2 ccsid = ccsidSource != nullptr ? ccsidSource() : 0;
+    U2 ccsid = 0;
+    if (ccsidSource != nullptr) {
+        ccsid = ccsidSource();
+    } else if (HostConversation* conversation = activeConversation()) {
+        ccsid = conversation->datastreamCcsid();
+    }
     return ccsid != 0 ? ccsid : kDatastreamCcsid;
 }
 

@@ -29,9 +29,10 @@ void installTextConverter(DsTextConverter* converter);
 // The fixed datastream CCSID of DDM conversations.
 inline constexpr U2 kDatastreamCcsid = 500;
 
-// The datastream CCSID of the conversation whose reply is being decomposed.
-// The conversation layer installs the source; without one (or when it reports
-// 0) the DDM datastream CCSID 500 is used.
+// The datastream CCSID of the conversation whose reply is being decomposed:
+// that of an installed source, else of the conversation on top of the active
+// conversation stack; when either reports 0 (or no conversation is active)
+// the DDM datastream CCSID 500 is used.
 using DatastreamCcsidSource = U2 (*)();
 void installDatastreamCcsidSource(DatastreamCcsidSource source);
 U2 activeDatastreamCcsid();

@@ -159,6 +159,28 @@ HLX4WVC9_API int WVCR_Load_RST_File(const char* rstFile);
 
 /* ---- Logon security -------------------------------------------------------- */
 
+/* The longest user ID or password the logon functions copy out; output
+   buffers hold at least HLX_CREDENTIAL_MAX + 1 bytes, and longer values are
+   cut there. The functions look only at the logon entries in memory (the
+   logon file and what was entered or set in this process); they never
+   prompt. */
+#define HLX_CREDENTIAL_MAX 128
+
+/* Copies the user ID of `remoteLocation` into `userId`. Returns 0; -1 (and an
+   empty userId) when there is no entry or its user ID is empty; 23 (and an
+   empty userId) on an internal failure. */
+HLX4WVC9_API int WVCC_GetUsrId(const char* remoteLocation, char* userId);
+
+/* As WVCC_GetUsrId, and when the user ID was found, copies the password too
+   (possibly empty) and returns 0. On -1 and 23 the password buffer is not
+   touched. */
+HLX4WVC9_API int WVCC_GetUidPwd(const char* remoteLocation, char* userId, char* password);
+
+/* Adds credentials for a remote location that has none in memory (an
+   existing entry is kept unchanged). Returns 0. */
+HLX4WVC9_API int WVCC_Set_UserID_and_Password(const char* remoteLocation, const char* userId,
+                                              const char* password);
+
 /* ---- Host conversations, SNA node ------------------------------------------ */
 
 /* C form of WVCR_getPluList: the partner list with its NUL is copied into

@@ -6,6 +6,7 @@
 #include "conversation/network_types.h"
 #include "convert/ccsid_converter.h"
 #include "diag/error_log.h"
+#include "logon/security_manager_global.h"
 
 int DdmGlobal::refCount_ = 0;
 
@@ -24,7 +25,10 @@ AliasManager& DdmGlobal::aliasMgr() {
     return *slot;
 }
 
-void DdmGlobal::destroyObjects() { aliasManagerSlot().reset(); }
+void DdmGlobal::destroyObjects() {
+    aliasManagerSlot().reset();
+    hlx::logon::destroySecurityManager();
+}
 
 hlx::diag::ErrorLog& DdmGlobal::errorLog() { return hlx::diag::errorLog(); }
 

@@ -13,6 +13,7 @@ class ErrorLog;
 }  // namespace hlx
 
 class AliasManager;
+class SecurityManager;
 
 class HLX4WVC9_API DdmGlobal {
 public:
@@ -23,6 +24,11 @@ public:
     // The conversion service; created on first use (DdmTranslationFailure
     // when no conversion library can be loaded).
     static hlx::CcsidConverter& ccsidConverter();
+
+    // The logon security manager. Created on first use; created anew, reading
+    // the logon file again, when the file's modification time has changed
+    // since (the current credentials survive that).
+    static SecurityManager& securMgr();
 
     // A user of the library's global state. When the last one lets go, the
     // objects it created on first use are destroyed.

@@ -11,7 +11,7 @@ struct StringResource {
 
 // Add strings here in identifier order.
 constexpr StringResource kStrings[] = {
-    {5653, "Logon rejected"},
+    {5653, "Tessel Client Server for Halix"},  // the caption of the run-time's message boxes
     {5654, "The host did not accept the user ID or password. Enter them again."},
     {5702, "No SNA partner system was found (return code %s). Check that the SNA node software is "
            "installed, configured and started."},

@@ -48,6 +48,19 @@ protected:
     static std::string logContent() { return test::readFile(test::errorLogPath()); }
 };
 
+// A loopback port that was just free: bound, never listened on, closed.
+std::uint16_t freePort() {
+    const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(probe);
+    return ntohs(address.sin_port);
+}
+
 // ---- TCP -------------------------------------------------------------------
 
 TEST_F(ConversationLoopback, TcpRequestAndReplyInTwoPieces) {
@@ -131,21 +144,43 @@ TEST_F(ConversationLoopback, TcpLengthBeyondTheLargestBufferFailsWith4) {
 }
 
 TEST_F(ConversationLoopback, TcpConnectionRefusedIs1061) {
-    // A port that was just free: bound, never listened on, closed.
-    const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    ::close(probe);
-    const std::uint16_t closedPort = ntohs(address.sin_port);
+    const std::uint16_t closedPort = freePort();
     enterHost("LOOPTCP", closedPort, kDdmPort);
     networkTypes().setType("LOOPTCP", "*TCP");
     HostConversation conversation("LOOPTCP");
     EXPECT_EQ(conversation.connect("LOOPTCP", kDdmPort), 1061);
     EXPECT_TRUE(logged(1061));
+}
+
+TEST_F(ConversationLoopback, TcpAcceptTakesOneCallerAndTimesOutWithoutOne) {
+    const std::uint16_t port = freePort();
+    enterHost("LISTENER", port, 8475);
+    networkTypes().setType("LISTENER", "*TCP");
+    HostConversation listening("LISTENER");
+    ASSERT_EQ(listening.readyToAccept("LISTENER", "8475"), 0);
+    EXPECT_GE(listening.listeningSocket(), 0);
+    const auto hello = replyBytes(64, 2);
+    std::thread caller([&] {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(port);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+            LoopbackPeer::writeAll(fd, hello);
+        ::close(fd);
+    });
+    ASSERT_EQ(listening.accept(), 0);
+    caller.join();
+    TestReply received(2);
+    ASSERT_EQ(listening.receiveTcp(received, LengthForm::kTwoByte), 0);
+    EXPECT_EQ(received.bytes, hello);
+    // Nobody else calls: the accept ends with the receive wait.
+    EXPECT_EQ(listening.accept(), 1060);
+    EXPECT_TRUE(logged(1060));
+    EXPECT_EQ(listening.terminateTcp(), 0);
+    EXPECT_EQ(listening.listeningSocket(), -1);
+    EXPECT_EQ(listening.conversationSocket(), -1);
 }
 
 // ---- APPC ------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "logon/password_codec.h"
+#include "logon/security_manager.h"
 #include "support/run_program.h"
 #include "support/sandbox.h"
 
@@ -51,6 +52,28 @@ TEST(QuilexitInterplay, ConvertedOldFormGivesTheSameClearPasswords) {
     ASSERT_EQ(second.size(), 2u);
     EXPECT_NE(second[0], first[0]);
     EXPECT_TRUE(newDescramble(second[0]) == clear[0]);
+}
+
+TEST(QuilexitInterplay, RunTimeFilesAreLeftAloneAndConvertedFilesReadTheSame) {
+    // Old-form file: converted by quilexit, the run-time reads the same passwords.
+    test::writeFile(test::sandboxPath(kLogonFile),
+                    "DEFINE_USER  REMOTE_USER_NAME(ANN)\n             REMOTE_LOGON_PASSWORD(" + rirScramble("secret10ch") +
+                        ")\n             REMOTE_LOCATION_NAME(HOSTA)\n\n"
+                        "DEFINE_USER  REMOTE_USER_NAME(BOB)\n             REMOTE_LOCATION_NAME(HOSTB)\n");
+    ASSERT_EQ(runQuilexit(), 0);
+    {
+        SecurityManager manager;
+        EXPECT_TRUE(manager.getPwd("HOSTA") == "secret10ch");
+        EXPECT_EQ(manager.getUsrId("HOSTB"), "BOB");
+        EXPECT_TRUE(manager.requestSetofEntries()[1].passwordNotStored);
+        // Written by the run-time: quilexit meets the current form and leaves it.
+        ASSERT_TRUE(manager.save());
+    }
+    const std::string written = test::readFile(test::sandboxPath(kLogonFile));
+    EXPECT_EQ(runQuilexit(), 2);
+    EXPECT_EQ(test::readFile(test::sandboxPath(kLogonFile)), written);
+    SecurityManager again;
+    EXPECT_TRUE(again.getPwd("HOSTA") == "secret10ch");
 }
 
 }  // namespace

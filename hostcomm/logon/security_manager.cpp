@@ -1,0 +1,259 @@
+#include "logon/security_manager.h"
+
+#include <algorithm>
+#include <new>
+
+#include "conversation/common_directory.h"
+#include "diag/error_log.h"
+#include "diag/exceptions.h"
+#include "diag/message_text.h"
+#include "logon/logon_prompt.h"
+#include "logon/password_codec.h"
+#include "logon/resource_library.h"
+#include "platform/file_system.h"
+
+namespace {
+
+using hlx::diag::errorLog;
+
+constexpr const char* kLogonFileName = "FVDCSEC.TXT";
+constexpr const char* kContinuation = "             ";  // "DEFINE_USER" plus two blanks
+
+enum class Field { UserId, Password, Location, Text, Other };
+
+// The field's keyword is recognised in the text before its value, so that a
+// value mentioning a keyword (a TEXT naming REMOTE_USER_NAME) cannot change
+// another field.
+Field fieldOf(const std::string& field) {
+    const std::string keyword = field.substr(0, field.find('('));
+    if (keyword.find("REMOTE_USER_NAME") != std::string::npos) return Field::UserId;
+    if (keyword.find("REMOTE_LOGON_PASSWORD") != std::string::npos) return Field::Password;
+    if (keyword.find("REMOTE_LOCATION_NAME") != std::string::npos) return Field::Location;
+    if (keyword.find("TEXT") != std::string::npos) return Field::Text;
+    return Field::Other;
+}
+
+// The clear password of a stored value: empty is one blank, up to 10
+// characters the old form, longer the current form.
+std::string clearPassword(const std::string& stored) {
+    if (stored.empty()) return " ";
+    if (stored.size() <= hlx::logon::kOldFormMaxLength) return hlx::logon::rirDescramble(stored);
+    return hlx::logon::newDescramble(stored.substr(0, hlx::logon::kCurrentFormDigits));
+}
+
+std::string stripBlanks(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// A value on one line: a line end inside it would start a line of its own.
+std::string oneLine(std::string value) {
+    std::replace_if(value.begin(), value.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    return value;
+}
+
+std::string entryText(const SMelement& entry) {
+    std::string text = "DEFINE_USER  REMOTE_USER_NAME(" + oneLine(entry.userId) + ")\n";
+    if (!entry.passwordNotStored) {
+        try {
+            text += std::string(kContinuation) + "REMOTE_LOGON_PASSWORD(" + hlx::logon::newScramble(entry.password) +
+                    ")\n";
+        } catch (const hlx::WvccException&) {
+            errorLog().logMessage(703, {entry.remoteLocation});
+        }
+    }
+    text += std::string(kContinuation) + "REMOTE_LOCATION_NAME(" + oneLine(entry.remoteLocation) + ")\n";
+    text += std::string(kContinuation) + "TEXT(" + oneLine(entry.text) + ")\n\n";
+    return text;
+}
+
+}  // namespace
+
+std::string SecurityManager::tempUid;
+std::string SecurityManager::tempPwd;
+std::string SecurityManager::rmtLoc;
+
+SecurityManager::SecurityManager() { readEntries(); }
+
+SecurityManager::~SecurityManager() {
+    for (auto* list : {&working_, &saved_})
+        for (auto& entry : *list) entry.password.assign(entry.password.size(), '\0');
+}
+
+std::string SecurityManager::locateInputFile() const { return hlx::locateCommonFile(kLogonFileName); }
+
+void SecurityManager::readEntries() {
+    if (loadInputFile() == 0) {
+        errorLog().logMessage(105);
+        errorLog().logMessage(104);
+        error_ = true;
+        return;
+    }
+    for (auto keyword = getNextEntryKeyword(); !keyword.empty(); keyword = getNextEntryKeyword()) {
+        SMelement entry;
+        for (auto field = getNextValueField(); !field.empty(); field = getNextValueField()) {
+            const std::string value = getNextValue(field);
+            switch (fieldOf(field)) {
+                case Field::UserId: entry.userId = value; break;
+                case Field::Password:
+                    entry.password = clearPassword(value);
+                    entry.passwordNotStored = false;
+                    break;
+                case Field::Location: entry.remoteLocation = value; break;
+                case Field::Text: entry.text = value; break;
+                case Field::Other: break;
+            }
+        }
+        if (!entry.isValid()) {
+            errorLog().logMessage(107);
+            continue;
+        }
+        if (find(entry.remoteLocation)) {
+            errorLog().logMessage(194, {entry.remoteLocation});
+            continue;
+        }
+        try {
+            working_.push_back(std::move(entry));
+        } catch (const std::bad_alloc&) {
+            errorLog().logMessage(111);
+            error_ = true;
+            break;
+        }
+    }
+    saved_ = working_;
+}
+
+SMelement* SecurityManager::find(const std::string& remoteLocation) {
+    auto it = std::find_if(working_.begin(), working_.end(),
+                           [&](const SMelement& e) { return e.remoteLocation == remoteLocation; });
+    return it == working_.end() ? nullptr : &*it;
+}
+
+const SMelement* SecurityManager::find(const std::string& remoteLocation) const {
+    return const_cast<SecurityManager*>(this)->find(remoteLocation);
+}
+
+std::string SecurityManager::getUsrId(std::string remoteLocation) const {
+    const SMelement* entry = find(remoteLocation);
+    return entry ? entry->userId : std::string();
+}
+
+std::string SecurityManager::getPwd(std::string remoteLocation) const {
+    const SMelement* entry = find(remoteLocation);
+    return entry ? entry->password : std::string();
+}
+
+bool SecurityManager::storePromptedEntry(SMelement entry) {
+    try {
+        working_.push_back(std::move(entry));
+        return true;
+    } catch (const std::bad_alloc&) {
+        errorLog().logMessage(111);
+        errorLog().logMessage(112);
+        return false;
+    }
+}
+
+void SecurityManager::cancelled() {
+    errorLog().logMessage(129);
+    HLX_RAISE(hlx::DdmSmgrLogonCancel(hlx::diag::messageText(129), 129));
+}
+
+void SecurityManager::RequestUidPwd(std::string remoteLocation, std::string& userId, std::string& password) {
+    if ((!tempUid.empty() || !tempPwd.empty()) && remoteLocation == rmtLoc) {
+        userId = tempUid;
+        password = tempPwd;
+        return;
+    }
+    tempUid.clear();
+    tempPwd.clear();
+    rmtLoc.clear();
+    hlx::logon::ResourceLibraryScope resources;
+    if (SMelement* entry = find(remoteLocation)) {
+        userId = entry->userId;
+        tempUid = entry->userId;
+        tempPwd = entry->password;
+        rmtLoc = remoteLocation;
+        password = stripBlanks(entry->password);
+        if (!password.empty() || !entry->passwordNotStored) return;
+        hlx::logon::LogonPromptRequest prompt{remoteLocation, entry->userId, "", entry->text, true, false};
+        std::string typedUser, typedPassword;
+        if (!hlx::logon::showLogonPrompt(prompt, typedUser, typedPassword)) cancelled();
+        userId = tempUid = typedUser;
+        password = tempPwd = typedPassword;
+        // Found again: the list may have changed while the prompt was up.
+        if (SMelement* current = find(remoteLocation)) {
+            SMelement replacement{remoteLocation, typedUser, typedPassword, prompt.text, false};
+            *current = std::move(replacement);
+        } else {
+            errorLog().logMessage(111);
+            errorLog().logMessage(112);
+        }
+        return;
+    }
+    userId.clear();
+    password.clear();
+    hlx::logon::LogonPromptRequest prompt{remoteLocation, "", "", "", false, false};
+    std::string typedUser, typedPassword;
+    if (!hlx::logon::showLogonPrompt(prompt, typedUser, typedPassword)) cancelled();
+    userId = tempUid = typedUser;
+    password = tempPwd = typedPassword;
+    rmtLoc = remoteLocation;
+    storePromptedEntry(SMelement{remoteLocation, typedUser, typedPassword, "", false});
+}
+
+void SecurityManager::retryRequestUidPwd(std::string remoteLocation, std::string& userId, std::string& password) {
+    hlx::logon::ResourceLibraryScope resources;
+    std::string text;
+    auto it = std::find_if(working_.begin(), working_.end(),
+                           [&](const SMelement& e) { return e.remoteLocation == remoteLocation; });
+    if (it != working_.end()) {
+        text = it->text;
+        working_.erase(it);
+    } else {
+        errorLog().logMessage(182);
+    }
+    // The current credentials belong to this location from now on, so that
+    // they are never answered to another one.
+    tempUid = userId;
+    tempPwd.clear();
+    rmtLoc = remoteLocation;
+    hlx::logon::LogonPromptRequest prompt{remoteLocation, userId, "", text, true, true};
+    std::string typedUser, typedPassword;
+    if (!hlx::logon::showLogonPrompt(prompt, typedUser, typedPassword)) cancelled();
+    userId = tempUid = typedUser;
+    password = tempPwd = typedPassword;
+    storePromptedEntry(SMelement{remoteLocation, typedUser, typedPassword, text, false});
+}
+
+void SecurityManager::setUserPwd(std::string remoteLocation, std::string userId, std::string password) {
+    if (find(remoteLocation)) return;
+    working_.push_back(SMelement{std::move(remoteLocation), std::move(userId), std::move(password), "", false});
+}
+
+std::vector<SMelement> SecurityManager::requestSetofEntries() const { return saved_; }
+
+void SecurityManager::resetSetofEntries(std::vector<SMelement> entries) { saved_ = std::move(entries); }
+
+bool SecurityManager::save() {
+    std::string content;
+    for (const auto& entry : saved_) content += entryText(entry);
+    const std::string path = locateInputFile();
+    const int rc = hlx::platform::writeFileAtomically(path, content, true);
+    content.assign(content.size(), '\0');
+    if (rc != 0) {
+        errorLog().logMessage(702, {path, std::to_string(rc)});
+        return false;
+    }
+    return true;
+}
+
+bool SecurityManager::saveLogonFile() { return save(); }
+
+std::string SecurityManager::getCurrUid() { return tempUid; }
+std::string SecurityManager::getCurrPwd() { return tempPwd; }
+std::string SecurityManager::getCurrRmtLoc() { return rmtLoc; }
+void SecurityManager::setCurrUid(std::string userId) { tempUid = std::move(userId); }
+void SecurityManager::setCurrPwd(std::string password) { tempPwd = std::move(password); }
+void SecurityManager::setCurrRmtLoc(std::string remoteLocation) { rmtLoc = std::move(remoteLocation); }

@@ -1,0 +1,50 @@
+#include "logon/security_manager_global.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "alias/ddm_global.h"
+#include "conversation/common_directory.h"
+#include "logon/security_manager.h"
+#include "platform/file_system.h"
+
+namespace hlx::logon {
+
+namespace {
+
+struct ManagerState {
+    bool started = false;
+    std::string path;                            // of the logon file, computed on the first call
+    std::optional<std::int64_t> recordedTime;    // its modification time when last read
+    std::unique_ptr<SecurityManager> manager;
+};
+
+ManagerState& state() {
+    static ManagerState current;
+    return current;
+}
+
+}  // namespace
+
+void destroySecurityManager() { state().manager.reset(); }
+
+}  // namespace hlx::logon
+
+SecurityManager& DdmGlobal::securMgr() {
+    auto& state = hlx::logon::state();
+    if (!state.started) {
+        state.started = true;
+        state.path = hlx::locateCommonFile("FVDCSEC.TXT");
+        state.recordedTime = hlx::platform::modificationTime(state.path);
+    } else {
+        // The name on disk may differ in letter case from the one computed.
+        const auto time = hlx::platform::modificationTime(hlx::platform::resolveCaseInsensitive(state.path));
+        if (time && time != state.recordedTime) {
+            state.recordedTime = time;
+            state.manager.reset();
+        }
+    }
+    if (!state.manager) state.manager = std::make_unique<SecurityManager>();
+    return *state.manager;
+}

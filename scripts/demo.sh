@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# The main job: builds the project and runs the demo. Until the host simulator
-# and the host calls exist, the demo shows the run-time's configuration and
-# error log working in a scratch folder.
+# The main job: builds the project and runs the demo against the host
+# simulator, in a scratch folder (see scripts/demo_run.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh

@@ -1,16 +1,56 @@
 #!/usr/bin/env bash
 # Runs the demo against an already built tree: scripts/demo_run.sh BUILD_DIR
+# Starts the host simulator with the demo fixture in a scratch folder, runs
+# the demo client against the run-time libraries, soaks the simulator briefly
+# and stops it, then shows the error log.
 set -euo pipefail
-build=$(cd "${1:-build/release}" && pwd)
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build/release}" && pwd)
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-export ProgramFiles="$scratch/ProgramFiles" HOME="$scratch/home" HLX_PROFILE="$scratch/profile.ini"
-mkdir -p "$ProgramFiles" "$HOME"
-shared="$ProgramFiles/Norvex/Shared Files"
-mkdir -p "$shared"
-printf 'HALIXSIM   # the host simulator\n# a comment line\nHOSTB\n' > "$shared/FVDCTCP.TXT"
+sim_pid=
+cleanup() {
+  [[ -n "$sim_pid" ]] && kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
 
-echo "== TCP server table: $shared/FVDCTCP.TXT"
-"$build/bin/log_error_example" "demo: first entry" "demo: second entry"
+export HOME="$scratch/home" ProgramFiles="$scratch/ProgramFiles" HLX_PROFILE="$scratch/profile.ini"
+export HLX_HOSTS="$scratch/hosts"
+shared="$ProgramFiles/Norvex/Shared Files"
+mkdir -p "$HOME" "$shared" "$scratch/app"
+
+# A port offset of our own, so that the demo does not meet another simulator.
+offset=$((30000 + RANDOM % 20000))
+echo "== Starting halixsim (demo fixture, port offset $offset)"
+"$build/bin/halixsim" --data "$scratch/host" --fixture "$root/hostsim/fixtures/demo.json" \
+  --port-offset "$offset" >"$scratch/sim.out" 2>"$scratch/sim.err" &
+sim_pid=$!
+for _ in $(seq 1 100); do
+  grep -q "ready" "$scratch/sim.out" 2>/dev/null && break
+  kill -0 "$sim_pid" 2>/dev/null || { cat "$scratch/sim.err"; exit 1; }
+  sleep 0.1
+done
+cat "$scratch/sim.out"
+
+# The workstation's configuration: the hosts table of the transport
+# stand-ins, the TCP server table and the application's alias file.
+echo "HALIXSIM 127.0.0.1 $offset" > "$HLX_HOSTS"
+printf 'HALIXSIM   # the host simulator\n# a comment line\n' > "$shared/FVDCTCP.TXT"
+cat > "$scratch/app/demo.RST" <<'RST'
+DEFINE_SERVER SERVER_ALIAS_NAME(MAIN) REMOTE_LOCATION_NAME(HALIXSIM) NETWORK_PROTOCOL(*TCP)
+              TEXT(The host simulator)
+DEFINE_FILE FILE_ALIAS_NAME(CUST) REMOTE_FILE_NAME(CUSTF) SERVER_ALIAS_NAME(MAIN)
+            TEXT(Customer master file)
+DEFINE_PROGRAM PROGRAM_ALIAS_NAME(PAY) REMOTE_PROGRAM_NAME(PAYCALC) SERVER_ALIAS_NAME(MAIN)
+RST
+
+(cd "$scratch/app" && "$build/bin/demo_client" demo)
+
+echo "== Soaking halixsim briefly (connects, disconnects, random bytes)"
+"$root/scripts/hostsim_soak.sh" "$offset" 20
+kill "$sim_pid" && wait "$sim_pid" 2>/dev/null || true
+sim_pid=
+echo "== halixsim log (last lines)"
+tail -5 "$scratch/sim.err"
 echo "== Error log: $shared/FVDCERRS.LOG"
 cat "$shared/FVDCERRS.LOG"

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <unicode/ucnv.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "hlx4cpxl.h"
+#include "hlx4wvc9.h"
 
 namespace {
 
@@ -103,9 +105,32 @@ BENCHMARK_CAPTURE(icuConvert, sbcs_1252_to_37, 1252, 37)->Unit(benchmark::kMicro
 BENCHMARK_CAPTURE(engineConvert, dbcs_943_to_930, 943, 930)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(icuConvert, dbcs_943_to_930, 943, 930)->Unit(benchmark::kMicrosecond);
 
-// The run-time's string conversion (WVCR_Convert_String_To_Ccsid through the
-// CcsidConverter, which calls FVDCXL_Convert) joins here as a third case per
-// pair, named converterConvert/<pair>, once that converter is in the library.
+// The run-time's string conversion: the exported function of libHLX4WVC9.so,
+// through its conversion service, which loads libHLX4CPXL.so by name and
+// calls FVDCXL_Convert. It converts in place, so every round first copies the
+// text into the buffer (about a tenth of a conversion's time); the explicit
+// source CCSID form serves both pairs in one process.
+void converterConvert(benchmark::State& state, std::uint32_t from, std::uint32_t to) {
+    const Bytes& source = textFor(from);
+    Bytes buffer(source.size() * 2 + 1);
+    for (auto _ : state) {
+        std::copy(source.begin(), source.end(), buffer.begin());
+        buffer[source.size()] = 0;
+        int length = 0;
+        const int rc = WVCR_Convert_String_From_Ccsid_To_Ccsid(reinterpret_cast<char*>(buffer.data()),
+                                                               static_cast<int>(buffer.size()), &length,
+                                                               static_cast<U2>(from), static_cast<U2>(to));
+        if (rc != 0) {
+            state.SkipWithError(("WVCR_Convert_String_From_Ccsid_To_Ccsid returned " + std::to_string(rc)).c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(source.size()));
+}
+
+BENCHMARK_CAPTURE(converterConvert, sbcs_1252_to_37, 1252, 37)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(converterConvert, dbcs_943_to_930, 943, 930)->Unit(benchmark::kMicrosecond);
 
 // Prints the usual table, then each case's throughput as a ratio to ICU's.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     auto maps = makeConversionMapProvider();
     SimHost host{settings, *model, *maps};
 
-    std::vector<ListenerSpec> listeners = {
+    std::vector<ListenerPort> listeners = {
         {"signon", settings.portOffset + port::kSignon, [&host] { return std::make_unique<SignonSession>(host); }},
         {"remote-command", settings.portOffset + port::kRemoteCommand,
          [&host] { return std::make_unique<RemoteCommandSession>(host); }},
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
         runner.stop();
     });
     std::string ready = "halixsim ready on " + settings.address;
-    for (const auto& l : listeners) ready += " " + l.name + "=" + std::to_string(l.port);
+    for (const auto& l : listeners) ready += " " + l.name + "=" + std::to_string(l.number);
     std::cout << ready << std::endl;
     runner.run();
     signalWaiter.join();

@@ -23,14 +23,14 @@ ServerRunner::~ServerRunner() {
     for (auto& l : listeners_) ::close(l.fd);
 }
 
-bool ServerRunner::bind(const std::vector<ListenerSpec>& listeners, std::string& error) {
+bool ServerRunner::bind(const std::vector<ListenerPort>& listeners, std::string& error) {
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     if (::inet_pton(AF_INET, address_.c_str(), &addr.sin_addr) != 1) {
         error = "not an IPv4 address: " + address_;
         return false;
     }
-    for (const auto& spec : listeners) {
+    for (const auto& port : listeners) {
         int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0) {
             error = std::string("socket: ") + std::strerror(errno);
@@ -38,14 +38,14 @@ bool ServerRunner::bind(const std::vector<ListenerSpec>& listeners, std::string&
         }
         int on = 1;
         ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        addr.sin_port = htons(static_cast<std::uint16_t>(spec.port));
+        addr.sin_port = htons(static_cast<std::uint16_t>(port.number));
         if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 64) != 0) {
-            error = "cannot listen on " + address_ + ":" + std::to_string(spec.port) + " (" + spec.name +
+            error = "cannot listen on " + address_ + ":" + std::to_string(port.number) + " (" + port.name +
                     "): " + std::strerror(errno);
             ::close(fd);
             return false;
         }
-        listeners_.push_back({fd, spec});
+        listeners_.push_back({fd, port});
     }
     return true;
 }
@@ -57,7 +57,7 @@ void ServerRunner::accept(Listening& listening) {
     if (fd < 0) return;
     char text[INET_ADDRSTRLEN] = "?";
     ::inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text);
-    std::string name = listening.spec.name + " " + text + ":" + std::to_string(ntohs(peer.sin_port));
+    std::string name = listening.port.name + " " + text + ":" + std::to_string(ntohs(peer.sin_port));
     reapFinished(false);
     if (static_cast<int>(workers_.size()) >= maxConnections_) {
         logLine(name + ": refused, " + std::to_string(maxConnections_) + " connections are being served");
@@ -66,7 +66,7 @@ void ServerRunner::accept(Listening& listening) {
     }
     auto done = std::make_shared<std::atomic<bool>>(false);
     auto connection = std::make_shared<Connection>(fd, name, stopping_, idleTimeoutSeconds_);
-    auto service = std::shared_ptr<ConnectionService>(listening.spec.factory());
+    auto service = std::shared_ptr<ConnectionService>(listening.port.factory());
     workers_.push_back({std::thread([connection, service, done] {
                             try {
                                 service->serve(*connection);

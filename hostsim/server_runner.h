@@ -25,9 +25,9 @@ public:
 
 using ServiceFactory = std::function<std::unique_ptr<ConnectionService>()>;
 
-struct ListenerSpec {
+struct ListenerPort {
     std::string name;  // for the log and the ready line
-    int port = 0;
+    int number = 0;    // the TCP port, offset included
     ServiceFactory factory;
 };
 
@@ -37,7 +37,7 @@ public:
     ~ServerRunner();
 
     // Binds every listener; on failure returns false and names the port in `error`.
-    bool bind(const std::vector<ListenerSpec>& listeners, std::string& error);
+    bool bind(const std::vector<ListenerPort>& listeners, std::string& error);
     // Accepts and serves until stop() is called; then waits for the connections to end.
     void run();
     // Safe to call from another thread.
@@ -46,7 +46,7 @@ public:
 private:
     struct Listening {
         int fd;
-        ListenerSpec spec;
+        ListenerPort port;
     };
     struct Worker {
         std::thread thread;

@@ -16,6 +16,19 @@ bool parseNumber(const std::string& text, T& value, int base = 10) {
     return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
+// "CPF9898:15" or "CPF9898:15:D00C".
+std::optional<InjectedMessage> parseInjectedMessage(const std::string& text) {
+    InjectedMessage message;
+    std::size_t first = text.find(':');
+    if (first != 7) return std::nullopt;
+    message.id = text.substr(0, 7);
+    std::size_t second = text.find(':', first + 1);
+    message.type = text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    if (message.type.size() != 2) return std::nullopt;
+    if (second != std::string::npos && !parseNumber(text.substr(second + 1), message.command, 16)) return std::nullopt;
+    return message;
+}
+
 }  // namespace
 
 std::optional<std::uint32_t> parseReleaseLevel(const std::string& text) {
@@ -31,7 +44,8 @@ std::string usageText() {
     return "usage: halixsim --data DIR [--fixture FILE] [--listen ADDRESS] [--port-offset N]\n"
            "                [--release VxRyMz] [--server-version HEX] [--server-level N]\n"
            "                [--server-ccsid N] [--job-ccsid N] [--expire-user USER]...\n"
-           "                [--drop-after N] [--idle-timeout SECONDS] [--max-connections N]\n";
+           "                [--drop-after N] [--idle-timeout SECONDS] [--max-connections N]\n"
+           "                [--ddm-message ID:TYPE[:COMMAND]]...\n";
 }
 
 std::optional<SimSettings> parseSettings(int argc, char** argv, std::string& error) {
@@ -83,6 +97,10 @@ std::optional<SimSettings> parseSettings(int argc, char** argv, std::string& err
             ok = parseNumber(value, settings.idleTimeoutSeconds) && settings.idleTimeoutSeconds > 0;
         } else if (option == "--max-connections") {
             ok = parseNumber(value, settings.maxConnections) && settings.maxConnections > 0;
+        } else if (option == "--ddm-message") {
+            auto message = parseInjectedMessage(value);
+            ok = message.has_value();
+            if (ok) settings.ddmMessages.push_back(*message);
         } else {
             error = "unknown option " + option;
             return std::nullopt;

@@ -13,6 +13,9 @@
 
 #include "appc_endpoint.h"
 #include "central_session.h"
+#include "ddm_redirector.h"
+#include "ddm_service.h"
+#include "file_database.h"
 #include "remote_command_session.h"
 #include "server_runner.h"
 #include "signon_session.h"
@@ -53,6 +56,22 @@ bool openHost(const SimSettings& settings, HostModel*& model, std::unique_ptr<Ho
     return true;
 }
 
+// The database of physical files (files.db beside host.db), filled from the
+// fixture's "files" when it is new.
+std::unique_ptr<db::FileDatabase> openFiles(const SimSettings& settings) {
+    auto files = std::make_unique<db::FileDatabase>(settings.dataDir + "/files.db");
+    if (files->isEmpty() && !settings.fixturePath.empty()) {
+        std::ifstream in(settings.fixturePath, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        nlohmann::json fixture = nlohmann::json::parse(text.str(), nullptr, false);
+        if (fixture.is_discarded() || !fixture.is_object()) throw std::runtime_error("fixture is not a JSON object");
+        files->loadFixture(fixture.value("files", nlohmann::json::array()));
+        logLine("files of the fixture loaded into " + settings.dataDir + "/files.db");
+    }
+    return files;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,27 +93,32 @@ int main(int argc, char** argv) {
 
     HostModel* model = nullptr;
     std::unique_ptr<HostModel> owner;
+    std::unique_ptr<db::FileDatabase> files;
     try {
         if (!openHost(settings, model, owner)) return kExitStore;
+        files = openFiles(settings);
     } catch (const std::exception& e) {
         logLine(std::string("cannot open the host: ") + e.what());
         return kExitStore;
     }
     auto maps = makeConversionMapProvider();
     SimHost host{settings, *model, *maps};
+    ddm::DdmHost ddmHost{settings, *model, *files};
 
     std::vector<ListenerPort> listeners = {
         {"signon", settings.portOffset + port::kSignon, [&host] { return std::make_unique<SignonSession>(host); }},
         {"remote-command", settings.portOffset + port::kRemoteCommand,
          [&host] { return std::make_unique<RemoteCommandSession>(host); }},
         {"central", settings.portOffset + port::kCentral, [&host] { return std::make_unique<CentralSession>(host); }},
-        {"appc", settings.portOffset + port::kAppc, [&host] { return std::make_unique<AppcEndpoint>(host); }},
+        {"appc", settings.portOffset + port::kAppc, [&host, &ddmHost] { return std::make_unique<AppcEndpoint>(host, &ddmHost); }},
+        {"ddm", settings.portOffset + port::kDdm, [&ddmHost] { return std::make_unique<ddm::DdmService>(ddmHost); }},
     };
     ServerRunner runner(settings.address, settings.maxConnections, settings.idleTimeoutSeconds);
     if (!runner.bind(listeners, error)) {
         logLine(error);
         return kExitBind;
     }
+    ddm::DdmRedirector redirector(ddmHost, runner);
     std::thread signalWaiter([&runner, stopSignals] {
         int received = 0;
         sigwait(&stopSignals, &received);

@@ -7,7 +7,6 @@
 //                 (usage 1) one after another, cut or padded with 0x40
 //  QGPL/MSGPGM    ends with escape message CPF9898 whose text is its first
 //                 parameter (job CCSID, trailing blanks dropped)
-//  QSYS/QCNSKSVR  the redirector starter: accepts its parameters, does nothing
 #include <algorithm>
 
 #include "host_model.h"
@@ -138,15 +137,12 @@ CallOutcome messageProgram(CallContext& context, std::vector<ProgramParameter>& 
     return failWith(context, "CPF9898", {text});
 }
 
-CallOutcome redirectorStarter(CallContext&, std::vector<ProgramParameter>&) { return {}; }
-
 }  // namespace
 
 const RegisterPrograms kBuiltinPrograms{"built-in programs", [](ProgramRegistry& registry) {
     registry.addProgram("QSYS", "QUSRJOBI", qusrjobi);
     registry.addProgram("QGPL", "ECHOPGM", echoProgram);
     registry.addProgram("QGPL", "MSGPGM", messageProgram);
-    registry.addProgram("QSYS", "QCNSKSVR", redirectorStarter);
 }};
 
 }  // namespace halixsim

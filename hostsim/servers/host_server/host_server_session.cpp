@@ -95,6 +95,7 @@ HostServerSession::Outcome HostServerSession::startServer(const HostRequest& req
         if (code.ok()) {
             user_ = check.profile;
             job_ = startJob(host_.settings, host_.model, *user_, serverId_ == server_id::kCentral ? "QZSCSRVS" : "QZRCSRVS");
+            job_.clientAddress = peer_.substr(0, peer_.rfind(':'));
         }
         log("start server for user " + (userName.empty() ? std::string("(not a name)") : userName) + ": " +
             (code.ok() ? "accepted, job " + job_.qualifiedName()

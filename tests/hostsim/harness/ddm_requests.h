@@ -52,7 +52,9 @@ std::vector<std::string> hostMessageIds(const std::vector<Dss>& chain);
 
 class DdmClient {
 public:
-    explicit DdmClient(int port) : wire_(port) {}
+    explicit DdmClient(int port) : own_(std::make_unique<WireClient>(port)), wire_(*own_) {}
+    // A DDM conversation over an existing byte stream (an accepted socket).
+    explicit DdmClient(std::unique_ptr<WireClient> wire) : own_(std::move(wire)), wire_(*own_) {}
     bool connected() const { return wire_.connected(); }
     bool send(const Bytes& bytes) { return wire_.send(bytes); }
     // DSSs until one without the chained bit; nothing on close or timeout.
@@ -63,7 +65,8 @@ public:
     std::uint16_t next() { return ++correlator_; }
 
 private:
-    WireClient wire_;
+    std::unique_ptr<WireClient> own_;
+    WireClient& wire_;
     std::uint16_t correlator_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "open_member.h"
 
 #include <chrono>
+#include <functional>
 
 #include "hlx/host_facts.h"
 #include "record_rows.h"
@@ -277,71 +278,49 @@ RecordResult OpenMember::write(const std::vector<RecordImage>& records, std::opt
     return result;
 }
 
-RecordResult OpenMember::update(const RecordImage& record) {
+RecordResult OpenMember::changeHeld(const std::function<RecordStatus(std::uint32_t)>& change) {
     RecordResult result;
     if (!held_) {
         result.status = RecordStatus::kNoRecordLocked;
         return result;
     }
-    std::uint32_t number = *held_;
+    const std::uint32_t number = *held_;
     result.rrn = number;
-    if (record.data.size() != file_.recordLength || !validNulls(record)) {
-        result.status = RecordStatus::kInvalidData;
-        return result;
-    }
-    auto key = keyOf(record);
-    if (!key) {
-        result.status = RecordStatus::kInvalidData;
-        return result;
-    }
-    ChangeScope change(session_, underCommitment_);
-    if (auto start = change.start(); start != ChangeStart::kStarted) {
+    ChangeScope scope(session_, underCommitment_);
+    if (auto start = scope.start(); start != ChangeStart::kStarted) {
         result.status = changeRefused(start);
         return result;
     }
-    if (!byNumber(number)) {
-        result.status = RecordStatus::kNotFound;
-        return result;
-    }
-    if (keyTaken(*key, number)) {
-        result.status = RecordStatus::kDuplicateKey;
-        return result;
-    }
-    writeRecordRow(session_.store(), member_, number, record.data, record.nulls,
-                   file_.keyed() ? std::optional<Bytes>(*key) : std::nullopt, false);
-    change.keep();
+    result.status = change(number);
+    if (result.status != RecordStatus::kOk) return result;
+    scope.keep();
     if (underCommitment_) session_.locks().holdForUnitOfWork(member_, number, owner());
     releaseHeld();
     result.processed = 1;
     return result;
 }
 
+RecordResult OpenMember::update(const RecordImage& record) {
+    return changeHeld([&](std::uint32_t number) {
+        if (record.data.size() != file_.recordLength || !validNulls(record)) return RecordStatus::kInvalidData;
+        auto key = keyOf(record);
+        if (!key) return RecordStatus::kInvalidData;
+        if (!byNumber(number)) return RecordStatus::kNotFound;
+        if (keyTaken(*key, number)) return RecordStatus::kDuplicateKey;
+        writeRecordRow(session_.store(), member_, number, record.data, record.nulls,
+                       file_.keyed() ? std::optional<Bytes>(*key) : std::nullopt, false);
+        return RecordStatus::kOk;
+    });
+}
+
 RecordResult OpenMember::remove() {
-    RecordResult result;
-    if (!held_) {
-        result.status = RecordStatus::kNoRecordLocked;
-        return result;
-    }
-    std::uint32_t number = *held_;
-    result.rrn = number;
-    ChangeScope change(session_, underCommitment_);
-    if (auto start = change.start(); start != ChangeStart::kStarted) {
-        result.status = changeRefused(start);
-        return result;
-    }
-    Statement mark(session_.store().handle(),
-                   "UPDATE records SET deleted = 1 WHERE member_id = ?1 AND rrn = ?2 AND deleted = 0");
-    mark.bind(1, member_).bind(2, std::int64_t{number});
-    mark.run();
-    if (sqlite3_changes(session_.store().handle()) != 1) {
-        result.status = RecordStatus::kNotFound;
-        return result;
-    }
-    change.keep();
-    if (underCommitment_) session_.locks().holdForUnitOfWork(member_, number, owner());
-    releaseHeld();
-    result.processed = 1;
-    return result;
+    return changeHeld([&](std::uint32_t number) {
+        Statement mark(session_.store().handle(),
+                       "UPDATE records SET deleted = 1 WHERE member_id = ?1 AND rrn = ?2 AND deleted = 0");
+        mark.bind(1, member_).bind(2, std::int64_t{number});
+        mark.run();
+        return sqlite3_changes(session_.store().handle()) == 1 ? RecordStatus::kOk : RecordStatus::kNotFound;
+    });
 }
 
 void OpenMember::release() { releaseHeld(); }

@@ -5,6 +5,7 @@
 // write by record number, update and delete of the locked record, release.
 // Deleted records keep their number and are skipped by every read.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -112,6 +113,9 @@ private:
     bool keyTaken(const Bytes& key, std::uint32_t except);
     std::uint32_t lastNumber();
     void releaseHeld();
+    // Runs `change` on the record this open holds locked, as one change; on
+    // success the lock passes to the unit of work or is released.
+    RecordResult changeHeld(const std::function<RecordStatus(std::uint32_t)>& change);
     LockOwner owner() const;
 
     DbSession& session_;

@@ -93,26 +93,22 @@ bool ServerRunner::startWorker(int fd, const std::string& name, const ServiceFac
 }
 
 void ServerRunner::reapFinished(bool all) {
-    // Threads are joined outside the lock: a worker may be in adopt().
-    std::list<Worker> finished;
-    {
-        std::lock_guard lock(workersMutex_);
-        for (auto it = workers_.begin(); it != workers_.end();) {
-            auto next = std::next(it);
-            if (all || it->done->load()) finished.splice(finished.end(), workers_, it);
-            it = next;
+    // Threads are joined outside the lock: a worker may be in adopt(). With
+    // `all` (stopping, so adopt() refuses) rounds go on until none is left.
+    while (true) {
+        std::list<Worker> finished;
+        {
+            std::lock_guard lock(workersMutex_);
+            for (auto it = workers_.begin(); it != workers_.end();) {
+                auto next = std::next(it);
+                if (all || it->done->load()) finished.splice(finished.end(), workers_, it);
+                it = next;
+            }
         }
+        for (auto& worker : finished)
+            if (worker.thread.joinable()) worker.thread.join();
+        if (!all || finished.empty()) return;
     }
-    for (auto& worker : finished)
-        if (worker.thread.joinable()) worker.thread.join();
-    // With all: workers adopted meanwhile are refused (stopping) or joined in the next round.
-    if (all) {
-        std::lock_guard lock(workersMutex_);
-        if (workers_.empty()) return;
-    } else {
-        return;
-    }
-    reapFinished(true);
 }
 
 void ServerRunner::run() {

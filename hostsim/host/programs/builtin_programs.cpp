@@ -1,6 +1,7 @@
 // The host programs of the simulator:
 //  QSYS/QUSRJOBI  job information, formats JOBI0400 and JOBI0700 (no error
-//                 code parameter: failures end the call with an escape message)
+//                 code parameter: failures end the call with an escape message),
+//                 of the caller's job or, by qualified name, of another active job
 //  QGPL/ECHOPGM   test echo: every input-output parameter (usage 3) comes back
 //                 with its bytes in reverse order; every output parameter
 //                 (usage 2) comes back filled with the input parameters
@@ -9,6 +10,7 @@
 //                 parameter (job CCSID, trailing blanks dropped)
 #include <algorithm>
 
+#include "active_jobs.h"
 #include "host_model.h"
 #include "host_programs.h"
 #include "host_text.h"
@@ -97,18 +99,20 @@ CallOutcome qusrjobi(CallContext& context, std::vector<ProgramParameter>& parame
     std::string format = upperAscii(fromHostField(parameters[2].data, ccsid));
     std::string jobName = trimBlanks(fromHostField(parameters[3].data, ccsid));
     if (receiverLength < 8) return failWith(context, "CPF3C24", {});
-    Bytes info;
-    if (format == "JOBI0400")
-        info = jobi0400(context.job);
-    else if (format == "JOBI0700")
-        info = jobi0700(context.job);
-    else
-        return failWith(context, "CPF3C21", {format});
+    if (format != "JOBI0400" && format != "JOBI0700") return failWith(context, "CPF3C21", {format});
+    HostJob job = context.job;
     if (jobName != "*" && jobName.substr(0, 1) != "*") {
-        // Only the current job is known to this host.
+        // A qualified job name: job name, user (10 characters each), number (6).
         std::string wanted = upperAscii(jobName);
-        if (wanted.find(context.job.number) == std::string::npos) return failWith(context, "CPF1070", {wanted});
+        std::string number = fromHostField(parameters[3].data, ccsid);
+        number = number.size() >= 26 ? number.substr(20, 6) : std::string();
+        if (wanted.find(context.job.number) == std::string::npos) {
+            auto other = ActiveJobs::instance().find(number);
+            if (!other) return failWith(context, "CPF1070", {wanted});
+            job = *other;
+        }
     }
+    Bytes info = format == "JOBI0400" ? jobi0400(job) : jobi0700(job);
     Bytes& receiver = parameters[0].data;
     std::size_t returned = std::min({info.size(), static_cast<std::size_t>(receiverLength), receiver.size()});
     putU32(info, 0, static_cast<std::uint32_t>(returned));

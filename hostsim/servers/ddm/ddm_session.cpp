@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "active_jobs.h"
 #include "ddm_code_points.h"
 #include "hlx/host_facts.h"
 #include "host_programs.h"
@@ -89,10 +90,12 @@ DdmSession::DdmSession(DdmHost& host, std::string who, std::optional<UserProfile
     job_.serverCcsid = host.settings.serverCcsid;
     externalName_ = job_.name + std::string(10 - job_.name.size(), ' ') + job_.user +
                     std::string(10 - job_.user.size(), ' ') + job_.number;
+    ActiveJobs::instance().put(job_);
     if (signedOn) signOn(*signedOn);
 }
 
 DdmSession::~DdmSession() {
+    ActiveJobs::instance().remove(job_.number);
     if (database_ && database_->changesPending()) log("connection ends with uncommitted changes: rolled back");
 }
 
@@ -102,7 +105,9 @@ void DdmSession::signOn(const UserProfile& user) {
     user_ = user;
     HostJob started = startJob(host_.settings, host_.model, user, job_.name);
     started.number = job_.number;
+    started.clientAddress = job_.clientAddress;
     job_ = started;
+    ActiveJobs::instance().put(job_);
     if (!database_) database_ = std::make_unique<db::DbSession>(host_.files, job_.number + "/QUSER/" + job_.name);
 }
 

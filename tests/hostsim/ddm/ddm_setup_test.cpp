@@ -146,5 +146,28 @@ TEST(DdmSetupTest, CommandsOutOfOrderAndRefusedMechanism) {
     EXPECT_EQ(rd->value, u16Object(cp::kSecmec, 6));
 }
 
+TEST(DdmSetupTest, TheExternalNameFindsTheDdmJob) {
+    SimProcess sim;
+    auto ddm = signedOnSession(sim.port(kDdmPort), "HLXBINARY", "BINPASS");
+    auto attributes = ddm->exchange(excsat(ddm->next()));
+    ASSERT_TRUE(attributes);
+    auto name = child(*find(*attributes, cp::kExcsatrd), cp::kExtnam);
+    ASSERT_TRUE(name);
+    // QUSRJOBI through the remote-command server of another user, as the
+    // run-time asks for the DDM job's CCSID.
+    auto client = remoteCommandSession(sim.port(8475), "HLXDEMO", "DEMOPASS");
+    Bytes length;
+    put32(length, 372);
+    std::vector<CallParameter> parameters = {
+        {2, 372, {}}, {1, 4, length}, {1, 8, ebcdic("JOBI0400", 8)}, {1, 26, name->value}, {1, 16, ebcdic("", 16)}};
+    ASSERT_TRUE(client->send(programCallRequest("QUSRJOBI", "QSYS", parameters)));
+    auto reply = client->receiveReply();
+    ASSERT_TRUE(reply);
+    ASSERT_EQ(get16(*reply, 18), 0x8003);
+    const std::size_t receiver = 36;
+    EXPECT_EQ(fromEbcdic(*reply, receiver + 28, 6), fromEbcdic(name->value, 20, 6));  // the job number
+    EXPECT_EQ(get32(*reply, receiver + 300), 65535u);                                  // HLXBINARY's job CCSID
+}
+
 }  // namespace
 }  // namespace hlx::test

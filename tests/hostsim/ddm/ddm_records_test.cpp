@@ -352,6 +352,50 @@ TEST(DdmRecordsTest, CommitAndRollbackUnderCommitmentControl) {
     EXPECT_EQ(hostMessageIds(refused), std::vector<std::string>{"CPF8350"});
 }
 
+TEST(DdmRecordsTest, WritesByNumberSeveralAtOnceAndAtForceEndOfDataThenClose) {
+    SimProcess sim({"--ddm-message", "CPF9898:15:D00D"});
+    Session s(sim);
+    std::size_t increment = incrementOf(s.open("VIZ1", kCustAll));
+    auto slot = [&](int number) { return demo::customerSlot({number, "Written", "Here", 100, "a@b.example"}, increment); };
+    auto rrnOf = [](const std::vector<Dss>& reply) { return get32(find(reply, cp::kIoFeedback)->value, 55); };
+
+    // Put multiple: the count follows from the length of the record data.
+    auto several = s.send(withRecords(s.client->next(), cp::kPutMultiple, "VIZ1", {}, join({slot(2001), slot(2002)})));
+    EXPECT_EQ(recordCount(several), 2);
+    EXPECT_EQ(rrnOf(several), 8u);
+
+    // Put direct: into the number of a deleted record, never over an active one.
+    s.read("VIZ1", cp::kGetByKey, kByKeyForUpdate, controlKey(zonedKey(1004), 1));
+    s.send(fileCommand(s.client->next(), cp::kDelete, "VIZ1"));
+    auto direct = s.send(withRecords(s.client->next(), cp::kPutDirect, "VIZ1", object(cp::kData, controlRecordNumber(4)), slot(2004)));
+    EXPECT_EQ(recordCount(direct), 1);
+    EXPECT_EQ(rrnOf(direct), 4u);
+    auto over = s.send(withRecords(s.client->next(), cp::kPutDirect, "VIZ1", object(cp::kData, controlRecordNumber(1)), slot(2005)));
+    EXPECT_TRUE(find(over, 0x123A));
+    EXPECT_EQ(hostMessageIds(over), std::vector<std::string>{"CPF5009"});
+
+    // Force end of data with the pending records of a blocked writer.
+    auto forced = s.send(withRecords(s.client->next(), cp::kFeod, "VIZ1", object(cp::kOptions, Bytes{0x02, 0x00, 0x00, 0x0A}),
+                                     join({slot(2006), slot(2007), slot(2008)})));
+    EXPECT_EQ(recordCount(forced), 3);
+    EXPECT_EQ(allCustomers(s, "VIZ1"),
+              (std::vector<int>{1001, 1002, 1003, 1005, 1006, 2001, 2002, 2004, 2006, 2007, 2008}));
+
+    // A host message asked for on the command line, with its type, on reads by number only.
+    auto byNumber = s.read("VIZ1", cp::kGetDirect, {0x08, 0x00, 0x00, 0x02}, controlRecordNumber(1));
+    EXPECT_TRUE(find(byNumber, cp::kRecordData));
+    EXPECT_EQ(hostMessageIds(byNumber), std::vector<std::string>{"CPF9898"});
+    EXPECT_EQ(fromEbcdic(child(*find(byNumber, cp::kHostMessage), cp::kMessageType)->value, 0, 2), "15");
+    EXPECT_TRUE(hostMessageIds(s.read("VIZ1", cp::kGet, kReadFirst)).empty());
+
+    // Close: one reply with severity 0; the declared name is gone.
+    auto closed = s.send(closeRequest(s.client->next(), "VIZ1"));
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_EQ(closed[0].type(), 2);
+    EXPECT_EQ(svrcod(*find(closed, cp::kHostMessage)), 0);
+    EXPECT_TRUE(find(s.read("VIZ1", cp::kGet, kReadFirst), 0x1256));
+}
+
 TEST(DdmRecordsTest, SubmitRemoteCommandRunsHostCommands) {
     SimProcess sim;
     Session s(sim);

@@ -120,6 +120,48 @@ TEST(DdmRobustnessTest, MalformedRequestsGetTheErrorReplyAndChangeNothing) {
     EXPECT_EQ(customerNumbers(*fresh, "VIZ1"), kFixtureCustomers);
 }
 
+// A DSS longer than its 2-byte length, as a client sends it: the first 32767
+// bytes under the length 0xFFFF, then segments of a 2-byte length (0x8000 =
+// more follow) and data.
+Bytes continued(const Bytes& whole) {
+    Bytes out;
+    std::size_t at = 2;  // the DSS's own length is not sent
+    while (whole.size() - at > 32765) {
+        put16(out, 0xFFFF);
+        out.insert(out.end(), whole.begin() + static_cast<std::ptrdiff_t>(at), whole.begin() + static_cast<std::ptrdiff_t>(at + 32765));
+        at += 32765;
+    }
+    put16(out, static_cast<std::uint16_t>(2 + whole.size() - at));
+    out.insert(out.end(), whole.begin() + static_cast<std::ptrdiff_t>(at), whole.end());
+    return out;
+}
+
+TEST(DdmRobustnessTest, LongRecordDataArrivesInSegments) {
+    SimProcess sim;
+    auto client = signedOnSession(sim.port(kDdmPort), "HLXDEMO", "DEMOPASS");
+    std::size_t increment = openCustomers(*client, "VIZ1");
+    Bytes slots;
+    std::vector<int> expected = kFixtureCustomers;
+    for (int number = 3000; number < 3300; ++number) {
+        Bytes slot = demo::customerSlot({number, "Bulk", "Load", number, std::nullopt}, increment);
+        slots.insert(slots.end(), slot.begin(), slot.end());
+        expected.push_back(number);
+    }
+    std::uint16_t correlator = client->next();
+    Bytes data = object(cp::kRecordData, slots);  // extended length: longer than 32763
+    Bytes whole = dss(3, correlator, {});
+    whole.insert(whole.end(), data.begin(), data.end());
+    ASSERT_GT(whole.size(), 65535u / 2);
+    Bytes request = command(correlator, cp::kPutMultiple, object(cp::kDclnam, ebcdic("VIZ1")), true, true);
+    Bytes tail = continued(whole);
+    request.insert(request.end(), tail.begin(), tail.end());
+    auto reply = send(*client, request);
+    auto io = find(reply, cp::kIoFeedback);
+    ASSERT_TRUE(io);
+    EXPECT_EQ(get16(io->value, 14), 300);
+    EXPECT_EQ(customerNumbers(*client, "VIZ1"), expected);
+}
+
 TEST(DdmRobustnessTest, RecordReadForUpdateIsInUseForAnotherJobUntilReleased) {
     SimProcess sim;
     auto first = signedOnSession(sim.port(kDdmPort), "HLXDEMO", "DEMOPASS");

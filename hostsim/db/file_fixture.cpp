@@ -212,7 +212,8 @@ void loadFile(SqliteStore& store, const nlohmann::json& j) {
     file.uniqueKeys = j.value("unique", false);
     file.recordWaitSeconds = j.value("recordWait", 0);
     file.publicAuthority = authority(j.value("public", std::string("*CHANGE")), file.name);
-    if (file.recordWaitSeconds < 0 || file.recordWaitSeconds > 3600)
+    // A lock is waited for in the serving thread; a stop waits for it too.
+    if (file.recordWaitSeconds < 0 || file.recordWaitSeconds > 60)
         throw std::runtime_error("fixture: bad recordWait of " + file.name);
     if (file.source) {
         file.fields = sourceFields(j, file.ccsid);

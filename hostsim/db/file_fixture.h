@@ -2,7 +2,7 @@
 // The "files" member of a fixture: physical files with their record formats,
 // keys, authorities, members and records, written into the file database.
 //   {"library": "HLXDATA", "name": "CUSTF", "text": "...", "format": "CUSTR",
-//    "ccsid": 37, "unique": true, "recordWait": 0, "public": "*CHANGE",
+//    "ccsid": 37, "unique": true, "recordWait": 0 (seconds, at most 60), "public": "*CHANGE",
 //    "authorities": {"HLXTEST": "*USE"},
 //    "fields": [{"name": "CUSNO", "type": "S", "length": 6, "decimals": 0,
 //                "nullable": false, "text": "...", "heading": "..."}, ...],

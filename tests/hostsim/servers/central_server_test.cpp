@@ -24,19 +24,18 @@ Bytes conversionMapRequest(std::uint32_t source, std::uint32_t target) {
 }
 
 // The table file a client writes from the reply: L bytes from offset 28, the
-// length and code point made little-endian.
+// length made little-endian; bytes 4 and 5 (the code point) are not read
+// by the conversion engine and are left out of the comparison.
 Bytes tableFileFromReply(const Bytes& reply) {
     std::uint32_t length = get32(reply, 28);
     EXPECT_EQ(reply.size(), 28 + length);
     if (reply.size() < 28 + length || length < 6) return {};
     Bytes file(reply.begin() + 28, reply.begin() + 28 + length);
-    std::uint16_t codePoint = get16(reply, 32);
     file[0] = static_cast<std::uint8_t>(length);
     file[1] = static_cast<std::uint8_t>(length >> 8);
     file[2] = static_cast<std::uint8_t>(length >> 16);
     file[3] = static_cast<std::uint8_t>(length >> 24);
-    file[4] = static_cast<std::uint8_t>(codePoint);
-    file[5] = static_cast<std::uint8_t>(codePoint >> 8);
+    file[4] = file[5] = 0;
     return file;
 }
 
@@ -55,11 +54,15 @@ TEST(CentralServerTest, ConversionMapEqualsTheGeneratedTable) {
     put16(attributes, 0);
     put16(attributes, 0);
     put16(attributes, 0);
-    ASSERT_TRUE(client.send(request(kCentral, 18, 0x1301, attributes)));
+    Bytes attributesRequest = request(kCentral, 18, 0x1301, attributes);
+    ASSERT_TRUE(client.send(attributesRequest));
     auto reply = client.receiveReply();
     ASSERT_TRUE(reply);
+    expectFrame(*reply, attributesRequest);
+    EXPECT_EQ(get16(*reply, 18), 0x1301);
     EXPECT_EQ(get16(*reply, 22), 0);
-    EXPECT_GE(reply->size(), 32u);
+    EXPECT_EQ(get32(*reply, 28), 37u);  // the host CCSID
+    EXPECT_EQ(reply->size(), 42u);      // NLS level 0: no CCSID list
 
     for (const auto& [source, target] : {std::pair{37u, 1252u}, std::pair{1252u, 37u}}) {
         SCOPED_TRACE(std::to_string(source) + " -> " + std::to_string(target));
@@ -70,15 +73,21 @@ TEST(CentralServerTest, ConversionMapEqualsTheGeneratedTable) {
         ASSERT_TRUE(client.send(conversionMapRequest(source, target)));
         reply = client.receiveReply();
         ASSERT_TRUE(reply);
-        EXPECT_EQ(get32(*reply, 20), 0u);
-        EXPECT_EQ(tableFileFromReply(*reply), Bytes(expected.begin(), expected.end()));
+        EXPECT_EQ(get16(*reply, 18), 0x1201);
+        EXPECT_EQ(get32(*reply, 20), 0u);  // chain and primary code
+        EXPECT_EQ(get16(*reply, 24), 0);   // secondary code
+        EXPECT_EQ(get16(*reply, 32), 0x0004);
+        Bytes file(expected.begin(), expected.end());
+        if (file.size() >= 6) file[4] = file[5] = 0;
+        EXPECT_EQ(tableFileFromReply(*reply), file);
     }
 
-    // A pair without a map: a non-zero return code and no map.
+    // A pair without a map: a non-zero primary code and no map.
     ASSERT_TRUE(client.send(conversionMapRequest(37, 65000)));
     reply = client.receiveReply();
     ASSERT_TRUE(reply);
-    EXPECT_NE(get32(*reply, 20), 0u);
+    EXPECT_EQ(get16(*reply, 18), 0x1201);
+    EXPECT_NE(get16(*reply, 22), 0);
     EXPECT_EQ(reply->size(), 28u);
 }
 

@@ -58,6 +58,27 @@ Bytes ebcdic(const std::string& text, std::size_t width) {
     return width ? halixsim::toHostField(text, width, 37) : halixsim::toHost(text, 37);
 }
 
+Bytes cp37(const std::string& text, std::size_t width) {
+    static const std::string punctuation = " .<(+&!$*);-/,%_>?:#@'=\"";
+    static const std::uint8_t punctuationCodes[] = {0x40, 0x4B, 0x4C, 0x4D, 0x4E, 0x50, 0x5A, 0x5B, 0x5C, 0x5D, 0x5E,
+                                                    0x60, 0x61, 0x6B, 0x6C, 0x6D, 0x6E, 0x6F, 0x7A, 0x7B, 0x7C, 0x7D,
+                                                    0x7E, 0x7F};
+    Bytes out;
+    for (char c : text) {
+        if (c >= 'A' && c <= 'I') out.push_back(static_cast<std::uint8_t>(0xC1 + (c - 'A')));
+        else if (c >= 'J' && c <= 'R') out.push_back(static_cast<std::uint8_t>(0xD1 + (c - 'J')));
+        else if (c >= 'S' && c <= 'Z') out.push_back(static_cast<std::uint8_t>(0xE2 + (c - 'S')));
+        else if (c >= 'a' && c <= 'i') out.push_back(static_cast<std::uint8_t>(0x81 + (c - 'a')));
+        else if (c >= 'j' && c <= 'r') out.push_back(static_cast<std::uint8_t>(0x91 + (c - 'j')));
+        else if (c >= 's' && c <= 'z') out.push_back(static_cast<std::uint8_t>(0xA2 + (c - 's')));
+        else if (c >= '0' && c <= '9') out.push_back(static_cast<std::uint8_t>(0xF0 + (c - '0')));
+        else if (auto at = punctuation.find(c); at != std::string::npos) out.push_back(punctuationCodes[at]);
+        else throw std::invalid_argument(std::string("no CCSID 37 byte for '") + c + "' in the test table");
+    }
+    if (out.size() < width) out.resize(width, 0x40);
+    return out;
+}
+
 std::string fromEbcdic(const Bytes& bytes, std::size_t at, std::size_t length) {
     if (at + length > bytes.size()) throw std::out_of_range("reply too short");
     return halixsim::fromHost(Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(at),
@@ -98,11 +119,12 @@ Bytes runCommandRequest(const std::string& command) {
     return request(kRemoteCommand, static_cast<std::uint16_t>(text.size() + 7), 0x1002, body);
 }
 
-Bytes programCallRequest(const std::string& program, const std::string& library, const std::vector<CallParameter>& parameters) {
+Bytes programCallRequest(const std::string& program, const std::string& library, const std::vector<CallParameter>& parameters,
+                         std::uint8_t messageOption) {
     Bytes body = ebcdic(program, 10);
     Bytes lib = ebcdic(library, 10);
     body.insert(body.end(), lib.begin(), lib.end());
-    body.push_back(0);
+    body.push_back(messageOption);
     put16(body, static_cast<std::uint16_t>(parameters.size()));
     for (const auto& p : parameters) {
         bool sendsData = p.usage != 2;

@@ -32,6 +32,10 @@ Bytes item(std::uint16_t codePoint, const Bytes& data);
 // echoes the request's server id and correlation.
 void expectFrame(const Bytes& reply, const Bytes& request);
 Bytes ebcdic(const std::string& text, std::size_t width = 0);  // CCSID 37, blank-padded to width
+// CCSID 37 from a table of its own (letters, digits, blank and the
+// punctuation of command texts), for expected bytes that do not come from
+// the simulator's converter. Blank-padded to `width`.
+Bytes cp37(const std::string& text, std::size_t width = 0);
 std::string fromEbcdic(const Bytes& bytes, std::size_t at, std::size_t length);
 
 Bytes seedsRequest(std::uint16_t server, const Seed& clientSeed);
@@ -44,7 +48,8 @@ struct CallParameter {
     std::uint32_t maxLength;
     Bytes data;  // sent for usage 1 and 3
 };
-Bytes programCallRequest(const std::string& program, const std::string& library, const std::vector<CallParameter>& parameters);
+Bytes programCallRequest(const std::string& program, const std::string& library, const std::vector<CallParameter>& parameters,
+                         std::uint8_t messageOption = 0);
 
 Bytes signonAttributesRequest(const Seed& clientSeed);
 

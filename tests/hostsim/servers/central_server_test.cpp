@@ -91,5 +91,94 @@ TEST(CentralServerTest, ConversionMapEqualsTheGeneratedTable) {
     EXPECT_EQ(reply->size(), 28u);
 }
 
+// Other clients: the CCSID list of NLS level 1, tables into UCS-2 and data
+// of their own, and the return codes where the client reads them.
+TEST(CentralServerTest, OtherClientsRequestsAndCodes) {
+    SimProcess sim;
+    WireClient client(sim.port(8470));
+    auto start = signOn(client, kCentral, "HLXDEMO", "DEMOPASS");
+    ASSERT_TRUE(start);
+    ASSERT_EQ(get32(*start, 20), 0u);
+
+    Bytes attributes;
+    put16(attributes, 0);
+    put16(attributes, 0);
+    put32(attributes, 13488);
+    put32(attributes, 0x00000310);
+    put16(attributes, 0);
+    put16(attributes, 0);
+    put16(attributes, 1);  // NLS level 1: the client has surrogate support
+    Bytes attributesRequest = request(kCentral, 18, 0x1301, attributes, 5);
+    ASSERT_TRUE(client.send(attributesRequest));
+    auto reply = client.receiveReply();
+    ASSERT_TRUE(reply);
+    expectFrame(*reply, attributesRequest);
+    EXPECT_EQ(get16(*reply, 18), 0x1301);
+    EXPECT_EQ(get16(*reply, 22), 0);
+    EXPECT_EQ(get16(*reply, 40), 1);
+    ASSERT_GT(reply->size(), 52u);
+    std::uint32_t count = get32(*reply, 48);
+    EXPECT_EQ(get32(*reply, 42), 10 + 4 * count);
+    EXPECT_EQ(get16(*reply, 46), 0x0008);
+    EXPECT_EQ(reply->size(), 52 + 4 * count);
+    bool lists37 = false;
+    for (std::uint32_t i = 0; i < count; ++i) lists37 = lists37 || get32(*reply, 52 + 4 * i) == 37;
+    EXPECT_TRUE(lists37);
+
+    // The single-byte table into 2-byte Unicode: 256 big-endian units.
+    Bytes table = conversionMapRequest(37, 61952);
+    ASSERT_TRUE(client.send(table));
+    reply = client.receiveReply();
+    ASSERT_TRUE(reply);
+    expectFrame(*reply, table);
+    EXPECT_EQ(get16(*reply, 22), 0);
+    ASSERT_EQ(get32(*reply, 28), 6u + 512);
+    EXPECT_EQ(get16(*reply, 34 + 2 * 0xC1), 0x0041);  // A
+    EXPECT_EQ(get16(*reply, 34 + 2 * 0x40), 0x0020);  // blank
+    EXPECT_EQ(get16(*reply, 34 + 2 * 0x5A), 0x0021);  // !
+    EXPECT_EQ(get16(*reply, 34 + 2 * 0x9F), 0x00A4);  // currency sign
+
+    // Data of the client's own, UTF-16 to CCSID 37: A, e acute, and the euro
+    // sign, which 37 does not hold (its substitute 0x3F).
+    Bytes body;
+    put16(body, 0);
+    put32(body, 1200);
+    put32(body, 37);
+    put16(body, 2);
+    put16(body, 1);
+    Bytes data = {0x00, 0x41, 0x00, 0xE9, 0x20, 0xAC};
+    Bytes dataItem = item(0x0004, data);
+    body.insert(body.end(), dataItem.begin(), dataItem.end());
+    ASSERT_TRUE(client.send(request(kCentral, 14, 0x1201, body)));
+    reply = client.receiveReply();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(get16(*reply, 22), 0);
+    ASSERT_EQ(reply->size(), 34u + 3);
+    EXPECT_EQ(Bytes(reply->begin() + 34, reply->end()), (Bytes{0xC1, 0x51, 0x3F}));
+
+    // Malformed: a conversion map request without its data item, an exchange
+    // of attributes cut short; both answered with primary code 1.
+    Bytes noData(body.begin(), body.begin() + 14);
+    ASSERT_TRUE(client.send(request(kCentral, 14, 0x1201, noData)));
+    reply = client.receiveReply();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(get16(*reply, 18), 0x1201);
+    EXPECT_EQ(get16(*reply, 22), 1);
+    ASSERT_TRUE(client.send(request(kCentral, 18, 0x1301, Bytes(6, 0))));
+    reply = client.receiveReply();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(get16(*reply, 18), 0x1301);
+    EXPECT_EQ(get16(*reply, 22), 1);
+    EXPECT_EQ(reply->size(), 42u);
+
+    // An unknown request id: its own id back with a non-zero code, then the end.
+    ASSERT_TRUE(client.send(request(kCentral, 0, 0x1234, {})));
+    reply = client.receiveReply();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(get16(*reply, 18), 0x1234);
+    EXPECT_NE(get16(*reply, 22), 0);
+    EXPECT_TRUE(client.closedByPeer());
+}
+
 }  // namespace
 }  // namespace hlx::test

@@ -54,6 +54,15 @@ void expectFrame(const Bytes& reply, const Bytes& request) {
     EXPECT_EQ(get32(reply, 12), get32(request, 12)) << "correlation";
 }
 
+Bytes roundTrip(WireClient& client, const Bytes& request) {
+    EXPECT_TRUE(client.send(request));
+    auto reply = client.receiveReply();
+    EXPECT_TRUE(reply.has_value());
+    if (!reply) return Bytes(24, 0);
+    expectFrame(*reply, request);
+    return *reply;
+}
+
 Bytes ebcdic(const std::string& text, std::size_t width) {
     return width ? halixsim::toHostField(text, width, 37) : halixsim::toHost(text, 37);
 }

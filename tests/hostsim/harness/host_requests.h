@@ -31,6 +31,9 @@ Bytes item(std::uint16_t codePoint, const Bytes& data);
 // Checks what every reply must have: its total length is its size, and it
 // echoes the request's server id and correlation.
 void expectFrame(const Bytes& reply, const Bytes& request);
+// Sends the request and reads its reply, frame checked; 24 zero bytes (and
+// a failure) when none comes.
+Bytes roundTrip(WireClient& client, const Bytes& request);
 Bytes ebcdic(const std::string& text, std::size_t width = 0);  // CCSID 37, blank-padded to width
 // CCSID 37 from a table of its own (letters, digits, blank and the
 // punctuation of command texts), for expected bytes that do not come from

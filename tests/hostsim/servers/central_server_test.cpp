@@ -39,30 +39,38 @@ Bytes tableFileFromReply(const Bytes& reply) {
     return file;
 }
 
-TEST(CentralServerTest, ConversionMapEqualsTheGeneratedTable) {
-    SimProcess sim;
-    WireClient client(sim.port(8470));
+// Exchange of attributes: chain, client level, client CCSID, client version,
+// license, system management and NLS levels.
+Bytes attributesRequest(std::uint32_t clientCcsid, std::uint32_t clientVersion, std::uint16_t nlsLevel,
+                        std::uint32_t correlation) {
+    Bytes body;
+    put16(body, 0);
+    put16(body, 0);
+    put32(body, clientCcsid);
+    put32(body, clientVersion);
+    put16(body, 0);
+    put16(body, 0);
+    put16(body, nlsLevel);
+    return request(kCentral, 18, 0x1301, body, correlation);
+}
+
+// A central-server connection after a successful start server.
+void startCentral(WireClient& client) {
     auto start = signOn(client, kCentral, "HLXDEMO", "DEMOPASS");
     ASSERT_TRUE(start);
     ASSERT_EQ(get32(*start, 20), 0u);
+}
 
-    Bytes attributes;
-    put16(attributes, 0);
-    put16(attributes, 0);
-    put32(attributes, 1252);
-    put32(attributes, 1);
-    put16(attributes, 0);
-    put16(attributes, 0);
-    put16(attributes, 0);
-    Bytes attributesRequest = request(kCentral, 18, 0x1301, attributes);
-    ASSERT_TRUE(client.send(attributesRequest));
-    auto reply = client.receiveReply();
-    ASSERT_TRUE(reply);
-    expectFrame(*reply, attributesRequest);
-    EXPECT_EQ(get16(*reply, 18), 0x1301);
-    EXPECT_EQ(get16(*reply, 22), 0);
-    EXPECT_EQ(get32(*reply, 28), 37u);  // the host CCSID
-    EXPECT_EQ(reply->size(), 42u);      // NLS level 0: no CCSID list
+TEST(CentralServerTest, ConversionMapEqualsTheGeneratedTable) {
+    SimProcess sim;
+    WireClient client(sim.port(8470));
+    ASSERT_NO_FATAL_FAILURE(startCentral(client));
+    Bytes attributes = roundTrip(client, attributesRequest(1252, 1, 0, 1));
+    EXPECT_EQ(get16(attributes, 18), 0x1301);
+    EXPECT_EQ(get16(attributes, 22), 0);
+    EXPECT_EQ(get32(attributes, 28), 37u);  // the host CCSID
+    EXPECT_EQ(attributes.size(), 42u);      // NLS level 0: no CCSID list
+    std::optional<Bytes> reply;
 
     for (const auto& [source, target] : {std::pair{37u, 1252u}, std::pair{1252u, 37u}}) {
         SCOPED_TRACE(std::to_string(source) + " -> " + std::to_string(target));
@@ -96,23 +104,9 @@ TEST(CentralServerTest, ConversionMapEqualsTheGeneratedTable) {
 TEST(CentralServerTest, OtherClientsRequestsAndCodes) {
     SimProcess sim;
     WireClient client(sim.port(8470));
-    auto start = signOn(client, kCentral, "HLXDEMO", "DEMOPASS");
-    ASSERT_TRUE(start);
-    ASSERT_EQ(get32(*start, 20), 0u);
-
-    Bytes attributes;
-    put16(attributes, 0);
-    put16(attributes, 0);
-    put32(attributes, 13488);
-    put32(attributes, 0x00000310);
-    put16(attributes, 0);
-    put16(attributes, 0);
-    put16(attributes, 1);  // NLS level 1: the client has surrogate support
-    Bytes attributesRequest = request(kCentral, 18, 0x1301, attributes, 5);
-    ASSERT_TRUE(client.send(attributesRequest));
-    auto reply = client.receiveReply();
-    ASSERT_TRUE(reply);
-    expectFrame(*reply, attributesRequest);
+    ASSERT_NO_FATAL_FAILURE(startCentral(client));
+    // NLS level 1: the client has surrogate support.
+    std::optional<Bytes> reply = roundTrip(client, attributesRequest(13488, 0x00000310, 1, 5));
     EXPECT_EQ(get16(*reply, 18), 0x1301);
     EXPECT_EQ(get16(*reply, 22), 0);
     EXPECT_EQ(get16(*reply, 40), 1);

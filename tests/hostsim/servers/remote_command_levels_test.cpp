@@ -45,16 +45,6 @@ Bytes commandRequest(std::uint8_t option, const Bytes& commandItem, std::uint32_
 
 Bytes commandWithCcsid(std::uint32_t ccsid, const Bytes& text) { return item(0x1104, concat({be32(ccsid), text})); }
 
-// One request, one reply with the frame checked.
-Bytes roundTrip(WireClient& client, const Bytes& request) {
-    EXPECT_TRUE(client.send(request));
-    auto reply = client.receiveReply();
-    EXPECT_TRUE(reply.has_value());
-    if (!reply) return Bytes(24, 0);
-    expectFrame(*reply, request);
-    return *reply;
-}
-
 // The output items of a successful 0x8003 reply.
 struct OutputItem {
     std::uint32_t outputLength;

@@ -38,14 +38,6 @@ SignonSeeds exchange(WireClient& client) {
     return seeds;
 }
 
-Bytes param(std::uint16_t codePoint, const Bytes& data) {
-    Bytes b;
-    put32(b, static_cast<std::uint32_t>(data.size() + 6));
-    put16(b, codePoint);
-    b.insert(b.end(), data.begin(), data.end());
-    return b;
-}
-
 // The change-password request: 0x110D carries the new password under the old
 // token, 0x110C the old password under the new token; 16 bytes for passwords
 // of 9 or 10 characters.
@@ -72,8 +64,8 @@ Bytes changePasswordRequest(const std::string& user, const std::string& oldPassw
         oldBlocks.insert(oldBlocks.end(), second.begin(), second.end());
     }
     Bytes body = {1};
-    for (const Bytes& p : {param(0x1104, u), param(0x1105, Bytes(oldSub.begin(), oldSub.end())),
-                           param(0x110C, oldBlocks), param(0x110D, newBlocks)})
+    for (const Bytes& p : {item(0x1104, u), item(0x1105, Bytes(oldSub.begin(), oldSub.end())),
+                           item(0x110C, oldBlocks), item(0x110D, newBlocks)})
         body.insert(body.end(), p.begin(), p.end());
     return request(kSignon, 1, 0x7005, body);
 }
@@ -141,8 +133,8 @@ TEST(SignonServerTest, RetrieveSignonInformationChecksThePassword) {
         Bytes ccsid;
         put32(ccsid, 37);
         Bytes body = {1};
-        for (const Bytes& p : {param(0x1113, ccsid), param(0x1105, Bytes(sub.begin(), sub.end())),
-                               param(0x1104, ebcdic("HLXDEMO", 10))})
+        for (const Bytes& p : {item(0x1113, ccsid), item(0x1105, Bytes(sub.begin(), sub.end())),
+                               item(0x1104, ebcdic("HLXDEMO", 10))})
             body.insert(body.end(), p.begin(), p.end());
         ASSERT_TRUE(client.send(request(kSignon, 1, 0x7004, body)));
         auto reply = client.receiveReply();
@@ -184,9 +176,9 @@ TEST(SignonServerTest, SignonInformationAsOtherClientsAskForIt) {
         SignonSeeds seeds;
         Bytes attributes = request(kSignon, 0, 0x7003,
                                    [&] {
-                                       Bytes b = param(0x1101, {0, 0, 0, 1});
-                                       Bytes level = param(0x1102, {0, 10});
-                                       Bytes seed = param(0x1103, Bytes(seeds.client.begin(), seeds.client.end()));
+                                       Bytes b = item(0x1101, {0, 0, 0, 1});
+                                       Bytes level = item(0x1102, {0, 10});
+                                       Bytes seed = item(0x1103, Bytes(seeds.client.begin(), seeds.client.end()));
                                        b.insert(b.end(), level.begin(), level.end());
                                        b.insert(b.end(), seed.begin(), seed.end());
                                        return b;
@@ -202,11 +194,11 @@ TEST(SignonServerTest, SignonInformationAsOtherClientsAskForIt) {
         std::copy(reply->begin() + 48, reply->begin() + 56, seeds.server.begin());
         Seed sub = substitute(c.user, c.password, 1, seeds.server, seeds.client);
         Bytes body = {1};
-        for (const Bytes& p : {param(0x1113, {0, 0, 0x04, 0xB0}), param(0x1105, Bytes(sub.begin(), sub.end())),
-                               param(0x1104, cp37(c.user, 10))})
+        for (const Bytes& p : {item(0x1113, {0, 0, 0x04, 0xB0}), item(0x1105, Bytes(sub.begin(), sub.end())),
+                               item(0x1104, cp37(c.user, 10))})
             body.insert(body.end(), p.begin(), p.end());
         if (c.askMessages) {
-            Bytes ask = param(0x1128, {1});
+            Bytes ask = item(0x1128, {1});
             body.insert(body.end(), ask.begin(), ask.end());
         }
         Bytes info = request(kSignon, 1, 0x7004, body, 1);

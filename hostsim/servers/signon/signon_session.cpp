@@ -103,7 +103,7 @@ HostServerSession::Outcome SignonSession::exchangeAttributes(const HostRequest& 
     log("exchange of attributes: " + outcomeText(code));
     ReplyBuilder builder;
     builder.body().u32(code.asWord());
-    ByteWriter version, level, passwordLevel, jobName;
+    ByteWriter version, level, passwordLevel;
     version.u32(host_.settings.serverVersion);
     level.u16(host_.settings.serverLevel);
     passwordLevel.u8(host_.settings.passwordLevel);

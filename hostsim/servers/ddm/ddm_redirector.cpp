@@ -91,7 +91,8 @@ const RegisterPrograms kRedirectorProgram{"DDM redirector", [](ProgramRegistry& 
     registry.addProgram("QSYS", "QCNSKSVR", qcnsksvr);
 }};
 
-DdmRedirector::DdmRedirector(DdmHost& host, ServerRunner& runner) : host_(host), runner_(runner) {
+DdmRedirector::DdmRedirector(DdmHost& host, ServerRunner& runner, int portOffset)
+    : host_(host), runner_(runner), portOffset_(portOffset) {
     std::lock_guard lock(installedMutex());
     installed() = this;
 }
@@ -114,7 +115,7 @@ CallOutcome DdmRedirector::start(CallContext& context, std::vector<ProgramParame
     int port = 0;
     auto [end, ec] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
     if (ec != std::errc() || end != portText.data() + portText.size() || port < 1 || port > 65535 ||
-        port + host_.settings.portOffset > 65535)
+        port + portOffset_ > 65535)
         return failure(context, "Port '" + portText.substr(0, 16) + "' for the DDM redirector is not valid.");
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -124,10 +125,10 @@ CallOutcome DdmRedirector::start(CallContext& context, std::vector<ProgramParame
     if (context.job.clientAddress.empty() || addressText != context.job.clientAddress)
         return failure(context, "The DDM redirector connects only to the address of the requesting client.");
     ::inet_pton(AF_INET, addressText.c_str(), &address.sin_addr);
-    address.sin_port = htons(static_cast<std::uint16_t>(port + host_.settings.portOffset));
+    address.sin_port = htons(static_cast<std::uint16_t>(port + portOffset_));
     auto user = context.model.user(context.job.user);
     if (!user) return failure(context, "User " + context.job.user + " of the job is not known.");
-    std::string target = addressText + ":" + std::to_string(port + host_.settings.portOffset);
+    std::string target = addressText + ":" + std::to_string(port + portOffset_);
     std::string why;
     int fd = connectTo(address, why);
     if (fd < 0) {

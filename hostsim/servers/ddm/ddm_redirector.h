@@ -14,9 +14,10 @@
 namespace halixsim::ddm {
 
 // While it lives, QCNSKSVR hands the connections it opens to `runner`.
+// `portOffset`: the offset the simulator's ports are bound at.
 class DdmRedirector {
 public:
-    DdmRedirector(DdmHost& host, ServerRunner& runner);
+    DdmRedirector(DdmHost& host, ServerRunner& runner, int portOffset);
     ~DdmRedirector();
     DdmRedirector(const DdmRedirector&) = delete;
     DdmRedirector& operator=(const DdmRedirector&) = delete;
@@ -27,6 +28,7 @@ public:
 private:
     DdmHost& host_;
     ServerRunner& runner_;
+    int portOffset_;
 };
 
 }  // namespace halixsim::ddm

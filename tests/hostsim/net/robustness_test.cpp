@@ -57,7 +57,9 @@ TEST(RobustnessTest, MalformedRequestsGetTheirCodeOrAClose) {
         expectFrame(*reply, c.request);
         EXPECT_EQ(get16(*reply, 18), c.replyId);
         EXPECT_EQ(get32(*reply, 20), c.code);
-        if (c.replyId == 0xF001) EXPECT_EQ(reply->size(), 32u);
+        if (c.replyId == 0xF001) {
+            EXPECT_EQ(reply->size(), 32u);
+        }
     }
     expectServing(sim);
 }

@@ -87,34 +87,34 @@ std::optional<OpenMember::Row> OpenMember::byNumber(std::uint32_t rrn) {
     return row;
 }
 
-RecordStatus OpenMember::find(const ReadSpec& spec, std::vector<Row>& rows) {
+RecordStatus OpenMember::find(const ReadOptions& wanted, std::vector<Row>& rows) {
     using Kind = Position::Kind;
     const std::string after = ordered() ? "sort_key > ?2 OR (sort_key = ?2 AND rrn > ?3)" : "rrn > ?3";
     const std::string before = ordered() ? "sort_key < ?2 OR (sort_key = ?2 AND rrn < ?3)" : "rrn < ?3";
-    const std::size_t limit = std::max<std::size_t>(1, spec.maxRecords);
+    const std::size_t limit = std::max<std::size_t>(1, wanted.maxRecords);
     Search search;
     auto searchKey = [&]() -> RecordStatus {
         if (!ordered()) return RecordStatus::kNotKeyed;
-        if (!spec.key) {
+        if (!wanted.key) {
             // Next / previous with equal key without a key: the current record's key.
             if (position_.kind != Kind::kAt) return RecordStatus::kInvalidKey;
             search.key = position_.key;
             search.length = position_.key.size();
             return RecordStatus::kOk;
         }
-        std::size_t fields = spec.keyFields.value_or(file_.keys.size());
-        if (!spec.keyFields) {
+        std::size_t fields = wanted.keyFields.value_or(file_.keys.size());
+        if (!wanted.keyFields) {
             // The number of key fields follows from the length of the value.
             for (std::size_t n = 1; n <= file_.keys.size(); ++n)
-                if (file_.keyLength(n) == spec.key->size()) fields = n;
+                if (file_.keyLength(n) == wanted.key->size()) fields = n;
         }
-        auto key = sortableSearchKey(file_, *spec.key, fields);
+        auto key = sortableSearchKey(file_, *wanted.key, fields);
         if (!key) return RecordStatus::kInvalidKey;
         search.key = *key;
         search.length = sortableKeyLength(file_, fields);
         return RecordStatus::kOk;
     };
-    switch (spec.positioning) {
+    switch (wanted.positioning) {
         case opt::kFirst: rows = select("1", false, limit, search); return rows.empty() ? RecordStatus::kEndOfFile : RecordStatus::kOk;
         case opt::kLast: rows = select("1", true, limit, search); return rows.empty() ? RecordStatus::kEndOfFile : RecordStatus::kOk;
         case opt::kNext:
@@ -133,8 +133,8 @@ RecordStatus OpenMember::find(const ReadSpec& spec, std::vector<Row>& rows) {
             return RecordStatus::kOk;
         }
         case opt::kRelativeRecord: {
-            if (!spec.rrn) return RecordStatus::kNotFound;
-            auto row = byNumber(*spec.rrn);
+            if (!wanted.rrn) return RecordStatus::kNotFound;
+            auto row = byNumber(*wanted.rrn);
             if (!row) return RecordStatus::kNotFound;
             rows.push_back(std::move(*row));
             return RecordStatus::kOk;
@@ -144,21 +144,21 @@ RecordStatus OpenMember::find(const ReadSpec& spec, std::vector<Row>& rows) {
         case opt::kKeyAfter:
         case opt::kKeyBefore:
         case opt::kKeyEqualOrBefore: {
-            if (!spec.key) return ordered() ? RecordStatus::kInvalidKey : RecordStatus::kNotKeyed;
+            if (!wanted.key) return ordered() ? RecordStatus::kInvalidKey : RecordStatus::kNotKeyed;
             if (auto status = searchKey(); status != RecordStatus::kOk) return status;
-            const char* op = spec.positioning == opt::kKeyEqual          ? "="
-                             : spec.positioning == opt::kKeyEqualOrAfter ? ">="
-                             : spec.positioning == opt::kKeyAfter        ? ">"
-                             : spec.positioning == opt::kKeyBefore       ? "<"
+            const char* op = wanted.positioning == opt::kKeyEqual          ? "="
+                             : wanted.positioning == opt::kKeyEqualOrAfter ? ">="
+                             : wanted.positioning == opt::kKeyAfter        ? ">"
+                             : wanted.positioning == opt::kKeyBefore       ? "<"
                                                                          : "<=";
-            bool backwards = spec.positioning == opt::kKeyBefore || spec.positioning == opt::kKeyEqualOrBefore;
+            bool backwards = wanted.positioning == opt::kKeyBefore || wanted.positioning == opt::kKeyEqualOrBefore;
             rows = select(std::string("substr(sort_key, 1, ?5) ") + op + " ?4", backwards, 1, search);
             return rows.empty() ? RecordStatus::kNotFound : RecordStatus::kOk;
         }
         case opt::kNextEqualKey:
         case opt::kPreviousEqualKey: {
             if (auto status = searchKey(); status != RecordStatus::kOk) return status;
-            bool backwards = spec.positioning == opt::kPreviousEqualKey;
+            bool backwards = wanted.positioning == opt::kPreviousEqualKey;
             std::string condition = "substr(sort_key, 1, ?5) = ?4";
             if (position_.kind == Kind::kAt) condition += " AND (" + (backwards ? before : after) + ")";
             if ((backwards && position_.kind == Kind::kBeforeFirst) || (!backwards && position_.kind == Kind::kAfterLast))
@@ -170,13 +170,13 @@ RecordStatus OpenMember::find(const ReadSpec& spec, std::vector<Row>& rows) {
     }
 }
 
-RecordResult OpenMember::read(const ReadSpec& spec) {
+RecordResult OpenMember::read(const ReadOptions& wanted) {
     RecordResult result;
     releaseHeld();
     std::vector<Row> rows;
-    result.status = find(spec, rows);
+    result.status = find(wanted, rows);
     if (result.status != RecordStatus::kOk) return result;
-    if (spec.lockForUpdate && (intent_.update || intent_.remove)) {
+    if (wanted.lockForUpdate && (intent_.update || intent_.remove)) {
         rows.resize(1);
         std::uint32_t rrn = rows[0].image.rrn;
         auto wait = std::chrono::milliseconds(std::int64_t{file_.recordWaitSeconds} * 1000);
@@ -201,7 +201,7 @@ RecordResult OpenMember::read(const ReadSpec& spec) {
     const Row& last = rows.back();
     position_ = {Position::Kind::kAt, last.image.rrn, last.sortKey};
     result.rrn = last.image.rrn;
-    if (!spec.positionOnly)
+    if (!wanted.positionOnly)
         for (auto& row : rows) result.records.push_back(std::move(row.image));
     return result;
 }

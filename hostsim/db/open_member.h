@@ -45,7 +45,7 @@ struct RecordImage {
     NullMap nulls;
 };
 
-struct ReadSpec {
+struct ReadOptions {
     std::uint8_t positioning = 0;   // hostfacts::option positioning values
     bool lockForUpdate = false;
     bool positionOnly = false;
@@ -78,7 +78,7 @@ public:
     bool underCommitment() const { return underCommitment_; }
     std::uint32_t activeRecordCount();
 
-    RecordResult read(const ReadSpec& spec);
+    RecordResult read(const ReadOptions& wanted);
     // Writes the records at the end (or, with `rrn`, one record at that number).
     RecordResult write(const std::vector<RecordImage>& records, std::optional<std::uint32_t> rrn = std::nullopt);
     // Changes / deletes the record this open holds locked.
@@ -106,7 +106,7 @@ private:
     std::vector<Row> select(const std::string& condition, bool backwards, std::size_t limit, const Search& search);
     std::optional<Row> byNumber(std::uint32_t rrn);
     // The rows a read finds, or the status why none.
-    RecordStatus find(const ReadSpec& spec, std::vector<Row>& rows);
+    RecordStatus find(const ReadOptions& wanted, std::vector<Row>& rows);
     // The sortable key of a record to be written; nothing when invalid.
     std::optional<Bytes> keyOf(const RecordImage& record);
     bool validNulls(const RecordImage& record) const;

@@ -234,24 +234,24 @@ void DdmSession::read(std::uint16_t command, const Parameters& p, Answer& answer
         answer.reply(fileMessage("CPF5149", *file, severity::kError));
         return;
     }
-    db::ReadSpec spec;
-    spec.positioning = options[opt::kPositioningByte];
-    spec.lockForUpdate = options[opt::kLockByte] == opt::kLockForUpdate;
-    spec.positionOnly = options[opt::kDataByte] == opt::kPositionOnly;
-    spec.rrn = list->relativeRecord;
-    spec.key = list->key;
-    if (list->keyFields) spec.keyFields = *list->keyFields;
-    if (spec.positioning == opt::kRelativeRecord && !spec.rrn) {
+    db::ReadOptions wanted;
+    wanted.positioning = options[opt::kPositioningByte];
+    wanted.lockForUpdate = options[opt::kLockByte] == opt::kLockForUpdate;
+    wanted.positionOnly = options[opt::kDataByte] == opt::kPositionOnly;
+    wanted.rrn = list->relativeRecord;
+    wanted.key = list->key;
+    if (list->keyFields) wanted.keyFields = *list->keyFields;
+    if (wanted.positioning == opt::kRelativeRecord && !wanted.rrn) {
         answer.reply(valueFault(cp::kKeyOrRecordNumber, command));
         return;
     }
     const auto& f = file->member->file();
-    if (sequentialPositioning(spec.positioning) && !spec.lockForUpdate && !spec.positionOnly) {
-        std::size_t wanted = command == cp::kGetMultiple ? list->recordCount.value_or(file->maxPerTransfer)
-                                                         : file->maxPerTransfer;
-        spec.maxRecords = std::clamp<std::size_t>(wanted, 1, recordsPerReply(f));
+    if (sequentialPositioning(wanted.positioning) && !wanted.lockForUpdate && !wanted.positionOnly) {
+        std::size_t count = command == cp::kGetMultiple ? list->recordCount.value_or(file->maxPerTransfer)
+                                                        : file->maxPerTransfer;
+        wanted.maxRecords = std::clamp<std::size_t>(count, 1, recordsPerReply(f));
     }
-    db::RecordResult result = file->member->read(spec);
+    db::RecordResult result = file->member->read(wanted);
     if (result.status != db::RecordStatus::kOk) return recordFailure(*file, result, answer);
     auto count = static_cast<std::uint16_t>(result.records.size());
     Bytes feedback = ddmObject(cp::kIoFeedback, ioFeedback(f, count, result.rrn, result.locked));

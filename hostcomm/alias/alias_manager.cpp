@@ -1,6 +1,9 @@
 #include "alias/alias_manager.h"
 
 #include "alias/rst_file_name.h"
+#include "alias/rst_network_settings.h"
+
+using hlx::alias::applyNetworkSettings;
 
 AliasManager::AliasManager() = default;
 AliasManager::~AliasManager() = default;
@@ -12,11 +15,12 @@ std::string AliasManager::prepareRstFileName(const std::string& rstFile) {
 void AliasManager::loadRstFile(const std::string& rstFile) {
     const std::string name = prepareRstFileName(rstFile);
     if (auto held = files_.find(name); held != files_.end()) {
-        held->second.loadDataFromFile();
+        if (held->second.loadDataFromFile()) applyNetworkSettings(held->second);
         return;
     }
     DdmRstFile file(name);
     file.load();
+    applyNetworkSettings(file);
     files_.emplace(name, std::move(file));
 }
 

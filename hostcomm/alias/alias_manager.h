@@ -23,7 +23,9 @@ public:
     static std::string prepareRstFileName(const std::string& rstFile);
 
     // Loads a new file, or reloads a held one when it changed since it was
-    // last loaded or saved. Raises WvccRstFileNotFound for a missing file.
+    // last loaded or saved, and applies the network protocols of its server
+    // entries to the network type table. Raises WvccRstFileNotFound for a
+    // missing file.
     void loadRstFile(const std::string& rstFile);
     // Writes a held file (see DdmRstFile::save); a file not held is left alone.
     void saveRstFile(const std::string& rstFile);

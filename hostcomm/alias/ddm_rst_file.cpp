@@ -8,7 +8,6 @@
 
 #include "alias/rst_file_keywords.h"
 #include "alias/rst_file_name.h"
-#include "conversation/network_types.h"
 #include "diag/error_log.h"
 #include "diag/exceptions.h"
 #include "diag/message_text.h"
@@ -128,8 +127,10 @@ bool DdmRstFile::isRstFileUnchanged() const { return recordedTime_ >= currentMod
 
 void DdmRstFile::updateRstFileStatus() { recordedTime_ = currentModificationTime(); }
 
-void DdmRstFile::loadDataFromFile() {
-    if (!isRstFileUnchanged()) load();
+bool DdmRstFile::loadDataFromFile() {
+    if (isRstFileUnchanged()) return false;
+    load();
+    return true;
 }
 
 void DdmRstFile::load() {
@@ -141,6 +142,7 @@ void DdmRstFile::load() {
     dataAreas_.clear();
     programs_.clear();
     userSpaces_.clear();
+    networkSettings_.clear();
     error_ = false;
 
     if (loadInputFile() == 0) {
@@ -172,7 +174,7 @@ void DdmRstFile::readEntries() {
         switch (*kind) {
             case EntryKind::kServer: {
                 AmServElem server{slots.protocol, slots.serverAlias, slots.remoteLocation, slots.text};
-                hlx::networkTypes().setType(server.remoteLocation, server.networkProtocol);
+                networkSettings_.push_back({server.remoteLocation, server.networkProtocol});
                 valid = server.isValid();
                 if (valid) stored = appendUnique(servers_, serverKeys, server, appended);
                 if (appended && !hasDefaultServer_) {

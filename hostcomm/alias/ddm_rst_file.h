@@ -25,9 +25,12 @@ public:
     // The current directory followed by "/"; "" when it cannot be read.
     static std::string getExePath();
 
-    // Loads the file unless it is unchanged since the last load or save.
-    void loadDataFromFile();
-    // Reads the file. Raises WvccRstFileNotFound when it is missing.
+    // Loads the file unless it is unchanged since the last load or save;
+    // true when it was read.
+    bool loadDataFromFile();
+    // Reads the file. Raises WvccRstFileNotFound when it is missing. The
+    // network protocols of its server entries are recorded, not applied:
+    // networkSettings() (the caller applies them to the network type table).
     void load();
     // Writes the file (and its copies, see save()). Never creates it: raises
     // WvccRstFileNotFound when it is missing.
@@ -70,6 +73,16 @@ public:
     void requestCommitControlInfo(std::string& remoteLocation, std::string& lockLevel) const;
     void requestNlssTableInfo(std::string& remoteLocation) const;
 
+    // One DEFINE_SERVER entry's remote location and protocol keyword value
+    // ("*TCP" or "*SNA"), in file order, every server entry (also one that
+    // was not kept) as read by the last load.
+    struct NetworkSetting {
+        std::string remoteLocation;
+        std::string protocol;
+        bool operator==(const NetworkSetting&) const = default;
+    };
+    const std::vector<NetworkSetting>& networkSettings() const { return networkSettings_; }
+
     // Set when loading failed (read failure, an entry that could not be kept).
     bool hasError() const { return error_; }
     bool hasDefaultServer() const { return hasDefaultServer_; }
@@ -99,6 +112,7 @@ private:
     AmUserList userSpaces_;
     AmCCtlElem commitControl_;
     AmNlssElem nlssTable_;
+    std::vector<NetworkSetting> networkSettings_;
     bool error_ = false;
     bool hasDefaultServer_ = false;
     std::string defaultRemoteLocation_;

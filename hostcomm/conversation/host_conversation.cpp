@@ -33,6 +33,13 @@ void logMessage(int number, std::initializer_list<std::string> substitutions = {
     diag::errorLog().logMessage(number, substitutions);
 }
 
+// The length field of `count` bytes at `bytes`, most significant first.
+std::uint32_t bigEndianLength(const unsigned char* bytes, std::uint32_t count) {
+    std::uint32_t value = 0;
+    for (std::uint32_t i = 0; i < count; ++i) value = (value << 8) | bytes[i];
+    return value;
+}
+
 std::string hex(std::uint32_t value) {
     char text[9];
     std::snprintf(text, sizeof text, "%08X", value);
@@ -65,8 +72,8 @@ HostConversation::~HostConversation() {
     releaseBuffer(sendBuffer_);
 }
 
-ddm::U2 HostConversation::datastreamCcsid() { return 0; }
-ddm::U2 HostConversation::jobCcsid() { return 0; }
+std::uint16_t HostConversation::datastreamCcsid() { return 0; }
+std::uint16_t HostConversation::jobCcsid() { return 0; }
 
 unsigned char* HostConversation::obtainBuffer(std::uint32_t size) const {
     return usesTcp_ ? transportBinding().tcp.getBuffer(size) : transportBinding().appc.getBuffer(size);
@@ -110,13 +117,13 @@ int HostConversation::initialise(const std::string& programName, const std::stri
     return rc;
 }
 
-int HostConversation::sendAppc(const ddm::DsItem& request) {
+int HostConversation::sendAppc(const OutgoingUnit& request) {
     ActiveConversationScope active(this);
     return send(request);
 }
 
-int HostConversation::send(const ddm::DsItem& request) {
-    const std::uint32_t length = request.getLength();
+int HostConversation::send(const OutgoingUnit& request) {
+    const std::uint32_t length = request.wireLength();
     if (length > sendBufferSize_) {
         if (length > kMaxBufferSize) {
             logMessage(137);
@@ -134,8 +141,7 @@ int HostConversation::send(const ddm::DsItem& request) {
         }
         sendBufferSize_ = length;
     }
-    ddm::U4 offset = 0;
-    request.compose(sendBuffer_, offset);
+    request.writeInto(sendBuffer_);
     const int rc = usesTcp_ ? transportBinding().tcp.writeConv(conversationSocket_, sendBuffer_, length)
                             : transportBinding().appc.writeConv(conversationId_, sendBuffer_, length);
     if (rc != 0) {
@@ -169,9 +175,9 @@ int HostConversation::growReceiveBuffer() {
     return 0;
 }
 
-void HostConversation::decomposeReply(ddm::DsItem& reply) {
+void HostConversation::decomposeReply(IncomingUnit& reply) {
     try {
-        reply.decompose(receiveBuffer_, receivedLength_, consumedOffset_);
+        reply.readFrom(receiveBuffer_, receivedLength_, consumedOffset_);
     } catch (...) {
         consumedOffset_ = 0;
         throw;
@@ -184,7 +190,7 @@ void HostConversation::decomposeReply(ddm::DsItem& reply) {
     }
 }
 
-int HostConversation::receiveAppc(ddm::DsItem& reply) {
+int HostConversation::receiveAppc(IncomingUnit& reply) {
     ActiveConversationScope active(this);
     int rc = receiveAppcOnce(reply);
     if (rc != kAppcDeallocated) return rc;
@@ -198,7 +204,7 @@ int HostConversation::receiveAppc(ddm::DsItem& reply) {
 
 // One pass of the APPC receive; 12 (deallocated) is returned unlogged for the
 // caller's single retry.
-int HostConversation::receiveAppcOnce(ddm::DsItem& reply) {
+int HostConversation::receiveAppcOnce(IncomingUnit& reply) {
     if (consumedOffset_ == 0) {
         const AppcEntries& appc = transportBinding().appc;
         std::uint32_t count = 0;
@@ -232,7 +238,7 @@ int HostConversation::receiveAppcOnce(ddm::DsItem& reply) {
     return 0;
 }
 
-int HostConversation::sendReceiveAppc(const ddm::DsItem& request, ddm::DsItem& reply) {
+int HostConversation::sendReceiveAppc(const OutgoingUnit& request, IncomingUnit& reply) {
     const int rc = sendAppc(request);
     return rc != 0 ? rc : receiveAppc(reply);
 }
@@ -265,12 +271,12 @@ int HostConversation::connect(const std::string& hostName, std::uint16_t port) {
     return loggedTcp(transportBinding().tcp.initConv(hostName.c_str(), &conversationSocket_, port));
 }
 
-int HostConversation::sendTcp(const ddm::DsItem& request) {
+int HostConversation::sendTcp(const OutgoingUnit& request) {
     ActiveConversationScope active(this);
     return send(request);
 }
 
-int HostConversation::receiveTcp(ddm::DsItem& reply, LengthForm lengthForm) {
+int HostConversation::receiveTcp(IncomingUnit& reply, LengthForm lengthForm) {
     ActiveConversationScope active(this);
     if (consumedOffset_ == 0) {
         const TcpEntries& tcp = transportBinding().tcp;
@@ -282,7 +288,7 @@ int HostConversation::receiveTcp(ddm::DsItem& reply, LengthForm lengthForm) {
         // The expected total is known once its length field is complete.
         auto expected = [&]() -> std::uint64_t {
             if (receivedLength_ < lengthBytes) return receivedLength_ + 1;
-            return lengthBytes == 2 ? ddm::readU2(receiveBuffer_) : ddm::readU4(receiveBuffer_);
+            return bigEndianLength(receiveBuffer_, lengthBytes);
         };
         while (rc == 0 && count > 0 && receivedLength_ < expected()) {
             if (receivedLength_ == receiveBufferSize_) {

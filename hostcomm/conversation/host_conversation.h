@@ -1,9 +1,9 @@
 #pragma once
 // One conversation with a host server program over TCP/IP or APPC, through
 // the conversation library of its transport (transport_binding.h). It sends
-// one datastream object at a time from its send buffer and decomposes one
-// reply object at a time from its receive buffer; bytes of a reply beyond the
-// object decomposed stay buffered for the next receive. Every failure of the
+// one unit at a time from its send buffer and hands the received bytes to one
+// incoming unit at a time (wire_units.h); bytes of a reply beyond the unit
+// taken stay buffered for the next receive. Every failure of the
 // library is logged as a numbered message (APPC: code + 133, TCP: the code)
 // and returned; only construction raises.
 //
@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ddm/ds_item.h"
+#include "conversation/wire_units.h"
 
 namespace hlx {
 
@@ -44,9 +44,10 @@ public:
     HostConversation(const HostConversation&) = delete;
     HostConversation& operator=(const HostConversation&) = delete;
 
-    // The DDM conversation answers 500 and the host job's CCSID; 0 here.
-    virtual ddm::U2 datastreamCcsid();
-    virtual ddm::U2 jobCcsid();
+    // The DDM conversation answers 500 and the host job's CCSID; 0 here. The
+    // layer that decodes a reply passes them on to its decoder.
+    virtual std::uint16_t datastreamCcsid();
+    virtual std::uint16_t jobCcsid();
 
     // ---- APPC. Each returns the library's code, 0 for success.
     // Allocates the conversation (mode "QPCSUPP" with the SNA node software,
@@ -54,9 +55,9 @@ public:
     int initialise(const std::string& programName, const std::string& remoteLocation,
                    const std::string& thirdName, int option1, int option2, int option3,
                    const std::string& userId, const std::string& password);
-    int sendAppc(const ddm::DsItem& request);
-    int receiveAppc(ddm::DsItem& reply);
-    int sendReceiveAppc(const ddm::DsItem& request, ddm::DsItem& reply);
+    int sendAppc(const OutgoingUnit& request);
+    int receiveAppc(IncomingUnit& reply);
+    int sendReceiveAppc(const OutgoingUnit& request, IncomingUnit& reply);
     int terminateAppc();
     // Side information for `programName`; starts APPC support once when the
     // library answers 28.
@@ -64,8 +65,8 @@ public:
 
     // ---- TCP/IP. Each returns the library's code, 0 for success.
     int connect(const std::string& hostName, std::uint16_t port);
-    int sendTcp(const ddm::DsItem& request);
-    int receiveTcp(ddm::DsItem& reply, LengthForm lengthForm);
+    int sendTcp(const OutgoingUnit& request);
+    int receiveTcp(IncomingUnit& reply, LengthForm lengthForm);
     int readyToAccept(const std::string& addressText, const std::string& portText);
     int accept();
     int terminateTcp();
@@ -82,12 +83,12 @@ public:
     std::int32_t listeningSocket() const { return listeningSocket_; }
 
 private:
-    int send(const ddm::DsItem& request);
-    int receiveAppcOnce(ddm::DsItem& reply);
+    int send(const OutgoingUnit& request);
+    int receiveAppcOnce(IncomingUnit& reply);
     // Makes room in a full receive buffer: 0, kNoBuffer or kReplyTooLong.
     int growReceiveBuffer();
-    // Decomposes the reply and settles the consumed offset.
-    void decomposeReply(ddm::DsItem& reply);
+    // Has the reply read itself and settles the consumed offset.
+    void decomposeReply(IncomingUnit& reply);
     void logAppcCode(int code) const;
     unsigned char* obtainBuffer(std::uint32_t size) const;
     void releaseBuffer(unsigned char* buffer) const;

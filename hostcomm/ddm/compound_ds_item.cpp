@@ -5,19 +5,19 @@
 namespace hlx::ddm {
 
 namespace {
-// Compounds nest through the factory; a hostile reply could nest them deep
-// enough to exhaust the stack, so nesting beyond this depth is malformed.
-constexpr int kMaxNesting = 64;
-int nesting = 0;
-
-struct NestingGuard {
-    NestingGuard() {
-        if (nesting >= kMaxNesting) refuseMalformed("nesting of compound objects", 0, 0);
-        ++nesting;
+// One level of compound nesting of the decode under way.
+class NestingGuard {
+public:
+    explicit NestingGuard(int& nesting) : nesting_(nesting) {
+        if (nesting_ >= DecodeContext::kMaxNesting) refuseMalformed("nesting of compound objects", 0, 0);
+        ++nesting_;
     }
-    ~NestingGuard() { --nesting; }
+    ~NestingGuard() { --nesting_; }
     NestingGuard(const NestingGuard&) = delete;
     NestingGuard& operator=(const NestingGuard&) = delete;
+
+private:
+    int& nesting_;
 };
 }  // namespace
 
@@ -60,9 +60,9 @@ void CompoundDsItem::addChild(std::unique_ptr<DsItem> child) {
     if (child) children_.push_back(std::move(child));
 }
 
-void CompoundDsItem::decomposeChildren(const unsigned char* buffer, U4 size, U4& offset, U4 total) {
+void CompoundDsItem::decomposeChildren(const unsigned char* buffer, U4 size, U4& offset, U4 total, DecodeContext& context) {
     requireBytes("compound object", size, offset, total);
-    NestingGuard guard;
+    NestingGuard guard(context.nesting);
     const U4 start = offset;
     const U4 end = start + total;
     U4 consumed = 1;  // a total of 0 or 1 holds no child
@@ -70,7 +70,7 @@ void CompoundDsItem::decomposeChildren(const unsigned char* buffer, U4 size, U4&
         std::unique_ptr<DsItem> sub = createSubDsItem(buffer, end, offset);
         if (!sub) refuseMalformed("compound object child", end - offset, 0);
         const U4 before = offset;
-        sub->decompose(buffer, end, offset);
+        sub->decompose(buffer, end, offset, context);
         if (offset <= before || offset > end) refuseMalformed("compound object child", end - before, offset - before);
         addChild(std::move(sub));
         consumed = offset - start;

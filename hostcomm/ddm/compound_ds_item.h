@@ -45,7 +45,7 @@ protected:
     // at the end of the `total` bytes. A total of 0 or 1 yields no children.
     // Children never read past those bytes; a child that does not fit, or
     // one that cannot be built, makes the compound malformed.
-    void decomposeChildren(const unsigned char* buffer, U4 size, U4& offset, U4 total);
+    void decomposeChildren(const unsigned char* buffer, U4 size, U4& offset, U4 total, DecodeContext& context);
 
     // The children's bytes, without the header.
     U4 childrenLength() const;

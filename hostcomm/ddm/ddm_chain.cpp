@@ -14,7 +14,7 @@ void DdmChain::add(std::unique_ptr<DdmDss> dss) {
     addChild(std::move(dss));
 }
 
-void DdmChain::decompose(const unsigned char*, U4, U4&) {
+void DdmChain::decompose(const unsigned char*, U4, U4&, DecodeContext&) {
     diag::errorLog().writeLine("Cannot decompose a DdmChain object; they can only be sent.");
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // DdmChain: the DSSs of one request, sent back to back. It has no header of
-// its own and cannot be received.
+// its own and cannot be received. A chain is built for one conversation: the
+// request builders number its DSSs from that conversation's correlation
+// counter.
 #include "ddm/compound_ds_item.h"
 #include "ddm/ddm_dss.h"
 
@@ -8,7 +10,7 @@ namespace hlx::ddm {
 
 class DdmChain : public CompoundDsItem {
 public:
-    DdmChain() = default;
+    explicit DdmChain(DssCorrelation& correlation) : correlation_(&correlation) {}
     DdmChain(const DdmChain&) = default;
 
     // Appends `dss`. When the chain already holds one, the last DSS gets the
@@ -17,10 +19,15 @@ public:
     void add(std::unique_ptr<DdmDss> dss);
 
     // Logs that a chain cannot be received; reads nothing.
-    void decompose(const unsigned char* buffer, U4 size, U4& offset) override;
+    void decompose(const unsigned char* buffer, U4 size, U4& offset, DecodeContext& context) override;
     std::unique_ptr<DsItem> clone() const override { return std::make_unique<DdmChain>(*this); }
 
     DdmDss* dss(std::size_t index) const { return static_cast<DdmDss*>(child(index)); }
+    // The counter the chain's DSSs are numbered from (borrowed).
+    DssCorrelation& correlation() const { return *correlation_; }
+
+private:
+    DssCorrelation* correlation_;
 };
 
 }  // namespace hlx::ddm

@@ -32,13 +32,13 @@ std::unique_ptr<DsItem> DdmCompound::createSubDsItem(const unsigned char* buffer
     return createDdmObject(buffer, size, offset);
 }
 
-void DdmCompound::decomposeReply(const unsigned char* buffer, U4 size, U4& offset) {
+void DdmCompound::decomposeReply(const unsigned char* buffer, U4 size, U4& offset, DecodeContext& context) {
     requireBytes("DdmCompound", size, offset, kHeaderLength);
     const U4 start = offset;
-    length_.decompose(buffer, size, offset);
+    length_.decompose(buffer, size, offset, context);
     offset += 2;  // the code point: the factory created this object for it
     if (length_.get() < kHeaderLength) refuseMalformed("DdmCompound", size - start, kHeaderLength);
-    decomposeChildren(buffer, size, offset, length_.get() - kHeaderLength);
+    decomposeChildren(buffer, size, offset, length_.get() - kHeaderLength, context);
 }
 
 }  // namespace hlx::ddm

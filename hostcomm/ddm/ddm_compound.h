@@ -32,7 +32,7 @@ public:
 
 protected:
     // Reply decomposition: LL, code point, then the children over LL - 4 bytes.
-    void decomposeReply(const unsigned char* buffer, U4 size, U4& offset);
+    void decomposeReply(const unsigned char* buffer, U4 size, U4& offset, DecodeContext& context);
 
 private:
     DsU2Item codePoint_;
@@ -43,7 +43,7 @@ private:
 class DdmReplyCompound : public DdmCompound {
 public:
     using DdmCompound::DdmCompound;
-    void decompose(const unsigned char* buffer, U4 size, U4& offset) override { decomposeReply(buffer, size, offset); }
+    void decompose(const unsigned char* buffer, U4 size, U4& offset, DecodeContext& context) override { decomposeReply(buffer, size, offset, context); }
     // Received objects are not sent.
     void compose(unsigned char* buffer, U4& offset) const override { DsItem::compose(buffer, offset); }
     std::unique_ptr<DsItem> clone() const override { return std::make_unique<DdmReplyCompound>(*this); }

@@ -6,17 +6,8 @@
 
 namespace hlx::ddm {
 
-namespace {
-// Process-wide correlation counter of request DSSs.
-U2 correlationCounter = 0;
-}  // namespace
-
-DdmDss::DdmDss(bool sameCorrelation, U1 type) : format_(type) {
-    if (!sameCorrelation) {
-        ++correlationCounter;
-        if (correlationCounter > kMaxCorrelation) correlationCounter = 0;
-    }
-    correlation_.set(correlationCounter);
+DdmDss::DdmDss(DssCorrelation& correlation, bool sameCorrelation, U1 type) : format_(type) {
+    correlation_.set(sameCorrelation ? correlation.current() : correlation.step());
 }
 
 std::unique_ptr<DdmDss> DdmDss::forReceiving() { return std::unique_ptr<DdmDss>(new DdmDss()); }
@@ -31,10 +22,10 @@ void DdmDss::compose(unsigned char* buffer, U4& offset) const {
     CompoundDsItem::compose(buffer, offset);
 }
 
-void DdmDss::decompose(const unsigned char* buffer, U4 size, U4& offset) {
+void DdmDss::decompose(const unsigned char* buffer, U4 size, U4& offset, DecodeContext& context) {
     requireBytes("DdmDss", size, offset, kHeaderLength);
     const U4 start = offset;
-    length_.decompose(buffer, size, offset);
+    length_.decompose(buffer, size, offset, context);
     if (length_.test(kContinued)) {
         continued_ = true;
         length_ &= static_cast<U2>(~kContinued);
@@ -42,16 +33,16 @@ void DdmDss::decompose(const unsigned char* buffer, U4 size, U4& offset) {
     const U4 ll = length_.get();
     if (ll < kHeaderLength) refuseMalformed("DdmDss", size - start, kHeaderLength);
     requireBytes("DdmDss", size, start, ll);
-    id_.decompose(buffer, size, offset);
+    id_.decompose(buffer, size, offset, context);
     if (id_.get() != kDssId) refuseMalformed("DdmDss without its 0xD0 identifier", size - start, ll);
-    format_.decompose(buffer, size, offset);
-    correlation_.decompose(buffer, size, offset);
+    format_.decompose(buffer, size, offset, context);
+    correlation_.decompose(buffer, size, offset, context);
     if (continued_) {
         rawContent_.assign(reinterpret_cast<const char*>(buffer) + offset, ll - kHeaderLength);
         offset = start + ll;
         return;
     }
-    decomposeChildren(buffer, size, offset, ll - kHeaderLength);
+    decomposeChildren(buffer, size, offset, ll - kHeaderLength, context);
 }
 
 std::unique_ptr<DsItem> DdmDss::createSubDsItem(const unsigned char* buffer, U4 size, U4 offset) {
@@ -60,11 +51,11 @@ std::unique_ptr<DsItem> DdmDss::createSubDsItem(const unsigned char* buffer, U4 
 
 void DdmDss::appendSegment(const DdmDssSegment& segment) { rawContent_ += segment.data(); }
 
-void DdmDss::completeContinuation() {
+void DdmDss::completeContinuation(DecodeContext& context) {
     const auto* content = reinterpret_cast<const unsigned char*>(rawContent_.data());
     const U4 size = static_cast<U4>(rawContent_.size());
     U4 offset = 0;
-    decomposeChildren(content, size, offset, size);
+    decomposeChildren(content, size, offset, size, context);
 }
 
 }  // namespace hlx::ddm

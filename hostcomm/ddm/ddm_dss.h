@@ -10,6 +10,7 @@
 
 #include "ddm/compound_ds_item.h"
 #include "ddm/ds_int_items.h"
+#include "ddm/dss_correlation.h"
 
 namespace hlx::ddm {
 
@@ -25,13 +26,13 @@ public:
     static constexpr U1 kChained = 0x40;
     static constexpr U1 kSameCorrelator = 0x10;
     static constexpr U2 kContinued = 0x8000;
-    static constexpr U2 kMaxCorrelation = 32766;
+    static constexpr U2 kMaxCorrelation = DssCorrelation::kMaxCorrelation;
 
     // A DSS to send, of type `type` (request or object). Without
-    // `sameCorrelation` the process-wide correlation counter steps (1, 2, ...,
-    // 32766, then 0) and the DSS takes its new value; with it, the DSS takes
-    // the counter's current value.
-    explicit DdmDss(bool sameCorrelation, U1 type = kTypeRequest);
+    // `sameCorrelation` the correlation counter steps (1, 2, ..., 32766, then
+    // 0) and the DSS takes its new value; with it, the DSS takes the
+    // counter's current value.
+    DdmDss(DssCorrelation& correlation, bool sameCorrelation, U1 type = kTypeRequest);
 
     // An empty DSS to decompose a received one into; the counter is untouched.
     static std::unique_ptr<DdmDss> forReceiving();
@@ -46,7 +47,7 @@ public:
     // Reads the header and, unless the content is continued, the DDM objects
     // of LL - 6 bytes. A continued DSS keeps its LL - 6 content bytes raw; the
     // objects are built by completeContinuation once every segment arrived.
-    void decompose(const unsigned char* buffer, U4 size, U4& offset) override;
+    void decompose(const unsigned char* buffer, U4 size, U4& offset, DecodeContext& context) override;
     U4 headerLength() const override { return kHeaderLength; }
     std::unique_ptr<DsItem> clone() const override { return std::make_unique<DdmDss>(*this); }
     std::unique_ptr<DsItem> createSubDsItem(const unsigned char* buffer, U4 size, U4 offset) override;
@@ -65,7 +66,7 @@ public:
     // Continued DSS: appends a received segment's bytes to the raw content.
     void appendSegment(const DdmDssSegment& segment);
     // Continued DSS: builds the DDM objects from the whole raw content.
-    void completeContinuation();
+    void completeContinuation(DecodeContext& context);
 
 private:
     DdmDss() = default;

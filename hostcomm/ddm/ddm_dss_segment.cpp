@@ -13,7 +13,7 @@ void DdmDssSegment::compose(unsigned char* buffer, U4& offset) const {
     offset += static_cast<U4>(data_.size());
 }
 
-void DdmDssSegment::decompose(const unsigned char* buffer, U4 size, U4& offset) {
+void DdmDssSegment::decompose(const unsigned char* buffer, U4 size, U4& offset, DecodeContext&) {
     requireBytes("DdmDssSegment", size, offset, kHeaderLength);
     const U2 ll = readU2(buffer + offset);
     const U4 length = ll & static_cast<U2>(~kMoreFollows);

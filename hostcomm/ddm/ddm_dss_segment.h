@@ -23,7 +23,7 @@ public:
         : data_(bytesOf(bytes, count)), moreFollows_(moreFollows) {}
 
     void compose(unsigned char* buffer, U4& offset) const override;
-    void decompose(const unsigned char* buffer, U4 size, U4& offset) override;
+    void decompose(const unsigned char* buffer, U4 size, U4& offset, DecodeContext& context) override;
     U4 getLength() const override { return kHeaderLength + static_cast<U4>(data_.size()); }
     std::unique_ptr<DsItem> clone() const override { return std::make_unique<DdmDssSegment>(*this); }
 

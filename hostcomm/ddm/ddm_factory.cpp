@@ -9,12 +9,10 @@
 #include "ddm/ddm_unknown_object.h"
 #include "ddm/ds_bounds.h"
 #include "ddm/ds_reply_items.h"
-#include "diag/error_log.h"
 
 namespace hlx::ddm {
 
 namespace {
-constexpr int kUnknownCodePoint = 132;
 constexpr int kSyntaxErrorCode = 130;
 constexpr int kProtocolErrorCode = 131;
 
@@ -89,8 +87,7 @@ std::unique_ptr<DsItem> createDdmObject(const unsigned char* buffer, U4 size, U4
     requireBytes("DDM object header", size, offset, 4);
     const U2 codePoint = readU2(buffer + offset + 2);
     if (auto object = createRegisteredObject(codePoint)) return object;
-    diag::errorLog().logMessage(kUnknownCodePoint, {std::to_string(codePoint)});
-    return std::make_unique<DdmUnknownObject>();
+    return DdmUnknownObject::standingInFor(codePoint);
 }
 
 }  // namespace hlx::ddm

@@ -26,7 +26,7 @@ std::unique_ptr<DdmCompound> fileCommand(U2 command, const DdmDeclaredName& name
 }
 
 void appendRequest(DdmChain& chain, std::unique_ptr<DdmCompound> command) {
-    auto dss = std::make_unique<DdmDss>(false);
+    auto dss = std::make_unique<DdmDss>(chain.correlation(), false);
     dss->add(std::move(command));
     chain.add(std::move(dss));
 }
@@ -79,7 +79,7 @@ void buildOptionOnly(DdmChain& chain, U2 command, const DdmDeclaredName& name, c
 void buildDelete(DdmChain& chain, const DdmDeclaredName& name) { appendRequest(chain, fileCommand(cp::kDelete, name)); }
 
 void buildBlockedRecords(DdmChain& chain, const void* records, U4 count) {
-    auto dss = std::make_unique<DdmDss>(true, DdmDss::kTypeObject);
+    auto dss = std::make_unique<DdmDss>(chain.correlation(), true, DdmDss::kTypeObject);
     dss->add(std::make_unique<DdmRecordData>(records, count));
     chain.add(std::move(dss));
 }

@@ -9,7 +9,7 @@ void DdmMgrlvlls::addManager(U2 manager, U2 level) {
     add(std::make_unique<DsU2Item>(level));
 }
 
-void DdmMgrlvlls::decompose(const unsigned char* buffer, U4 size, U4& offset) { decomposeReply(buffer, size, offset); }
+void DdmMgrlvlls::decompose(const unsigned char* buffer, U4 size, U4& offset, DecodeContext& context) { decomposeReply(buffer, size, offset, context); }
 
 std::unique_ptr<DsItem> DdmMgrlvlls::createSubDsItem(const unsigned char*, U4, U4) {
     return std::make_unique<DsU2Item>();

@@ -14,7 +14,7 @@ public:
     // Appends one (manager, level) pair.
     void addManager(U2 manager, U2 level);
     // Reads 2-byte values until LL - 4 bytes are consumed.
-    void decompose(const unsigned char* buffer, U4 size, U4& offset) override;
+    void decompose(const unsigned char* buffer, U4 size, U4& offset, DecodeContext& context) override;
     std::unique_ptr<DsItem> createSubDsItem(const unsigned char* buffer, U4 size, U4 offset) override;
     std::unique_ptr<DsItem> clone() const override { return std::make_unique<DdmMgrlvlls>(*this); }
 

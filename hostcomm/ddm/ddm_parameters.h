@@ -61,14 +61,16 @@ public:
     std::unique_ptr<DsItem> clone() const override { return std::make_unique<DdmNoValueAttribute>(*this); }
 };
 
-// A received one-byte error code that is logged as it is decomposed:
-// SYNERRCD 0x114A (message 130) and PRCCNVCD 0x113F (message 131).
+// A received one-byte error code that the reply's effects log with its
+// message: SYNERRCD 0x114A (message 130) and PRCCNVCD 0x113F (message 131).
 class DdmLoggedErrorCode : public DdmScalar {
 public:
     DdmLoggedErrorCode(U2 codePoint, int messageNumber)
         : DdmScalar(codePoint, std::make_unique<DsU1Item>()), messageNumber_(messageNumber) {}
-    void decompose(const unsigned char* buffer, U4 size, U4& offset) override;
     std::unique_ptr<DsItem> clone() const override { return std::make_unique<DdmLoggedErrorCode>(*this); }
+
+    // The message of HLX4WVCC.MSG that reports the code.
+    int messageNumber() const { return messageNumber_; }
 
 private:
     int messageNumber_;

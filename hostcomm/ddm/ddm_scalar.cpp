@@ -41,15 +41,15 @@ void DdmScalar::compose(unsigned char* buffer, U4& offset) const {
     if (value_) value_->compose(buffer, offset);
 }
 
-void DdmScalar::decompose(const unsigned char* buffer, U4 size, U4& offset) {
+void DdmScalar::decompose(const unsigned char* buffer, U4 size, U4& offset, DecodeContext& context) {
     const std::string what = "DdmScalar " + std::to_string(codePoint_.get());
     requireBytes(what.c_str(), size, offset, kHeaderLength);
     const U4 start = offset;
-    length_.decompose(buffer, size, offset);
+    length_.decompose(buffer, size, offset, context);
     offset += 2;  // the code point: the factory created this object for it
     U4 valueLen = 0;
     if (length_.test(kExtendedFlag)) {
-        extendedLength_.decompose(buffer, size, offset);
+        extendedLength_.decompose(buffer, size, offset, context);
         valueLen = extendedLength_.get();
     } else {
         if (length_.get() < kHeaderLength) refuseMalformed(what.c_str(), size - start, kHeaderLength);
@@ -58,7 +58,7 @@ void DdmScalar::decompose(const unsigned char* buffer, U4 size, U4& offset) {
     requireBytes(what.c_str(), size, offset, valueLen);
     const U4 end = offset + valueLen;
     receivedValueLength_ = valueLen;
-    if (value_) value_->decomposeValue(buffer, end, offset, valueLen);
+    if (value_) value_->decomposeValue(buffer, end, offset, valueLen, context);
     offset = end;
 }
 

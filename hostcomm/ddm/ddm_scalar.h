@@ -24,7 +24,7 @@ public:
     // Reads LL and skips the code point; the value then reads the bytes the
     // LL (or the extended length) gives it and never more; bytes it leaves are
     // skipped.
-    void decompose(const unsigned char* buffer, U4 size, U4& offset) override;
+    void decompose(const unsigned char* buffer, U4 size, U4& offset, DecodeContext& context) override;
     U4 getLength() const override;
     DsItem* findCodePoint(U2 codePoint) override { return codePoint == codePoint_.get() ? this : nullptr; }
     DsItem* locateCodePoint(U2 codePoint) override { return findCodePoint(codePoint); }

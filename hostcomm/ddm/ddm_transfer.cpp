@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "ddm/ddm_dss_segment.h"
+#include "ddm/ds_bounds.h"
+#include "diag/error_log.h"
+#include "diag/message_text.h"
 
 namespace hlx::ddm {
 
@@ -37,22 +40,34 @@ int sendChain(const DdmChain& chain, const DsSend& send) {
     return 0;
 }
 
-int receiveReply(DdmReplyList& reply, const DsReceive& receive) {
+namespace {
+int receiveDsses(DdmReplyList& reply, const DsReceive& receive, DecodeContext& context) {
     for (;;) {
         auto dss = DdmDss::forReceiving();
-        if (int rc = receive(*dss); rc != 0) return rc;
+        if (int rc = receive(*dss, context); rc != 0) return rc;
         if (dss->hasContinuation()) {
             DdmDssSegment segment;
             do {
                 segment = DdmDssSegment();
-                if (int rc = receive(segment); rc != 0) return rc;
+                if (int rc = receive(segment, context); rc != 0) return rc;
                 dss->appendSegment(segment);
             } while (segment.moreFollows());
-            dss->completeContinuation();
+            dss->completeContinuation(context);
         }
         const bool chained = dss->isChained();
         reply.add(std::move(dss));
         if (!chained) return 0;
+    }
+}
+}  // namespace
+
+int receiveReply(DdmReplyList& reply, const DsReceive& receive, DecodeContext& context) {
+    try {
+        return receiveDsses(reply, receive, context);
+    } catch (const DdmMalformedObject& refused) {
+        diag::errorLog().writeLine(diag::messageText(
+            DdmMalformedObject::kErrorId, {std::to_string(refused.received()), std::to_string(refused.needed())}));
+        throw;
     }
 }
 

@@ -23,15 +23,17 @@ std::string copyIn(const char* what, const unsigned char* buffer, U4 size, U4& o
 
 void DsCharItem::compose(unsigned char* buffer, U4& offset) const { copyOut(text_, buffer, offset); }
 
-void DsCharItem::decomposeValue(const unsigned char* buffer, U4 size, U4& offset, U4 length) {
+void DsCharItem::decomposeValue(const unsigned char* buffer, U4 size, U4& offset, U4 length, DecodeContext&) {
     text_ = copyIn("DsCharItem", buffer, size, offset, length);
 }
 
-void DsCharItem::convertToWorkstation(U2 ccsid) { text_ = textConverter().toWorkstation(text_, ccsid); }
+void DsCharItem::convertToWorkstation(U2 ccsid, const DsTextConverter& converter) {
+    text_ = converter.toWorkstation(text_, ccsid);
+}
 
 void DsRawItem::compose(unsigned char* buffer, U4& offset) const { copyOut(bytes_, buffer, offset); }
 
-void DsRawItem::decomposeValue(const unsigned char* buffer, U4 size, U4& offset, U4 length) {
+void DsRawItem::decomposeValue(const unsigned char* buffer, U4 size, U4& offset, U4 length, DecodeContext&) {
     bytes_ = copyIn("DsRawItem", buffer, size, offset, length);
 }
 

@@ -25,14 +25,14 @@ public:
 
     void compose(unsigned char* buffer, U4& offset) const override;
     // Takes exactly `length` bytes (embedded blanks kept).
-    void decomposeValue(const unsigned char* buffer, U4 size, U4& offset, U4 length) override;
+    void decomposeValue(const unsigned char* buffer, U4 size, U4& offset, U4 length, DecodeContext& context) override;
     U4 getLength() const override { return static_cast<U4>(text_.size()); }
     std::unique_ptr<DsItem> clone() const override { return std::make_unique<DsCharItem>(*this); }
 
     const std::string& text() const { return text_; }
     void setText(std::string_view text) { text_ = text; }
     // Converts the text in place from `ccsid` to the workstation code page.
-    void convertToWorkstation(U2 ccsid);
+    void convertToWorkstation(U2 ccsid, const DsTextConverter& converter);
 
 private:
     std::string text_;
@@ -46,7 +46,7 @@ public:
     explicit DsRawItem(std::string bytes) : bytes_(std::move(bytes)) {}
 
     void compose(unsigned char* buffer, U4& offset) const override;
-    void decomposeValue(const unsigned char* buffer, U4 size, U4& offset, U4 length) override;
+    void decomposeValue(const unsigned char* buffer, U4 size, U4& offset, U4 length, DecodeContext& context) override;
     U4 getLength() const override { return static_cast<U4>(bytes_.size()); }
     std::unique_ptr<DsItem> clone() const override { return std::make_unique<DsRawItem>(*this); }
 

@@ -9,7 +9,7 @@ class DsU1Item : public DsItem {
 public:
     explicit DsU1Item(U1 value = 0) : value_(value) {}
     void compose(unsigned char* buffer, U4& offset) const override;
-    void decompose(const unsigned char* buffer, U4 size, U4& offset) override;
+    void decompose(const unsigned char* buffer, U4 size, U4& offset, DecodeContext& context) override;
     U4 getLength() const override { return 1; }
     std::unique_ptr<DsItem> clone() const override { return std::make_unique<DsU1Item>(*this); }
 
@@ -28,7 +28,7 @@ public:
 
     explicit DsBoolItem(bool value = false) : value_(value) {}
     void compose(unsigned char* buffer, U4& offset) const override;
-    void decompose(const unsigned char* buffer, U4 size, U4& offset) override;
+    void decompose(const unsigned char* buffer, U4 size, U4& offset, DecodeContext& context) override;
     U4 getLength() const override { return 1; }
     std::unique_ptr<DsItem> clone() const override { return std::make_unique<DsBoolItem>(*this); }
 
@@ -43,7 +43,7 @@ class DsU2Item : public DsItem {
 public:
     explicit DsU2Item(U2 value = 0) : value_(value) {}
     void compose(unsigned char* buffer, U4& offset) const override;
-    void decompose(const unsigned char* buffer, U4 size, U4& offset) override;
+    void decompose(const unsigned char* buffer, U4 size, U4& offset, DecodeContext& context) override;
     U4 getLength() const override { return 2; }
     std::unique_ptr<DsItem> clone() const override { return std::make_unique<DsU2Item>(*this); }
 
@@ -70,7 +70,7 @@ class DsU4Item : public DsItem {
 public:
     explicit DsU4Item(U4 value = 0) : value_(value) {}
     void compose(unsigned char* buffer, U4& offset) const override;
-    void decompose(const unsigned char* buffer, U4 size, U4& offset) override;
+    void decompose(const unsigned char* buffer, U4 size, U4& offset, DecodeContext& context) override;
     U4 getLength() const override { return 4; }
     std::unique_ptr<DsItem> clone() const override { return std::make_unique<DsU4Item>(*this); }
 

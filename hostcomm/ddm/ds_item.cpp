@@ -12,10 +12,10 @@ void logNotSupported(const char* operation) { diag::errorLog().logMessage(kNotSu
 
 void DsItem::compose(unsigned char*, U4&) const { logNotSupported("DsItem::compose()"); }
 
-void DsItem::decompose(const unsigned char*, U4, U4&) { logNotSupported("DsItem::decompose()"); }
+void DsItem::decompose(const unsigned char*, U4, U4&, DecodeContext&) { logNotSupported("DsItem::decompose()"); }
 
-void DsItem::decomposeValue(const unsigned char* buffer, U4 size, U4& offset, U4) {
-    decompose(buffer, size, offset);
+void DsItem::decomposeValue(const unsigned char* buffer, U4 size, U4& offset, U4, DecodeContext& context) {
+    decompose(buffer, size, offset, context);
 }
 
 U4 DsItem::getLength() const {

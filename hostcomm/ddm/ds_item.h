@@ -9,6 +9,7 @@
 // received keeps the base decompose.
 #include <memory>
 
+#include "ddm/ds_decode_context.h"
 #include "ddm/ds_types.h"
 
 namespace hlx::ddm {
@@ -27,12 +28,15 @@ public:
     // Reads the object starting at buffer + offset and advances offset.
     // `size` is the number of received bytes in buffer (from buffer[0]);
     // nothing at or past buffer + size is read. A length that does not fit is
-    // a malformed object: logged and refused with WvccCommException (175).
-    virtual void decompose(const unsigned char* buffer, U4 size, U4& offset);
+    // a malformed object, refused with DdmMalformedObject (ds_bounds.h).
+    // Decoding yields values only: what the CCSID and nesting of the reply
+    // are comes from `context`, and what the reply asks of the process (log
+    // lines, the message handler) is left to the caller (reply_effects.h).
+    virtual void decompose(const unsigned char* buffer, U4 size, U4& offset, DecodeContext& context);
 
     // Reads a value whose length the enclosing object knows. The default
     // ignores `length` and forwards to decompose.
-    virtual void decomposeValue(const unsigned char* buffer, U4 size, U4& offset, U4 length);
+    virtual void decomposeValue(const unsigned char* buffer, U4 size, U4& offset, U4 length, DecodeContext& context);
 
     // Number of bytes compose writes.
     virtual U4 getLength() const;

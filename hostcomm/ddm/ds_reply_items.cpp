@@ -7,14 +7,14 @@
 
 namespace hlx::ddm {
 
-void DsVaryingTextItem::decomposeValue(const unsigned char* buffer, U4 size, U4& offset, U4) {
+void DsVaryingTextItem::decomposeValue(const unsigned char* buffer, U4 size, U4& offset, U4, DecodeContext& context) {
     requireBytes("DsVaryingTextItem", size, offset, 2);
     const U4 count = readU2(buffer + offset);
     offset += 2;
-    DsCharItem::decomposeValue(buffer, size, offset, count);
+    DsCharItem::decomposeValue(buffer, size, offset, count, context);
 }
 
-void DsIoFeedbackItem::decomposeValue(const unsigned char* buffer, U4 size, U4& offset, U4 length) {
+void DsIoFeedbackItem::decomposeValue(const unsigned char* buffer, U4 size, U4& offset, U4 length, DecodeContext&) {
     requireBytes("DsIoFeedbackItem", size, offset, length);
     fixed_.fill(0);
     fixedCount_ = std::min(length, kFixedLength);
@@ -23,7 +23,7 @@ void DsIoFeedbackItem::decomposeValue(const unsigned char* buffer, U4 size, U4& 
     offset += length;
 }
 
-void DsOpenFeedbackItem::decompose(const unsigned char* buffer, U4 size, U4& offset) {
+void DsOpenFeedbackItem::decompose(const unsigned char* buffer, U4 size, U4& offset, DecodeContext&) {
     requireBytes("DsOpenFeedbackItem", size, offset, kLength);
     std::memcpy(block_.data(), buffer + offset, kLength);
     offset += kLength;

@@ -11,7 +11,7 @@ namespace hlx::ddm {
 // item reads its own length and ignores the one its scalar offers.
 class DsVaryingTextItem : public DsCharItem {
 public:
-    void decomposeValue(const unsigned char* buffer, U4 size, U4& offset, U4 length) override;
+    void decomposeValue(const unsigned char* buffer, U4 size, U4& offset, U4 length, DecodeContext& context) override;
     void compose(unsigned char* buffer, U4& offset) const override { DsItem::compose(buffer, offset); }
     U4 getLength() const override { return 2 + DsCharItem::getLength(); }
     std::unique_ptr<DsItem> clone() const override { return std::make_unique<DsVaryingTextItem>(*this); }
@@ -23,7 +23,7 @@ class DsIoFeedbackItem : public DsItem {
 public:
     static constexpr U4 kFixedLength = 25;
 
-    void decomposeValue(const unsigned char* buffer, U4 size, U4& offset, U4 length) override;
+    void decomposeValue(const unsigned char* buffer, U4 size, U4& offset, U4 length, DecodeContext& context) override;
     U4 getLength() const override { return fixedCount_ + static_cast<U4>(rest_.size()); }
     std::unique_ptr<DsItem> clone() const override { return std::make_unique<DsIoFeedbackItem>(*this); }
 
@@ -44,7 +44,7 @@ class DsOpenFeedbackItem : public DsItem {
 public:
     static constexpr U4 kLength = 94;
 
-    void decompose(const unsigned char* buffer, U4 size, U4& offset) override;
+    void decompose(const unsigned char* buffer, U4 size, U4& offset, DecodeContext& context) override;
     U4 getLength() const override { return kLength; }
     std::unique_ptr<DsItem> clone() const override { return std::make_unique<DsOpenFeedbackItem>(*this); }
 

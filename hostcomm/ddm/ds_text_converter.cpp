@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "conversation/active_conversation.h"
-#include "conversation/host_conversation.h"
 #include "ddm/ebcdic_tables.h"
 #include "diag/exceptions.h"
 
@@ -20,11 +18,11 @@ public:
         }
     }
 
-    std::string toHost(std::string_view text, U2 ccsid) override {
+    std::string toHost(std::string_view text, U2 ccsid) const override {
         return map(text, ccsid == 37 ? from37_.data() : ccsid == 500 ? from500_.data() : unsupported(ccsid));
     }
 
-    std::string toWorkstation(std::string_view text, U2 ccsid) override {
+    std::string toWorkstation(std::string_view text, U2 ccsid) const override {
         return map(text, ccsid == 37    ? builtin::kCcsid37ToLatin1
                          : ccsid == 500 ? builtin::kCcsid500ToLatin1
                                         : unsupported(ccsid));
@@ -45,29 +43,11 @@ private:
     std::array<unsigned char, 256> from500_{};
 };
 
-DsTextConverter* installed = nullptr;
-DatastreamCcsidSource ccsidSource = nullptr;
-
 }  // namespace
 
-DsTextConverter& textConverter() {
-    if (installed != nullptr) return *installed;
-    static BuiltinConverter builtin;
+const DsTextConverter& builtinTextConverter() {
+    static const BuiltinConverter builtin;
     return builtin;
-}
-
-void installTextConverter(DsTextConverter* converter) { installed = converter; }
-
-void installDatastreamCcsidSource(DatastreamCcsidSource source) { ccsidSource = source; }
-
-U2 activeDatastreamCcsid() {
-    U2 ccsid = 0;
-    if (ccsidSource != nullptr) {
-        ccsid = ccsidSource();
-    } else if (HostConversation* conversation = activeConversation()) {
-        ccsid = conversation->datastreamCcsid();
-    }
-    return ccsid != 0 ? ccsid : kDatastreamCcsid;
 }
 
 }  // namespace hlx::ddm

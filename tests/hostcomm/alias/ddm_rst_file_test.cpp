@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "alias/rst_file_name.h"
+#include "alias/rst_network_settings.h"
 #include "conversation/network_types.h"
 #include "diag/exceptions.h"
 #include "platform/environment.h"
@@ -56,6 +57,11 @@ TEST_F(DdmRstFileTest, LoadsEveryKindAndSetsTheNetworkTypes) {
     EXPECT_EQ(file.requestAmNlssEntry(), (AmNlssElem{"OLD", "sort table"}));
     EXPECT_TRUE(file.hasDefaultServer());
     EXPECT_EQ(file.defaultRemoteLocation(), "HALIX1");
+    // Parsing records the protocols; applying them is the caller's step.
+    EXPECT_EQ(file.networkSettings(), (std::vector<DdmRstFile::NetworkSetting>{
+                                          {"HALIX1", "*TCP"}, {"HALIX2", "*SNA"}, {"HALIX3", "*SNA"}}));
+    EXPECT_EQ(networkTypes().isTcp("HALIX1"), 0);
+    alias::applyNetworkSettings(file);
     // *tcp is upper-cased; TCP and *TCPIP leave *SNA.
     EXPECT_EQ(networkTypes().isTcp("HALIX1"), 1);
     EXPECT_EQ(networkTypes().isTcp("HALIX2"), 0);

@@ -1,18 +1,18 @@
 #pragma once
-// Test-only datastream objects for the conversation tests: a request of
-// given bytes and a reply that reads its own length prefix (2 or 4 bytes,
-// big-endian, counting itself) like the host's reply objects do.
+// Test-only units for the conversation tests: a request of given bytes and a
+// reply that reads its own length prefix (2 or 4 bytes, big-endian, counting
+// itself) like the host's reply objects do.
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "ddm/ds_item.h"
+#include "conversation/wire_units.h"
 #include "diag/error_log.h"
 #include "diag/exceptions.h"
 
 namespace hlx::test {
 
-class TestRequest : public ddm::DsItem {
+class TestRequest : public OutgoingUnit {
 public:
     explicit TestRequest(std::vector<unsigned char> bytes) : bytes_(std::move(bytes)) {}
     // A request of `length` bytes whose first two carry the length.
@@ -21,11 +21,10 @@ public:
         for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<unsigned char>(i * 7);
         return TestRequest(std::move(bytes));
     }
-    void compose(unsigned char* buffer, ddm::U4& offset) const override {
-        if (!bytes_.empty()) std::memcpy(buffer + offset, bytes_.data(), bytes_.size());
-        offset += static_cast<ddm::U4>(bytes_.size());
+    void writeInto(unsigned char* buffer) const override {
+        if (!bytes_.empty()) std::memcpy(buffer, bytes_.data(), bytes_.size());
     }
-    ddm::U4 getLength() const override { return static_cast<ddm::U4>(bytes_.size()); }
+    std::uint32_t wireLength() const override { return static_cast<std::uint32_t>(bytes_.size()); }
     const std::vector<unsigned char>& bytes() const { return bytes_; }
 
 private:
@@ -37,16 +36,17 @@ private:
 // 175 and raises WvccCommException 175. Trusting, it advances the offset by
 // the declared length but copies only the bytes that are there (to reach the
 // conversation's own check of a reply shorter than its contents).
-class TestReply : public ddm::DsItem {
+class TestReply : public IncomingUnit {
 public:
     explicit TestReply(int lengthBytes = 2, bool trusting = false)
         : lengthBytes_(lengthBytes), trusting_(trusting) {}
-    void decompose(const unsigned char* buffer, ddm::U4 size, ddm::U4& offset) override {
+    void readFrom(const unsigned char* buffer, std::uint32_t size, std::uint32_t& offset) override {
         ++decomposeCalls;
-        if (offset > size || size - offset < static_cast<ddm::U4>(lengthBytes_)) refuse(size, offset);
-        ddm::U4 declared = lengthBytes_ == 2 ? ddm::readU2(buffer + offset) : ddm::readU4(buffer + offset);
-        const ddm::U4 available = size - offset;
-        if (declared < static_cast<ddm::U4>(lengthBytes_)) refuse(size, offset);
+        if (offset > size || size - offset < static_cast<std::uint32_t>(lengthBytes_)) refuse(size, offset);
+        std::uint32_t declared = 0;
+        for (int i = 0; i < lengthBytes_; ++i) declared = (declared << 8) | buffer[offset + i];
+        const std::uint32_t available = size - offset;
+        if (declared < static_cast<std::uint32_t>(lengthBytes_)) refuse(size, offset);
         if (declared > available && !trusting_) refuse(size, offset);
         bytes.assign(buffer + offset, buffer + offset + std::min(declared, available));
         offset += declared;
@@ -55,7 +55,7 @@ public:
     int decomposeCalls = 0;
 
 private:
-    [[noreturn]] void refuse(ddm::U4 size, ddm::U4 offset) {
+    [[noreturn]] void refuse(std::uint32_t size, std::uint32_t offset) {
         diag::errorLog().logMessage(175, {std::to_string(size), std::to_string(offset)});
         throw WvccCommException("malformed reply", 175);
     }

@@ -9,6 +9,8 @@
 #include "ddm/ddm_unknown_object.h"
 #include "ddm/ds_byte_items.h"
 #include "ddm/ds_int_items.h"
+#include "ddm/reply_effects.h"
+#include "diag/error_log.h"
 #include "ddm_test_bytes.h"
 #include "diag/exceptions.h"
 #include "support/log_file.h"
@@ -61,35 +63,38 @@ TEST(DdmScalar, LeafValuesAreBigEndian) {
 }
 
 TEST(DdmScalar, DecomposesExtendedLength) {
+    DecodeContext context;
     Bytes wire = cat({{0x80, 0x08, 0xD4, 0x05, 0x00, 0x00, 0x80, 0x00}, filled(0x8000, 0x5A), {0x99}});
     DdmScalar scalar(0xD405, std::make_unique<DsCharItem>());
     U4 offset = 0;
-    scalar.decompose(wire.data(), static_cast<U4>(wire.size()), offset);
+    scalar.decompose(wire.data(), static_cast<U4>(wire.size()), offset, context);
     EXPECT_EQ(offset, 8u + 0x8000u);
     EXPECT_EQ(scalar.text(), std::string(0x8000, 'Z'));
 }
 
 TEST(DsBoolItem, EveryByteButF0ReadsTrue) {
+    DecodeContext context;
     for (int byte : {0x00, 0x01, 0xF1, 0xFF, 0xF0}) {
         Bytes wire{0, 5, 0x11, 0x5B, static_cast<unsigned char>(byte)};
         DdmScalar scalar(0x115B, std::make_unique<DsBoolItem>());
         U4 offset = 0;
-        scalar.decompose(wire.data(), 5, offset);
+        scalar.decompose(wire.data(), 5, offset, context);
         EXPECT_EQ(scalar.asU1(), byte == 0xF0 ? 0 : 1) << byte;
     }
 }
 
 TEST(DdmScalar, ValueNeverReadsPastItsLengthAndExtraBytesAreSkipped) {
+    DecodeContext context;
     // A U2 value in an object of LL 5 (one value byte) is malformed ...
     Bytes shortValue{0, 5, 0x11, 0x49, 0x00, 0x07, 0x07};
     DdmScalar tooShort(0x1149, std::make_unique<DsU2Item>());
     U4 offset = 0;
-    EXPECT_THROW(tooShort.decompose(shortValue.data(), 7, offset), WvccCommException);
+    EXPECT_THROW(tooShort.decompose(shortValue.data(), 7, offset, context), WvccCommException);
     // ... and one of LL 8 (four value bytes) reads its two and skips the rest.
     Bytes longValue{0, 8, 0x11, 0x49, 0x00, 0x08, 0xAA, 0xBB, 0x00, 0x04};
     DdmScalar tooLong(0x1149, std::make_unique<DsU2Item>());
     offset = 0;
-    tooLong.decompose(longValue.data(), 10, offset);
+    tooLong.decompose(longValue.data(), 10, offset, context);
     EXPECT_EQ(tooLong.asU2(), 8);
     EXPECT_EQ(offset, 8u);
 }
@@ -112,22 +117,28 @@ TEST(DdmCompound, ComposesChildrenInOrderAfterItsHeader) {
 }
 
 TEST(DdmDss, RequestHeaderAndObjects) {
-    DdmDss dss(false);
+    DssCorrelation correlation;
+    DdmDss dss(correlation, false);
     dss.add(std::make_unique<DdmScalar>(0x11B5, std::make_unique<DsBoolItem>(true)));
     Bytes out = composed(dss);
     EXPECT_EQ(out, (Bytes{0, 11, 0xD0, 0x01, 0, 1, 0, 5, 0x11, 0xB5, 0xF1}));
 }
 
 TEST(DdmDss, CorrelationIdentifiersWrapAfter32766) {
+    DssCorrelation correlation;
     for (U4 expected = 1; expected <= 32766; ++expected) {
-        DdmDss dss(false);
+        DdmDss dss(correlation, false);
         ASSERT_EQ(dss.getCorrelation(), expected);
     }
-    EXPECT_EQ(DdmDss(false).getCorrelation(), 0);
-    EXPECT_EQ(DdmDss(true).getCorrelation(), 0);
-    EXPECT_EQ(DdmDss(false).getCorrelation(), 1);
+    EXPECT_EQ(DdmDss(correlation, false).getCorrelation(), 0);
+    EXPECT_EQ(DdmDss(correlation, true).getCorrelation(), 0);
+    EXPECT_EQ(DdmDss(correlation, false).getCorrelation(), 1);
     EXPECT_EQ(DdmDss::forReceiving()->getCorrelation(), 0);  // no counter step
-    EXPECT_EQ(DdmDss(false).getCorrelation(), 2);
+    EXPECT_EQ(DdmDss(correlation, false).getCorrelation(), 2);
+    // Another conversation's counter is a count of its own.
+    DssCorrelation other;
+    EXPECT_EQ(DdmDss(other, false).getCorrelation(), 1);
+    EXPECT_EQ(DdmDss(correlation, false).getCorrelation(), 3);
 }
 
 TEST(DdmChain, ChainingBitsFollowTheCorrelation) {
@@ -137,9 +148,10 @@ TEST(DdmChain, ChainingBitsFollowTheCorrelation) {
         U1 secondFormat;
     };
     for (const Case& c : {Case{false, 0x41, 0x01}, Case{true, 0x51, 0x03}}) {
-        DdmChain chain;
-        chain.add(std::make_unique<DdmDss>(false));
-        chain.add(std::make_unique<DdmDss>(c.sameCorrelation, c.sameCorrelation ? DdmDss::kTypeObject : DdmDss::kTypeRequest));
+        DssCorrelation correlation;
+        DdmChain chain(correlation);
+        chain.add(std::make_unique<DdmDss>(correlation, false));
+        chain.add(std::make_unique<DdmDss>(correlation, c.sameCorrelation, c.sameCorrelation ? DdmDss::kTypeObject : DdmDss::kTypeRequest));
         Bytes out = composed(chain);
         ASSERT_EQ(out.size(), 12u);
         EXPECT_EQ(out[3], c.firstFormat);
@@ -149,10 +161,12 @@ TEST(DdmChain, ChainingBitsFollowTheCorrelation) {
 }
 
 TEST(DdmChain, CannotBeDecomposed) {
-    DdmChain chain;
+    DecodeContext context;
+    DssCorrelation correlation;
+    DdmChain chain(correlation);
     Bytes wire{0, 6, 0xD0, 0x02, 0, 1};
     U4 offset = 0;
-    chain.decompose(wire.data(), 6, offset);
+    chain.decompose(wire.data(), 6, offset, context);
     EXPECT_EQ(offset, 0u);
     auto lines = hlx::test::errorLogLines();
     ASSERT_FALSE(lines.empty());
@@ -160,11 +174,12 @@ TEST(DdmChain, CannotBeDecomposed) {
 }
 
 TEST(DsItem, BaseOperationsLogMessage128AndDoNothing) {
+    DecodeContext context;
     DsItem base;
     Bytes buffer{1, 2, 3};
     U4 offset = 1;
     base.compose(buffer.data(), offset);
-    base.decompose(buffer.data(), 3, offset);
+    base.decompose(buffer.data(), 3, offset, context);
     EXPECT_EQ(base.getLength(), 0u);
     EXPECT_EQ(base.clone(), nullptr);
     EXPECT_EQ(offset, 1u);
@@ -179,17 +194,18 @@ TEST(DsItem, BaseOperationsLogMessage128AndDoNothing) {
 }
 
 TEST(DdmDss, TwoChainedDssDecomposeOneAtATimeFromOneBuffer) {
+    DecodeContext context;
     Bytes wire = cat({{0, 10, 0xD0, 0x52, 0, 7, 0, 4, 0x12, 0x34},  // chained, same correlator
                       {0, 11, 0xD0, 0x02, 0, 7, 0, 5, 0x11, 0x4A, 0x00}});
     U4 offset = 0;
     auto first = DdmDss::forReceiving();
-    first->decompose(wire.data(), static_cast<U4>(wire.size()), offset);
+    first->decompose(wire.data(), static_cast<U4>(wire.size()), offset, context);
     EXPECT_EQ(offset, 10u);
     EXPECT_TRUE(first->isReply());
     EXPECT_TRUE(first->isChained());
     EXPECT_EQ(first->getCorrelation(), 7);
     auto second = DdmDss::forReceiving();
-    second->decompose(wire.data(), static_cast<U4>(wire.size()), offset);
+    second->decompose(wire.data(), static_cast<U4>(wire.size()), offset, context);
     EXPECT_EQ(offset, wire.size());
     EXPECT_FALSE(second->isChained());
     EXPECT_EQ(first->count(), 1u);
@@ -197,6 +213,7 @@ TEST(DdmDss, TwoChainedDssDecomposeOneAtATimeFromOneBuffer) {
 }
 
 TEST(DdmDss, MalformedLengthsAreRefusedWithoutReadingPastTheBytes) {
+    DecodeContext context;
     const Bytes cases[] = {
         {0, 5, 0xD0, 0x02, 0, 1},                          // LL below the header
         {0, 12, 0xD0, 0x02, 0, 1, 0, 4, 0x11, 0x49},       // LL beyond the bytes received
@@ -213,7 +230,7 @@ TEST(DdmDss, MalformedLengthsAreRefusedWithoutReadingPastTheBytes) {
         auto dss = DdmDss::forReceiving();
         U4 offset = 0;
         try {
-            dss->decompose(exact.data(), static_cast<U4>(exact.size()), offset);
+            dss->decompose(exact.data(), static_cast<U4>(exact.size()), offset, context);
             ADD_FAILURE() << "accepted a malformed DSS of " << wire.size() << " bytes";
         } catch (const WvccCommException& e) {
             EXPECT_EQ(e.errorId(), 175);
@@ -222,12 +239,15 @@ TEST(DdmDss, MalformedLengthsAreRefusedWithoutReadingPastTheBytes) {
 }
 
 TEST(DdmDss, UnknownCodePointsAreSkippedWithMessage132) {
+    DecodeContext context;
     Bytes wire{0, 16, 0xD0, 0x02, 0, 1, 0, 5, 0xAB, 0xCD, 0x01, 0, 5, 0xAB, 0xCE, 0x02};
     auto dss = DdmDss::forReceiving();
     U4 offset = 0;
-    dss->decompose(wire.data(), 16, offset);
+    dss->decompose(wire.data(), 16, offset, context);
     ASSERT_EQ(dss->count(), 2u);
     EXPECT_EQ(dss->child(0)->getCodePoint(), DdmUnknownObject::kCodePoint);
+    EXPECT_TRUE(hlx::test::errorLogLines().empty()) << "decoding writes no log";
+    applyReplyEffects(*dss, diag::errorLog());
     auto lines = hlx::test::errorLogLines();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_NE(hlx::test::logText(lines[1]).find("43981"), std::string::npos);  // 0xABCD

@@ -9,6 +9,7 @@
 #include "ddm/ddm_reply_message.h"
 #include "ddm/ddm_unknown_object.h"
 #include "ddm/ds_reply_items.h"
+#include "ddm/reply_effects.h"
 #include "ddm_test_bytes.h"
 #include "diag/error_log.h"
 #include "diag/exceptions.h"
@@ -27,11 +28,14 @@ Bytes replyDss(const Bytes& objects, unsigned char format = 0x02) {
     return cat({{static_cast<unsigned char>(ll >> 8), static_cast<unsigned char>(ll), 0xD0, format, 0, 1}, objects});
 }
 
+// The DSS decoded from `wire`, its effects applied as the session does.
 std::unique_ptr<DdmDss> decomposed(const Bytes& wire) {
+    DecodeContext context;
     auto dss = DdmDss::forReceiving();
     U4 offset = 0;
-    dss->decompose(wire.data(), static_cast<U4>(wire.size()), offset);
+    dss->decompose(wire.data(), static_cast<U4>(wire.size()), offset, context);
     EXPECT_EQ(offset, wire.size());
+    applyReplyEffects(*dss, diag::errorLog());
     return dss;
 }
 
@@ -126,6 +130,7 @@ TEST(ReplyDss, ErrorCodesAreLoggedAsTheyArrive) {
 }
 
 TEST(ReplyValueItems, FeedbackAndRecordData) {
+    DecodeContext context;
     Bytes io = cat({{0, 34, 0xD4, 0x02}, filled(25, 0x11), {0xAA, 0xBB, 0xCC, 0xDD, 0xEE}});
     Bytes shortIo{0, 7, 0xD4, 0x02, 1, 2, 3};
     Bytes open = cat({{0, 98, 0xD4, 0x04}, filled(94, 0x22)});
@@ -147,7 +152,7 @@ TEST(ReplyValueItems, FeedbackAndRecordData) {
     Bytes shortOpen = replyDss(cat({{0, 97, 0xD4, 0x04}, filled(93, 0x22)}));
     auto refused = DdmDss::forReceiving();
     U4 offset = 0;
-    EXPECT_THROW(refused->decompose(shortOpen.data(), static_cast<U4>(shortOpen.size()), offset), WvccCommException);
+    EXPECT_THROW(refused->decompose(shortOpen.data(), static_cast<U4>(shortOpen.size()), offset, context), WvccCommException);
 }
 
 // The host message 0xD201 ------------------------------------------------
@@ -181,13 +186,16 @@ protected:
 };
 
 TEST_F(HostMessage, RefusedByTheHandlerEndsTheOperation) {
+    DecodeContext context;
     diag::errorLog().setMessageHandler(refusingHandler);
     const Bytes wire = hostMessage(cat({kSvrcod8, kMessageId, kMessageText, messageType(0xF1, 0xF5)}));
     auto dss = DdmDss::forReceiving();
     U4 offset = 0;
+    dss->decompose(wire.data(), static_cast<U4>(wire.size()), offset, context);
+    EXPECT_EQ(handlerCalls, 0) << "decoding alone asks no handler";
     try {
-        dss->decompose(wire.data(), static_cast<U4>(wire.size()), offset);
-        ADD_FAILURE() << "the refusal did not end the decomposition";
+        applyReplyEffects(*dss, diag::errorLog());
+        ADD_FAILURE() << "the refusal did not end the operation";
     } catch (const WvccHalixHandlerException& e) {
         EXPECT_EQ(e.errorId(), 170);
         EXPECT_EQ(e.text(), "The registered message handler refused host message CPF5001; the operation was ended.");
@@ -203,6 +211,7 @@ TEST_F(HostMessage, RefusedByTheHandlerEndsTheOperation) {
 }
 
 TEST_F(HostMessage, HandlerIsAskedOnlyForItsTypes) {
+    DecodeContext context;
     diag::errorLog().setMessageHandler(refusingHandler);
     struct Case {
         Bytes type;
@@ -219,10 +228,11 @@ TEST_F(HostMessage, HandlerIsAskedOnlyForItsTypes) {
         const Bytes wire = hostMessage(cat({kMessageId, kMessageText, c.type}));
         auto dss = DdmDss::forReceiving();
         U4 offset = 0;
+        dss->decompose(wire.data(), static_cast<U4>(wire.size()), offset, context);
         if (c.asked) {
-            EXPECT_THROW(dss->decompose(wire.data(), static_cast<U4>(wire.size()), offset), WvccHalixHandlerException);
+            EXPECT_THROW(applyReplyEffects(*dss, diag::errorLog()), WvccHalixHandlerException);
         } else {
-            dss->decompose(wire.data(), static_cast<U4>(wire.size()), offset);
+            applyReplyEffects(*dss, diag::errorLog());
             auto& message = dynamic_cast<DdmOrrinmsgrm&>(*dss->child(0));
             EXPECT_EQ(message.messageId(), "CPF5001");
             EXPECT_EQ(message.messageText(), "End of file");

@@ -33,8 +33,8 @@ struct WriteRecorder {
 };
 
 // A DSS of exactly `total` bytes: header, then one 0xD405 object.
-std::unique_ptr<DdmDss> dssOfLength(U4 total, unsigned char fill) {
-    auto dss = std::make_unique<DdmDss>(false);
+std::unique_ptr<DdmDss> dssOfLength(DssCorrelation& correlation, U4 total, unsigned char fill) {
+    auto dss = std::make_unique<DdmDss>(correlation, false);
     const U4 value = total - 6 - 4 - (total - 10 > 0x7FFF - 4 ? 4 : 0);
     Bytes data(value, fill);
     dss->add(std::make_unique<DdmRecordData>(data.data(), value));
@@ -43,9 +43,10 @@ std::unique_ptr<DdmDss> dssOfLength(U4 total, unsigned char fill) {
 }
 
 TEST(SendChain, ShortChainGoesInOneWrite) {
-    DdmChain chain;
-    chain.add(dssOfLength(100, 0x11));
-    chain.add(dssOfLength(32667, 0x22));  // 32767 in all
+    DssCorrelation correlation;
+    DdmChain chain(correlation);
+    chain.add(dssOfLength(correlation, 100, 0x11));
+    chain.add(dssOfLength(correlation, 32667, 0x22));  // 32767 in all
     WriteRecorder rec;
     EXPECT_EQ(sendChain(chain, rec.sender()), 0);
     ASSERT_EQ(rec.writes.size(), 1u);
@@ -53,8 +54,9 @@ TEST(SendChain, ShortChainGoesInOneWrite) {
 }
 
 TEST(SendChain, DssOf40000BytesGoesAsTwoSegments) {
-    DdmChain chain;
-    chain.add(dssOfLength(40000, 0x33));
+    DssCorrelation correlation;
+    DdmChain chain(correlation);
+    chain.add(dssOfLength(correlation, 40000, 0x33));
     const Bytes whole = composed(*chain.dss(0));
     WriteRecorder rec;
     EXPECT_EQ(sendChain(chain, rec.sender()), 0);
@@ -69,9 +71,10 @@ TEST(SendChain, DssOf40000BytesGoesAsTwoSegments) {
 }
 
 TEST(SendChain, LongChainSendsEachDssAndStopsAtTheFirstFailure) {
-    DdmChain chain;
-    chain.add(dssOfLength(20000, 0x44));
-    chain.add(dssOfLength(20000, 0x55));
+    DssCorrelation correlation;
+    DdmChain chain(correlation);
+    chain.add(dssOfLength(correlation, 20000, 0x44));
+    chain.add(dssOfLength(correlation, 20000, 0x55));
     WriteRecorder ok;
     EXPECT_EQ(sendChain(chain, ok.sender()), 0);
     ASSERT_EQ(ok.writes.size(), 2u);
@@ -87,12 +90,12 @@ struct UnitFeeder {
     std::deque<Bytes> units;
     int failWith = 0;
     DsReceive receiver() {
-        return [this](DsItem& item) {
+        return [this](DsItem& item, DecodeContext& context) {
             if (units.empty()) return failWith != 0 ? failWith : 1054;
             Bytes unit = units.front();
             units.pop_front();
             U4 offset = 0;
-            item.decompose(unit.data(), static_cast<U4>(unit.size()), offset);
+            item.decompose(unit.data(), static_cast<U4>(unit.size()), offset, context);
             EXPECT_EQ(offset, unit.size());
             return 0;
         };
@@ -103,8 +106,9 @@ TEST(ReceiveReply, ChainedDssUntilTheChainedBitIsClear) {
     UnitFeeder feed;
     feed.units = {{0, 12, 0xD0, 0x52, 0, 3, 0, 6, 0x11, 0x49, 0, 4},
                   {0, 12, 0xD0, 0x02, 0, 3, 0, 6, 0x11, 0x49, 0, 8}};
+    DecodeContext context;
     DdmReplyList reply;
-    EXPECT_EQ(receiveReply(reply, feed.receiver()), 0);
+    EXPECT_EQ(receiveReply(reply, feed.receiver(), context), 0);
     ASSERT_EQ(reply.count(), 2u);
     EXPECT_TRUE(reply.hasError());
 }
@@ -122,8 +126,9 @@ TEST(ReceiveReply, ContinuedDssIsReassembledFromItsSegments) {
     const U4 rest = static_cast<U4>(content.size()) - firstContent - secondCount;
     feed.units.push_back(cat({{static_cast<unsigned char>((rest + 2) >> 8), static_cast<unsigned char>((rest + 2) & 0xFF)},
                               Bytes(content.begin() + firstContent + secondCount, content.end())}));
+    DecodeContext context;
     DdmReplyList reply;
-    EXPECT_EQ(receiveReply(reply, feed.receiver()), 0);
+    EXPECT_EQ(receiveReply(reply, feed.receiver(), context), 0);
     ASSERT_EQ(reply.count(), 1u);
     auto* data = dynamic_cast<DdmScalar*>(reply.findCodePoint(cp::kRecordData));
     ASSERT_NE(data, nullptr);
@@ -136,8 +141,9 @@ TEST(ReceiveReply, FailingReceiveDropsThePartialDss) {
     feed.units = {{0, 12, 0xD0, 0x52, 0, 3, 0, 6, 0x11, 0x49, 0, 4}, {0xFF, 0xFF, 0xD0, 0x02, 0, 3}};
     feed.units.back().resize(0x7FFF, 0);  // a continued DSS whose segments never arrive
     feed.failWith = 1054;
+    DecodeContext context;
     DdmReplyList reply;
-    EXPECT_EQ(receiveReply(reply, feed.receiver()), 1054);
+    EXPECT_EQ(receiveReply(reply, feed.receiver(), context), 1054);
     EXPECT_EQ(reply.count(), 1u);
 }
 
@@ -146,8 +152,9 @@ TEST(ReceiveReply, TruncatedContinuationIsRefused) {
     // The continued content announces an object of 0x100 bytes but ends early.
     Bytes first = cat({{0xFF, 0xFF, 0xD0, 0x02, 0, 3}, {0x01, 0x00, 0xD4, 0x05}, filled(0x7FFF - 10, 0)});
     feed.units = {first, {0x00, 0x02}};
+    DecodeContext context;
     DdmReplyList reply;
-    EXPECT_THROW(receiveReply(reply, feed.receiver()), WvccCommException);
+    EXPECT_THROW(receiveReply(reply, feed.receiver(), context), WvccCommException);
 }
 
 }  // namespace

@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "conversation/host_conversation.h"
-#include "conversation/network_types.h"
+#include "base/network_types.h"
+#include "transport/host_conversation.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "ddm/ddm_factory.h"
+#include "base/exceptions.h"
+#include "ddm/objects/ddm_factory.h"
 #include "ddm_fuzz_sandbox.h"
-#include "diag/exceptions.h"
 
 using namespace hlx::ddm;
 

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "ddm/ddm_code_points.h"
-#include "ddm/ddm_reply_list.h"
-#include "ddm/ddm_scalar.h"
-#include "ddm/reply_effects.h"
+#include "base/exceptions.h"
+#include "ddm/objects/ddm_code_points.h"
+#include "ddm/objects/ddm_scalar.h"
+#include "ddm/session/reply_effects.h"
+#include "ddm/stream/ddm_reply_list.h"
 #include "ddm_fuzz_sandbox.h"
-#include "diag/exceptions.h"
 
 using namespace hlx::ddm;
 

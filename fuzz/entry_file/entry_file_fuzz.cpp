@@ -8,9 +8,9 @@
 #include <fstream>
 #include <string>
 
-#include "alias/ddm_rst_file.h"
-#include "alias/entry_file_servers.h"
-#include "diag/exceptions.h"
+#include "base/exceptions.h"
+#include "config/ddm_rst_file.h"
+#include "config/entry_file_servers.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
 

@@ -1,11 +1,11 @@
 #include "convert/conversion_library.h"
 
-#include "conversation/network_types.h"
+#include "base/error_log.h"
+#include "base/exceptions.h"
+#include "base/message_text.h"
+#include "base/network_types.h"
 #include "convert/host_access_nls.h"
 #include "convert/translation_engine.h"
-#include "diag/error_log.h"
-#include "diag/exceptions.h"
-#include "diag/message_text.h"
 
 namespace hlx {
 

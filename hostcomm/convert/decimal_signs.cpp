@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "diag/error_log.h"
-#include "diag/exceptions.h"
-#include "diag/message_text.h"
+#include "base/error_log.h"
+#include "base/exceptions.h"
+#include "base/message_text.h"
 
 namespace hlx {
 namespace {

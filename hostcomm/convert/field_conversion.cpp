@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "diag/error_log.h"
+#include "base/error_log.h"
 
 namespace hlx {
 namespace {

@@ -4,7 +4,7 @@
 #include <array>
 #include <ctime>
 
-#include "diag/exceptions.h"
+#include "base/exceptions.h"
 #include "platform/local_time.h"
 
 namespace hlx::logon {

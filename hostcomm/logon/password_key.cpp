@@ -3,7 +3,7 @@
 #include <cctype>
 #include <vector>
 
-#include "diag/error_log.h"
+#include "base/error_log.h"
 #include "platform/profile.h"
 
 namespace hlx::logon {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <new>
 
-#include "conversation/common_directory.h"
-#include "diag/error_log.h"
-#include "diag/exceptions.h"
-#include "diag/message_text.h"
+#include "base/common_directory.h"
+#include "base/error_log.h"
+#include "base/exceptions.h"
+#include "base/message_text.h"
 #include "logon/logon_prompt.h"
 #include "logon/password_codec.h"
 #include "logon/resource_library.h"

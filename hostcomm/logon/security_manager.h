@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "alias/entry_file_servers.h"
+#include "config/entry_file_servers.h"
 #include "hlx4wvc9.h"
 #include "logon/sm_element.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "diag/message_text.h"
+#include "base/message_text.h"
 #include "hostcomm/convert/fake_conversion_library.h"
 #include "support/log_file.h"
 

@@ -1,0 +1,79 @@
+// The exported logon functions: the credentials in the working list of the
+// process's security manager.
+#include <algorithm>
+#include <cstring>
+
+#include "api/api_guard.h"
+#include "api/ddm_global.h"
+#include "hlx4wvc9.h"
+#include "logon/security_manager.h"
+
+namespace {
+
+// Every exception becomes 23.
+const hlx::api::GuardPolicy& logonPolicy() {
+    static const hlx::api::GuardPolicy policy{{}, 23, 23};
+    return policy;
+}
+
+const hlx::api::GuardPolicy& alwaysZeroPolicy() {
+    static const hlx::api::GuardPolicy policy{{}, 0, 0};
+    return policy;
+}
+
+void copyOut(const std::string& value, char* buffer) {
+    const std::size_t n = std::min<std::size_t>(value.size(), HLX_CREDENTIAL_MAX);
+    std::memcpy(buffer, value.data(), n);
+    buffer[n] = '\0';
+}
+
+std::string textOf(const char* text) { return text ? text : ""; }
+
+// 0 with the user ID (and password) copied, or -1.
+int copyCredentials(const char* remoteLocation, char* userId, char* password) {
+    if (!userId) HLX_RAISE(hlx::WvccException("No user ID buffer.", 0));
+    userId[0] = '\0';
+    SecurityManager& manager = DdmGlobal::securMgr();
+    const std::string location = textOf(remoteLocation);
+    const std::string user = manager.getUsrId(location);
+    if (user.empty()) return -1;
+    if (password) {
+        std::string clear = manager.getPwd(location);
+        copyOut(clear, password);
+        std::fill(clear.begin(), clear.end(), '\0');
+    }
+    copyOut(user, userId);
+    return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+HLX4WVC9_API int WVCC_GetUsrId(const char* remoteLocation, char* userId) {
+    const int rc = hlx::api::guardedCall("WVCC_GetUsrId(char*,char*)", logonPolicy(),
+                                          [&] { return copyCredentials(remoteLocation, userId, nullptr); });
+    if (rc == 23 && userId) userId[0] = '\0';
+    return rc;
+}
+
+HLX4WVC9_API int WVCC_GetUidPwd(const char* remoteLocation, char* userId, char* password) {
+    const int rc =
+        hlx::api::guardedCall("WVCC_GetUidPwd(char*,char*,char*)", logonPolicy(), [&] {
+            if (!password) HLX_RAISE(hlx::WvccException("No password buffer.", 0));
+            return copyCredentials(remoteLocation, userId, password);
+        });
+    if (rc == 23 && userId) userId[0] = '\0';
+    return rc;
+}
+
+HLX4WVC9_API int WVCC_Set_UserID_and_Password(const char* remoteLocation, const char* userId,
+                                              const char* password) {
+    hlx::api::guardedCall("WVCC_Set_UserID_and_Password(char*,char*,char*)", alwaysZeroPolicy(), [&] {
+        DdmGlobal::securMgr().setUserPwd(textOf(remoteLocation), textOf(userId), textOf(password));
+        return 0;
+    });
+    return 0;
+}
+
+}  // extern "C"

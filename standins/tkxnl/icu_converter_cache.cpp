@@ -1,4 +1,4 @@
-#include "icu_code_pages.h"
+#include "icu_converter_cache.h"
 
 #include <unicode/ucnv.h>
 

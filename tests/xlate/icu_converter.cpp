@@ -1,4 +1,4 @@
-#include "icu_reference.h"
+#include "icu_converter.h"
 
 namespace hlx::test {
 

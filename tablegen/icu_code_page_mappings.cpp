@@ -1,4 +1,4 @@
-#include "icu_code_pages.h"
+#include "icu_code_page_mappings.h"
 
 #include <map>
 

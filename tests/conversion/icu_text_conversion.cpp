@@ -1,4 +1,4 @@
-#include "icu_reference.h"
+#include "icu_text_conversion.h"
 
 #include <unicode/ucnv.h>
 

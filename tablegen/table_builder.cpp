@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "code_page_registry.h"
-#include "icu_code_pages.h"
+#include "icu_code_page_mappings.h"
 
 namespace hlx::tablegen {
 namespace {

@@ -18,7 +18,6 @@
 #include <stdint.h>
 
 #ifdef __cplusplus
-#include <string>
 extern "C" {
 #endif
 
@@ -200,21 +199,6 @@ HLX4WVC9_API int WVCC_Get_ConvTable(int sourceCcsid, int targetCcsid);
 
 #ifdef __cplusplus
 }  /* extern "C" */
-
-/* The host names of the TCP server table FVDCTCP.TXT, separated by one
-   blank, each registered as TCP/IP; "" when the table is missing. */
-HLX4WVC9_API std::string WVCC_Get_TCP_Server_List();
-
-/* The configured value of `name`: the profile section
-   "Norvex\Tessel Client Server for Halix\Environment" first, then the
-   environment; trailing ";", "/" and "\" removed; "" when unset. */
-HLX4WVC9_API std::string WVCR_getEnv(const std::string& name);
-
-/* The SNA partner systems the node software is configured for, separated by
-   one blank, each registered as SNA; "" when none is found. The search runs
-   once per process (it may start the SNA node with "csstart"); later calls
-   return the same list. */
-HLX4WVC9_API std::string WVCR_getPluList();
 #endif
 
 #endif /* HLX4WVC9_H */

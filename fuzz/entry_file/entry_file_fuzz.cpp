@@ -9,8 +9,7 @@
 #include <string>
 
 #include "base/exceptions.h"
-#include "config/ddm_rst_file.h"
-#include "config/entry_file_servers.h"
+#include "hlx4wvc9_cpp.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
 

@@ -3,8 +3,7 @@
 #include <string>
 
 #include "api/api_guard.h"
-#include "api/ddm_global.h"
-#include "config/alias_manager.h"
+#include "hlx4wvc9_cpp.h"
 #include "hlx4wvc9.h"
 
 using namespace hlx;

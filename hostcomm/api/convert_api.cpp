@@ -2,7 +2,7 @@
 #include <cstddef>
 
 #include "api/api_guard.h"
-#include "api/ddm_global.h"
+#include "hlx4wvc9_cpp.h"
 #include "convert/ccsid_converter.h"
 #include "convert/field_conversion.h"
 #include "hlx4wvc9.h"

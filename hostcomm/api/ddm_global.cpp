@@ -1,10 +1,9 @@
-#include "api/ddm_global.h"
+#include "hlx4wvc9_cpp.h"
 
 #include <memory>
 
 #include "base/error_log.h"
 #include "base/network_types.h"
-#include "config/alias_manager.h"
 #include "convert/ccsid_converter.h"
 #include "logon/process_security_manager.h"
 

@@ -4,9 +4,8 @@
 #include <cstring>
 
 #include "api/api_guard.h"
-#include "api/ddm_global.h"
+#include "hlx4wvc9_cpp.h"
 #include "hlx4wvc9.h"
-#include "logon/security_manager.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "base/configured_env.h"
 #include "base/network_types.h"
 #include "config/server_table.h"
-#include "hlx4wvc9.h"
+#include "hlx4wvc9_cpp.h"
 
 using namespace hlx;
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "api/api_guard.h"
-#include "api/ddm_global.h"
+#include "hlx4wvc9_cpp.h"
 #include "convert/decimal_signs.h"
 #include "hlx4wvc9.h"
 

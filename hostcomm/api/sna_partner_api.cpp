@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "api/api_guard.h"
-#include "hlx4wvc9.h"
+#include "hlx4wvc9_cpp.h"
 #include "transport/sna_partners.h"
 
 using namespace hlx;

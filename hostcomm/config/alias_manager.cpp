@@ -1,4 +1,4 @@
-#include "config/alias_manager.h"
+#include "hlx4wvc9_cpp.h"
 
 #include "config/rst_file_name.h"
 #include "config/rst_network_settings.h"

@@ -1,4 +1,4 @@
-#include "config/ddm_rst_file.h"
+#include "hlx4wvc9_cpp.h"
 
 #include <algorithm>
 #include <cctype>

@@ -5,7 +5,7 @@
 #include "base/configured_env.h"
 #include "base/error_log.h"
 #include "base/exceptions.h"
-#include "config/ddm_rst_file.h"
+#include "hlx4wvc9_cpp.h"
 #include "config/rst_file_keywords.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"

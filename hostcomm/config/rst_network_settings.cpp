@@ -1,7 +1,7 @@
 #include "config/rst_network_settings.h"
 
 #include "base/network_types.h"
-#include "config/ddm_rst_file.h"
+#include "hlx4wvc9_cpp.h"
 
 namespace hlx::alias {
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "base/common_directory.h"
-#include "logon/security_manager.h"
+#include "hlx4wvc9_cpp.h"
 #include "platform/file_system.h"
 
 namespace hlx::logon {

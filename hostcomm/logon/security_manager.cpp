@@ -1,4 +1,4 @@
-#include "logon/security_manager.h"
+#include "hlx4wvc9_cpp.h"
 
 #include <algorithm>
 #include <new>

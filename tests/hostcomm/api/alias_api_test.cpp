@@ -3,8 +3,7 @@
 
 #include <filesystem>
 
-#include "api/ddm_global.h"
-#include "config/alias_manager.h"
+#include "hlx4wvc9_cpp.h"
 #include "hlx4wvc9.h"
 #include "hostcomm/config/alias_manager_fixture.h"
 #include "platform/environment.h"

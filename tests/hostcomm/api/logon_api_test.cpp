@@ -4,7 +4,7 @@
 #include <cstring>
 #include <thread>
 
-#include "api/ddm_global.h"
+#include "hlx4wvc9_cpp.h"
 #include "hlx4wvc9.h"
 #include "hostcomm/logon/security_manager_fixture.h"
 #include "logon/password_codec.h"

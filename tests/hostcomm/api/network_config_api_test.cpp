@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/network_types.h"
-#include "hlx4wvc9.h"
+#include "hlx4wvc9_cpp.h"
 #include "platform/environment.h"
 #include "support/log_file.h"
 

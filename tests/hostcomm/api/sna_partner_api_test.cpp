@@ -1,7 +1,7 @@
 // The exported SNA partner list, over the node stand-ins.
 #include <gtest/gtest.h>
 
-#include "hlx4wvc9.h"
+#include "hlx4wvc9_cpp.h"
 #include "hostcomm/transport/message_box_recorder.h"
 #include "hostcomm/transport/sna_partners_fixture.h"
 #include "transport/sna_partners.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "config/alias_manager.h"
+#include "hlx4wvc9_cpp.h"
 #include "hostcomm/config/rst_test_support.h"
 
 namespace hlx::test {

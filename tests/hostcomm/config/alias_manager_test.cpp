@@ -1,4 +1,4 @@
-#include "config/alias_manager.h"
+#include "hlx4wvc9_cpp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "config/entry_file_servers.h"
+#include "hlx4wvc9_cpp.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>

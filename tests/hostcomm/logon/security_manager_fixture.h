@@ -7,7 +7,7 @@
 #include <string>
 
 #include "hostcomm/logon/logon_test_support.h"
-#include "logon/security_manager.h"
+#include "hlx4wvc9_cpp.h"
 
 namespace hlx::logon {
 

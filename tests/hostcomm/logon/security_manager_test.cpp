@@ -6,7 +6,7 @@
 #include "base/exceptions.h"
 #include "hostcomm/logon/security_manager_fixture.h"
 #include "logon/password_codec.h"
-#include "logon/security_manager.h"
+#include "hlx4wvc9_cpp.h"
 #include "platform/environment.h"
 #include "support/run_program.h"
 

@@ -21,7 +21,10 @@ void copyOut(const std::string& value, char* buffer) { std::memcpy(buffer, value
 
 const api::GuardPolicy& aliasPolicy() {
     static const api::GuardPolicy policy{
-        {api::catches<WvccNoDefaultServer>(15), api::catches<WvccRstFileNotFound>(16)}, 3, 3};
+        {api::catches<WvccNoDefaultServer>(WVCR_ALIAS_NO_DEFAULT_SERVER),
+         api::catches<WvccRstFileNotFound>(WVCR_ALIAS_NO_RST_FILE)},
+        WVCR_ALIAS_FAILED,
+        WVCR_ALIAS_FAILED};
     return policy;
 }
 
@@ -34,7 +37,7 @@ HLX4WVC9_API int WVCR_Get_Alias_Info(const char* rstFile, const char* aliasName,
                                      int remoteLocationSize) {
     return api::guardedCall(
         "WVCR_Get_Alias_Info(char*,char*,WvcrAliasType,char*,int,char*,int)", aliasPolicy(), [&] {
-            if (aliasType > WvcrAliasNlssTable) return 14;
+            if (aliasType > WvcrAliasNlssTable) return WVCR_ALIAS_UNKNOWN_TYPE;
             AliasManager& aliases = DdmGlobal::aliasMgr();
             const std::string file = text(rstFile);
             const std::string alias = text(aliasName);
@@ -61,9 +64,9 @@ HLX4WVC9_API int WVCR_Get_Alias_Info(const char* rstFile, const char* aliasName,
                     break;
             }
             if (aliasType == WvcrAliasServer || aliasType == WvcrAliasNlssTable) {
-                if (!fits(location, remoteLocation, remoteLocationSize)) return 7;
+                if (!fits(location, remoteLocation, remoteLocationSize)) return WVCR_ALIAS_TOO_LONG;
                 copyOut(location, remoteLocation);
-                return 0;
+                return HLX4WVC9_OK;
             }
             const bool nameFits = fits(name, remoteName, remoteNameSize);
             const bool locationFits = fits(location, remoteLocation, remoteLocationSize);
@@ -72,18 +75,18 @@ HLX4WVC9_API int WVCR_Get_Alias_Info(const char* rstFile, const char* aliasName,
                     !locationFits ? "'" + location + "' specified in the RST file is too long."
                                   : "'" + name + "' specified in the RST file is too long. If it is data area, "
                                                  "make sure you do not use library name");
-                return 7;
+                return WVCR_ALIAS_TOO_LONG;
             }
             copyOut(name, remoteName);
             copyOut(location, remoteLocation);
-            return 0;
+            return HLX4WVC9_OK;
         });
 }
 
 HLX4WVC9_API int WVCR_Load_RST_File(const char* rstFile) {
     return api::guardedCall("WVCR_Load_RST_File(char*)", aliasPolicy(), [&] {
         DdmGlobal::aliasMgr().loadRstFile(text(rstFile));
-        return 0;
+        return HLX4WVC9_OK;
     });
 }
 

@@ -1,12 +1,28 @@
 #include "api/api_guard.h"
 
+#include "base/message_numbers.h"
+#include "transport/host_conversation.h"
+
 namespace hlx::api {
+
+namespace {
+// A host server that could not be started for want of a buffer.
+constexpr int kStartServerNoBuffer = 22;
+}  // namespace
 
 int commExceptionCode(int errorId) {
     switch (errorId) {
-        case 5: case 22: case 171: case 174: case 176: case 177: case 188:
-        case 500: case 501: case 502:
-            return 1;
+        case HostConversation::kNoBuffer:
+        case kStartServerNoBuffer:
+        case msg::kDdmConversationFailed:
+        case msg::kExchangeAttributesFailed:
+        case msg::kRocConversationFailed:
+        case msg::kRocSideInfoFailed:
+        case msg::kLibraryNotLoaded:
+        case msg::kSecurityManagerLevel:
+        case msg::kSecurityCheckFailed:
+        case msg::kAccessSecurityFailed:
+            return kCommunicationFailure;
         default:
             return errorId;
     }
@@ -14,10 +30,14 @@ int commExceptionCode(int errorId) {
 
 int transportCode(int code) {
     switch (code) {
-        case 0: case 1050: case 1051: case 1052: case 1054:
+        case 0:
+        case kNetworkDown:
+        case kNetworkUnreachable:
+        case kNetworkReset:
+        case kConnectionReset:
             return code;
         default:
-            return 1;
+            return kCommunicationFailure;
     }
 }
 

@@ -12,13 +12,26 @@
 
 namespace hlx::api {
 
+// The code of a communication failure for the functions that talk to a host.
+inline constexpr int kCommunicationFailure = 1;
+// The code of any other failure, unless a family names its own.
+inline constexpr int kOtherFailure = 3;
+// TCP/IP return codes of the transport library that reach the caller as
+// they are: network down, network unreachable, network reset, connection
+// reset.
+inline constexpr int kNetworkDown = 1050;
+inline constexpr int kNetworkUnreachable = 1051;
+inline constexpr int kNetworkReset = 1052;
+inline constexpr int kConnectionReset = 1054;
+
 // Return code of a WvccCommException identifier: the identifiers of
-// conversation failures (5, 22, 171, 174, 176, 177, 188, 500, 501, 502) become
-// 1, every other identifier passes through.
+// conversation failures (5, 22, 171, 174, 176, 177, 188, 500, 501, 502)
+// become kCommunicationFailure, every other identifier passes through.
 int commExceptionCode(int errorId);
 
 // Return code of a transport return code reaching an exported function:
-// 1050, 1051, 1052 and 1054 pass through, every other non-zero code is 1.
+// 1050, 1051, 1052 and 1054 pass through, every other non-zero code is
+// kCommunicationFailure.
 int transportCode(int code);
 
 // One catch clause: exceptions of class E (or derived) return `code`, or the
@@ -41,8 +54,8 @@ CatchRule catchesCommException();
 // per return-code table.
 struct GuardPolicy {
     std::vector<CatchRule> rules;
-    int otherException = 3;   // after logging the exception's class and locations
-    int unknownException = 3; // after logging message 185 with the signature
+    int otherException = kOtherFailure;    // after logging the exception's class and locations
+    int unknownException = kOtherFailure;  // after logging message 185 with the signature
 };
 
 // Maps a caught exception to a return code, logging it as the policy says.

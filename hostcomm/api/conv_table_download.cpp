@@ -9,13 +9,13 @@ using namespace hlx;
 extern "C" {
 
 HLX4WVC9_API int WVCC_Get_ConvTable(int sourceCcsid, int targetCcsid) {
-    static const api::GuardPolicy policy{{}, 3, 3};
+    static const api::GuardPolicy policy{{}, WVCC_CONVTABLE_FAILED, WVCC_CONVTABLE_FAILED};
     return api::guardedCall("WVCC_Get_ConvTable(U4,U4)", policy, [&] {
         (void)sourceCcsid;
         (void)targetCcsid;
         diag::errorLog().writeLine(
             "CPXL: No host name configured for TCP/IP was found. Conversion table cannot be downloaded.");
-        return 21;
+        return WVCC_CONVTABLE_NO_HOST;
     });
 }
 

@@ -10,15 +10,15 @@ using namespace hlx;
 extern "C" {
 
 HLX4WVC9_API int WVCR_Log_Error_Message(const char* text) {
-    static const api::GuardPolicy policy{{}, 0, 0};
+    static const api::GuardPolicy policy{{}, HLX4WVC9_OK, HLX4WVC9_OK};
     return api::guardedCall("WVCR_Log_Error_Message(char*)", policy, [&] {
         diag::errorLog().writeLine(text ? text : "");
-        return 0;
+        return HLX4WVC9_OK;
     });
 }
 
 HLX4WVC9_API int WVCC_Get_Last_Error_Text(char* buffer, int* bufferSize, int* textLength) {
-    static const api::GuardPolicy policy{{}, 0, 0};
+    static const api::GuardPolicy policy{{}, HLX4WVC9_OK, HLX4WVC9_OK};
     return api::guardedCall("WVCC_Get_Last_Error_Text(char*,int*,int*)", policy, [&] {
         const std::string& last = diag::errorLog().lastErrorText();
         const int length = static_cast<int>(last.size());
@@ -26,15 +26,15 @@ HLX4WVC9_API int WVCC_Get_Last_Error_Text(char* buffer, int* bufferSize, int* te
         const int size = bufferSize ? *bufferSize : 0;
         if (buffer && length > 0 && size > 0)
             std::memcpy(buffer, last.data(), static_cast<std::size_t>(std::min(length, size)));
-        return 0;
+        return HLX4WVC9_OK;
     });
 }
 
 HLX4WVC9_API int WVCR_Register_Msg_Handler(int (*handler)(char*)) {
-    static const api::GuardPolicy policy{{}, 0, 0};
+    static const api::GuardPolicy policy{{}, HLX4WVC9_OK, HLX4WVC9_OK};
     return api::guardedCall("WVCR_Register_Msg_Handler(int(*)(char*))", policy, [&] {
         diag::errorLog().setMessageHandler(handler);
-        return 0;
+        return HLX4WVC9_OK;
     });
 }
 

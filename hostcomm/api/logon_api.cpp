@@ -9,14 +9,14 @@
 
 namespace {
 
-// Every exception becomes 23.
+// Every exception becomes WVCC_LOGON_FAILED.
 const hlx::api::GuardPolicy& logonPolicy() {
-    static const hlx::api::GuardPolicy policy{{}, 23, 23};
+    static const hlx::api::GuardPolicy policy{{}, WVCC_LOGON_FAILED, WVCC_LOGON_FAILED};
     return policy;
 }
 
 const hlx::api::GuardPolicy& alwaysZeroPolicy() {
-    static const hlx::api::GuardPolicy policy{{}, 0, 0};
+    static const hlx::api::GuardPolicy policy{{}, HLX4WVC9_OK, HLX4WVC9_OK};
     return policy;
 }
 
@@ -28,21 +28,21 @@ void copyOut(const std::string& value, char* buffer) {
 
 std::string textOf(const char* text) { return text ? text : ""; }
 
-// 0 with the user ID (and password) copied, or -1.
+// HLX4WVC9_OK with the user ID (and password) copied, or WVCC_LOGON_NO_ENTRY.
 int copyCredentials(const char* remoteLocation, char* userId, char* password) {
     if (!userId) HLX_RAISE(hlx::WvccException("No user ID buffer.", 0));
     userId[0] = '\0';
     SecurityManager& manager = DdmGlobal::securMgr();
     const std::string location = textOf(remoteLocation);
     const std::string user = manager.getUsrId(location);
-    if (user.empty()) return -1;
+    if (user.empty()) return WVCC_LOGON_NO_ENTRY;
     if (password) {
         std::string clear = manager.getPwd(location);
         copyOut(clear, password);
         std::fill(clear.begin(), clear.end(), '\0');
     }
     copyOut(user, userId);
-    return 0;
+    return HLX4WVC9_OK;
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ extern "C" {
 HLX4WVC9_API int WVCC_GetUsrId(const char* remoteLocation, char* userId) {
     const int rc = hlx::api::guardedCall("WVCC_GetUsrId(char*,char*)", logonPolicy(),
                                           [&] { return copyCredentials(remoteLocation, userId, nullptr); });
-    if (rc == 23 && userId) userId[0] = '\0';
+    if (rc == WVCC_LOGON_FAILED && userId) userId[0] = '\0';
     return rc;
 }
 
@@ -62,7 +62,7 @@ HLX4WVC9_API int WVCC_GetUidPwd(const char* remoteLocation, char* userId, char* 
             if (!password) HLX_RAISE(hlx::WvccException("No password buffer.", 0));
             return copyCredentials(remoteLocation, userId, password);
         });
-    if (rc == 23 && userId) userId[0] = '\0';
+    if (rc == WVCC_LOGON_FAILED && userId) userId[0] = '\0';
     return rc;
 }
 
@@ -70,9 +70,9 @@ HLX4WVC9_API int WVCC_Set_UserID_and_Password(const char* remoteLocation, const 
                                               const char* password) {
     hlx::api::guardedCall("WVCC_Set_UserID_and_Password(char*,char*,char*)", alwaysZeroPolicy(), [&] {
         DdmGlobal::securMgr().setUserPwd(textOf(remoteLocation), textOf(userId), textOf(password));
-        return 0;
+        return HLX4WVC9_OK;
     });
-    return 0;
+    return HLX4WVC9_OK;
 }
 
 }  // extern "C"

@@ -9,6 +9,8 @@
 
 using namespace hlx;
 
+static_assert(WVCC_NETWORK_SNA == kNetworkSna && WVCC_NETWORK_TCP == kNetworkTcp);
+
 namespace {
 
 std::string text(const char* s) { return s ? std::string(s) : std::string(); }
@@ -25,7 +27,7 @@ int copyOut(const std::string& value, char* buffer, int bufferSize) {
 extern "C" {
 
 HLX4WVC9_API int WVCC_Get_Network_Type(const char* remoteLocation) {
-    static const api::GuardPolicy policy{{}, 0, 0};
+    static const api::GuardPolicy policy{{}, WVCC_NETWORK_SNA, WVCC_NETWORK_SNA};
     return api::guardedCall("WVCC_Get_Network_Type(char*)", policy,
                              [&] { return networkTypes().isTcp(text(remoteLocation)); });
 }
@@ -34,15 +36,15 @@ HLX4WVC9_API void WVCC_Set_Network_Type(const char* remoteLocation, const char* 
     static const api::GuardPolicy policy{};
     api::guardedCall("WVCC_Set_Network_Type(char*,char*)", policy, [&] {
         networkTypes().setType(text(remoteLocation), text(protocol));
-        return 0;
+        return HLX4WVC9_OK;
     });
 }
 
 HLX4WVC9_API int WVCC_Set_Server_Protocol(const char* serverName, const char* protocol) {
-    static const api::GuardPolicy policy{{}, 20, 20};
+    static const api::GuardPolicy policy{{}, WVCC_SERVER_PROTOCOL_FAILED, WVCC_SERVER_PROTOCOL_FAILED};
     return api::guardedCall("WVCC_Set_Server_Protocol(char*,char*)", policy, [&] {
         networkTypes().setType(text(serverName), text(protocol));
-        return 0;
+        return HLX4WVC9_OK;
     });
 }
 

@@ -13,7 +13,8 @@ using namespace hlx;
 namespace {
 
 const api::GuardPolicy& decimalPolicy() {
-    static const api::GuardPolicy policy{{api::catches<DdmInvalidSignZone>(9)}, 3, 3};
+    static const api::GuardPolicy policy{
+        {api::catches<DdmInvalidSignZone>(WVCR_DECIMAL_INVALID_SIGN)}, WVCR_DECIMAL_FAILED, WVCR_DECIMAL_FAILED};
     return policy;
 }
 
@@ -26,7 +27,7 @@ int convertDecimalField(const char* signature, char* field, int fieldLength, Con
             HLX_RAISE(WvccException("Invalid decimal field passed to a sign conversion.", 0));
         DdmGlobal::ccsidConverter();
         conversion(reinterpret_cast<unsigned char*>(field), static_cast<std::size_t>(fieldLength));
-        return 0;
+        return HLX4WVC9_OK;
     });
 }
 
@@ -39,7 +40,7 @@ int reverseBytes(const char* signature, const void* source, void* target) {
         std::memcpy(bytes.data(), source, N);  // source and target may be one place
         std::reverse(bytes.begin(), bytes.end());
         std::memcpy(target, bytes.data(), N);
-        return 0;
+        return HLX4WVC9_OK;
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include "base/common_directory.h"
 #include "base/exceptions.h"
+#include "base/message_numbers.h"
 #include "base/message_text.h"
 #include "platform/file_system.h"
 #include "platform/local_time.h"
@@ -46,17 +47,17 @@ void ErrorLog::logMessage(int number, std::initializer_list<std::string> substit
 void ErrorLog::logException(const WvccException& exception) {
     const auto& locations = exception.locations();
     if (locations.empty()) {
-        logMessage(126, {exception.className()});
+        logMessage(msg::kExceptionWithoutLocation, {exception.className()});
         return;
     }
     for (std::size_t i = 0; i < locations.size(); ++i) {
         const auto& at = locations[i];
-        logMessage(i == 0 ? 124 : 125,
+        logMessage(i == 0 ? msg::kExceptionRaisedAt : msg::kExceptionPassedThrough,
                    {exception.className(), at.file, at.function, std::to_string(at.line)});
     }
 }
 
-void ErrorLog::logUnexpectedException(const std::string& signature) { logMessage(185, {signature}); }
+void ErrorLog::logUnexpectedException(const std::string& signature) { logMessage(msg::kUnexpectedException, {signature}); }
 
 int ErrorLog::callMessageHandler(const std::string& text) {
     if (!handler_) return 1;

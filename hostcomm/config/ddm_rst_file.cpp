@@ -8,6 +8,7 @@
 
 #include "base/error_log.h"
 #include "base/exceptions.h"
+#include "base/message_numbers.h"
 #include "base/message_text.h"
 #include "config/rst_file_keywords.h"
 #include "config/rst_file_name.h"
@@ -69,8 +70,8 @@ Elem objectElement(const std::string& alias, const std::string& remoteName, cons
 }
 
 [[noreturn]] void raiseFileNotFound(const std::string& fileName) {
-    hlx::diag::errorLog().logMessage(186, {fileName});
-    HLX_RAISE(hlx::WvccRstFileNotFound(hlx::diag::messageText(186, {fileName}), 186));
+    hlx::diag::errorLog().logMessage(hlx::msg::kRstFileNotFound, {fileName});
+    HLX_RAISE(hlx::WvccRstFileNotFound(hlx::diag::messageText(hlx::msg::kRstFileNotFound, {fileName}), hlx::msg::kRstFileNotFound));
 }
 
 // Appends `element` unless its key is taken (message 195). False when the
@@ -81,7 +82,7 @@ bool appendUnique(std::vector<Elem>& list, std::unordered_set<std::string>& keys
     appended = false;
     try {
         if (!keys.insert(element.key()).second) {
-            hlx::diag::errorLog().logMessage(195, {element.key()});
+            hlx::diag::errorLog().logMessage(hlx::msg::kDuplicateAlias, {element.key()});
             return true;
         }
         list.push_back(element);
@@ -111,8 +112,8 @@ std::string DdmRstFile::getExePath() {
     if (auto current = hlx::platform::currentDirectory())
         return current->empty() || current->back() != '/' ? *current + "/" : *current;
     auto& log = hlx::diag::errorLog();
-    log.logMessage(108, {"DosQueryModuleName"});
-    log.logMessage(114);
+    log.logMessage(hlx::msg::kSystemFunctionFailed, {"DosQueryModuleName"});
+    log.logMessage(hlx::msg::kRstFileNotProcessed);
     return {};
 }
 
@@ -147,8 +148,8 @@ void DdmRstFile::load() {
 
     if (loadInputFile() == 0) {
         auto& log = hlx::diag::errorLog();
-        log.logMessage(115);
-        log.logMessage(114);
+        log.logMessage(hlx::msg::kRstFileNotRead);
+        log.logMessage(hlx::msg::kRstFileNotProcessed);
         error_ = true;
         return;
     }
@@ -164,7 +165,7 @@ void DdmRstFile::readEntries() {
         for (auto field = getNextValueField(); !field.empty(); field = getNextValueField())
             slots.store(field, getNextValue(field));
         if (!kind) {
-            log.logMessage(123);
+            log.logMessage(hlx::msg::kRstUnknownKeyword);
             continue;
         }
 
@@ -216,9 +217,9 @@ void DdmRstFile::readEntries() {
                 valid = nlssTable_.isValid();
                 break;
         }
-        if (!valid) log.logMessage(110);
+        if (!valid) log.logMessage(hlx::msg::kRstEntryIncomplete);
         if (!stored) {
-            log.logMessage(121);
+            log.logMessage(hlx::msg::kRstEntryNotStored);
             error_ = true;
             return;
         }
@@ -233,8 +234,8 @@ void DdmRstFile::requestRemLoc(const std::string& serverAlias, std::string& remo
         }
     }
     if (!hasDefaultServer_) {
-        hlx::diag::errorLog().logMessage(122);
-        HLX_RAISE(hlx::WvccNoDefaultServer(hlx::diag::messageText(122), 122));
+        hlx::diag::errorLog().logMessage(hlx::msg::kNoDefaultServer);
+        HLX_RAISE(hlx::WvccNoDefaultServer(hlx::diag::messageText(hlx::msg::kNoDefaultServer), hlx::msg::kNoDefaultServer));
     }
     remoteLocation = defaultRemoteLocation_;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/error_log.h"
+#include "base/message_numbers.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
 
@@ -50,23 +51,23 @@ int EntryFileServers::loadInputFile() {
     auto& log = hlx::diag::errorLog();
     const std::string path = locateInputFile();
     if (path.empty()) {
-        log.logMessage(193);
-        log.logMessage(104);
+        log.logMessage(hlx::msg::kNoConfigFilePath);
+        log.logMessage(hlx::msg::kConfigFileNotLoaded);
         return 1;
     }
     if (!hlx::platform::pathExists(path)) return 1;
 
     hlx::platform::TextFileRead read = hlx::platform::readTextFile(path);
     if (read.status == hlx::platform::TextFileRead::kCannotOpen) {
-        log.logMessage(103, {path});
-        log.logMessage(104);
+        log.logMessage(hlx::msg::kConfigFileNotOpened, {path});
+        log.logMessage(hlx::msg::kConfigFileNotLoaded);
         return 1;
     }
     words_.clear();
     for (const std::string& line : read.lines) appendWords(line, words_);
     cursor_ = 0;
     if (read.status == hlx::platform::TextFileRead::kReadFailed) {
-        log.logMessage(106, {path});
+        log.logMessage(hlx::msg::kConfigFileReadError, {path});
         return 0;
     }
     return 1;

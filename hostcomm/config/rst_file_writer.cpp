@@ -5,8 +5,9 @@
 #include "base/configured_env.h"
 #include "base/error_log.h"
 #include "base/exceptions.h"
-#include "hlx4wvc9_cpp.h"
+#include "base/message_numbers.h"
 #include "config/rst_file_keywords.h"
+#include "hlx4wvc9_cpp.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
 
@@ -51,7 +52,7 @@ void appendEntry(std::string& out, std::string_view keyword, const std::vector<F
             const std::string text = "The value of " + std::string(name) + " in a " + std::string(keyword) +
                                      " entry cannot be written to the RST file: it would not read back "
                                      "(unbalanced parentheses, \"//\" or a DEFINE_ keyword).";
-            HLX_RAISE(hlx::WvccException(text, 114));
+            HLX_RAISE(hlx::WvccException(text, hlx::msg::kRstFileNotProcessed));
         }
         out += first ? std::string(keyword) + "  " : indent;
         out += name;
@@ -113,10 +114,10 @@ void DdmRstFile::save() {
     // written leaves the file as it was.
     const std::string content = renderText();
     if (int rc = hlx::platform::writeFileAtomically(filePath_, content, false); rc != 0) {
-        hlx::diag::errorLog().logMessage(114);
+        hlx::diag::errorLog().logMessage(hlx::msg::kRstFileNotProcessed);
         HLX_RAISE(hlx::WvccException("The RST file " + filePath_ + " could not be written (error " +
                                          std::to_string(rc) + ").",
-                                     114));
+                                     hlx::msg::kRstFileNotProcessed));
     }
     writeCopies(content);
 }

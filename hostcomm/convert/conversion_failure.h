@@ -5,6 +5,12 @@
 
 namespace hlx {
 
+// Return codes of the conversion libraries that name a failure of their own
+// (every other non-zero code is characters that could not be converted).
+inline constexpr int kConversionUnsupported = 6101;  // no table converts the pair
+inline constexpr int kConversionTableMissing = 6103; // no table was set up
+inline constexpr int kConversionServiceFailed = 8;   // the host-access NLS service failed
+
 // Stands for a library that reported more converted bytes than its target holds.
 inline constexpr int kConvertedLengthOverrun = -1;
 

@@ -1,6 +1,7 @@
 #include "logon/password_codec.h"
 
 #include "base/exceptions.h"
+#include "base/message_numbers.h"
 
 namespace hlx::logon {
 
@@ -13,7 +14,7 @@ auto refusingLongPasswords(Encode&& encode) {
     try {
         return encode();
     } catch (const passwords::PasswordTooLong& tooLong) {
-        HLX_RAISE(WvccException(tooLong.what(), 703));
+        HLX_RAISE(WvccException(tooLong.what(), msg::kPasswordTooLong));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/error_log.h"
 #include "base/exceptions.h"
+#include "base/message_numbers.h"
 #include "base/message_text.h"
 #include "base/network_types.h"
 #include "transport/active_conversation.h"
@@ -16,7 +17,6 @@ namespace hlx {
 
 namespace {
 
-constexpr int kAppcMessageBase = 133;
 constexpr int kAppcMoreData = 21;
 constexpr int kAppcDeallocated = 12;
 constexpr int kAppcRejectedSense = 6;
@@ -62,8 +62,8 @@ HostConversation::HostConversation(const std::string& remoteLocation) {
     if (!sendBuffer_ || !receiveBuffer_) {
         releaseBuffer(receiveBuffer_);
         releaseBuffer(sendBuffer_);
-        logMessage(138);
-        HLX_RAISE(WvccCommException(diag::messageText(138), kNoBuffer));
+        logMessage(msg::kNoConversationBuffer);
+        HLX_RAISE(WvccCommException(diag::messageText(msg::kNoConversationBuffer), kNoBuffer));
     }
 }
 
@@ -87,7 +87,7 @@ void HostConversation::releaseBuffer(unsigned char* buffer) const {
         transportBinding().appc.freeBuffer(buffer);
 }
 
-void HostConversation::logAppcCode(int code) const { logMessage(code + kAppcMessageBase); }
+void HostConversation::logAppcCode(int code) const { logMessage(code + msg::kAppcReturnCodeBase); }
 
 // ---- APPC ------------------------------------------------------------------
 
@@ -110,7 +110,7 @@ int HostConversation::initialise(const std::string& programName, const std::stri
         std::uint32_t sense = 0;
         const int senseRc = appc.getSenseData(conversationId_, &sense);
         if (senseRc == 0)
-            logMessage(127, {hex(sense)});
+            logMessage(msg::kSnaSenseData, {hex(sense)});
         else
             logAppcCode(senseRc);
     }
@@ -126,7 +126,7 @@ int HostConversation::send(const OutgoingUnit& request) {
     const std::uint32_t length = request.wireLength();
     if (length > sendBufferSize_) {
         if (length > kMaxBufferSize) {
-            logMessage(137);
+            logMessage(msg::kRequestTooLong);
             return kRequestTooLong;
         }
         releaseBuffer(sendBuffer_);
@@ -136,7 +136,7 @@ int HostConversation::send(const OutgoingUnit& request) {
             // old size so later sends and the destructor stay sound.
             sendBuffer_ = obtainBuffer(sendBufferSize_);
             if (!sendBuffer_) sendBufferSize_ = 0;
-            logMessage(138);
+            logMessage(msg::kNoConversationBuffer);
             return kNoBuffer;
         }
         sendBufferSize_ = length;
@@ -155,7 +155,7 @@ int HostConversation::send(const OutgoingUnit& request) {
 
 int HostConversation::growReceiveBuffer() {
     if (receiveBufferSize_ >= kMaxBufferSize) {
-        logMessage(kMessageReplyTooLong, {std::to_string(kMaxBufferSize)});
+        logMessage(msg::kReplyTooLong, {std::to_string(kMaxBufferSize)});
         receivedLength_ = 0;
         consumedOffset_ = 0;
         return kReplyTooLong;
@@ -164,7 +164,7 @@ int HostConversation::growReceiveBuffer() {
     const std::uint32_t newSize = receiveBufferSize_ + increment;
     unsigned char* bigger = obtainBuffer(newSize);
     if (!bigger) {
-        logMessage(138);
+        logMessage(msg::kNoConversationBuffer);
         receivedLength_ = 0;
         return kNoBuffer;
     }
@@ -185,7 +185,7 @@ void HostConversation::decomposeReply(IncomingUnit& reply) {
     if (receivedLength_ == consumedOffset_) {
         consumedOffset_ = 0;
     } else if (receivedLength_ < consumedOffset_) {
-        logMessage(175, {std::to_string(receivedLength_), std::to_string(consumedOffset_)});
+        logMessage(msg::kReplyShorterThanContents, {std::to_string(receivedLength_), std::to_string(consumedOffset_)});
         consumedOffset_ = 0;
     }
 }

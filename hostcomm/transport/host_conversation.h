@@ -31,7 +31,6 @@ public:
     static constexpr int kRequestTooLong = 4;  // message 137
     static constexpr int kNoBuffer = 5;        // message 138
     static constexpr int kReplyTooLong = 4;    // message 191
-    static constexpr int kMessageReplyTooLong = 191;
 
     // Takes the transport from the network type of `remoteLocation`; before
     // the first APPC conversation of the process it runs the SNA partner

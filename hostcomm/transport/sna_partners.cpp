@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/error_log.h"
+#include "base/message_numbers.h"
 #include "base/network_types.h"
 #include "platform/dynamic_library.h"
 #include "platform/process.h"
@@ -101,7 +102,7 @@ std::string queryRouter() {
     std::int32_t count = 0;
     const std::int32_t rc = query(nullptr, &count, systems);
     if (rc != 0) {
-        diag::errorLog().logMessage(204, {"QueryConfiguredSystem", std::to_string(rc)});
+        diag::errorLog().logMessage(msg::kSnaPartnerSearchFailed, {"QueryConfiguredSystem", std::to_string(rc)});
     } else {
         for (std::int32_t i = 0; i < count && i < kRouterSlots; ++i)
             addPartner(list, partnerName(systems + i * kRouterSlotSize, kRouterSlotSize));
@@ -131,7 +132,7 @@ std::string queryNode(platform::DynamicLibrary& node, bool showMessage) {
             }
         } else {
             lastCode = std::to_string(rc);
-            diag::errorLog().logMessage(204, {"NodeOp", lastCode});
+            diag::errorLog().logMessage(msg::kSnaPartnerSearchFailed, {"NodeOp", lastCode});
             failed = true;
         }
     }

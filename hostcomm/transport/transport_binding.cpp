@@ -2,6 +2,7 @@
 
 #include "base/error_log.h"
 #include "base/exceptions.h"
+#include "base/message_numbers.h"
 #include "base/message_text.h"
 #include "platform/dynamic_library.h"
 
@@ -18,8 +19,8 @@ bool bind(const platform::DynamicLibrary& library, const char* name, Fn& entry) 
 
 [[noreturn]] void libraryNotLoaded(const std::string& name) {
     const std::string file = platform::DynamicLibrary::fileNameFor(name);
-    diag::errorLog().logMessage(188, {file});
-    HLX_RAISE(WvccCommException(diag::messageText(188, {file}), 188));
+    diag::errorLog().logMessage(msg::kLibraryNotLoaded, {file});
+    HLX_RAISE(WvccCommException(diag::messageText(msg::kLibraryNotLoaded, {file}), msg::kLibraryNotLoaded));
 }
 
 // Loads a library for the rest of the process (its handle is kept, never

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/exceptions.h"
+#include "base/message_numbers.h"
 #include "ddm/codec/ds_types.h"
 
 namespace hlx::ddm {
@@ -15,7 +16,7 @@ namespace hlx::ddm {
 // error log see the transport failure the refusal stands for.
 class DdmMalformedObject : public WvccCommException {
 public:
-    static constexpr int kErrorId = 175;
+    static constexpr int kErrorId = msg::kReplyShorterThanContents;
 
     DdmMalformedObject(const std::string& what, U4 received, U4 needed);
     // The byte count available from the object's start, and the count its

@@ -1,13 +1,12 @@
 #include "ddm/codec/ds_item.h"
 
 #include "base/error_log.h"
+#include "base/message_numbers.h"
 
 namespace hlx::ddm {
 
 namespace {
-constexpr int kNotSupported = 128;
-
-void logNotSupported(const char* operation) { diag::errorLog().logMessage(kNotSupported, {operation}); }
+void logNotSupported(const char* operation) { diag::errorLog().logMessage(msg::kNotSupported, {operation}); }
 }  // namespace
 
 void DsItem::compose(unsigned char*, U4&) const { logNotSupported("DsItem::compose()"); }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/message_numbers.h"
 #include "ddm/codec/ds_bounds.h"
 #include "ddm/codec/ds_reply_items.h"
 #include "ddm/objects/ddm_mgrlvlls.h"
@@ -13,8 +14,6 @@
 namespace hlx::ddm {
 
 namespace {
-constexpr int kSyntaxErrorCode = 130;
-constexpr int kProtocolErrorCode = 131;
 
 template <class Item>
 std::unique_ptr<DsItem> scalar(U2 codePoint) {
@@ -56,9 +55,9 @@ std::unique_ptr<DsItem> createScalar(U2 codePoint) {
         case cp::kRecordData:
             return scalar<DsRawItem>(codePoint);
         case cp::kSynerrcd:
-            return std::make_unique<DdmLoggedErrorCode>(codePoint, kSyntaxErrorCode);
+            return std::make_unique<DdmLoggedErrorCode>(codePoint, msg::kDdmSyntaxError);
         case cp::kPrccnvcd:
-            return std::make_unique<DdmLoggedErrorCode>(codePoint, kProtocolErrorCode);
+            return std::make_unique<DdmLoggedErrorCode>(codePoint, msg::kDdmProtocolError);
         case cp::kNoValueAttribute:
             return std::make_unique<DdmNoValueAttribute>();
         case cp::kMessageText:

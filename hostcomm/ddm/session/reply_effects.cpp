@@ -4,6 +4,7 @@
 
 #include "base/error_log.h"
 #include "base/exceptions.h"
+#include "base/message_numbers.h"
 #include "base/message_text.h"
 #include "ddm/codec/compound_ds_item.h"
 #include "ddm/objects/ddm_orrinmsgrm.h"
@@ -13,23 +14,19 @@
 namespace hlx::ddm {
 
 namespace {
-constexpr int kUnknownCodePoint = 132;
-constexpr int kHandlerRefused = 170;
-constexpr int kNoMessageId = 190;
-
 bool asksHandler(const std::string& type) { return type == "15" || type == "F0" || type == "14"; }
 
 void reportHostMessage(DdmOrrinmsgrm& message, diag::ErrorLog& log) {
     const std::string& id = message.messageId();
     if (!message.hasMessageId()) {
         if (const U2 severity = severityCode(message); severity != 0)
-            log.logMessage(kNoMessageId, {std::to_string(severity)});
+            log.logMessage(msg::kHostMessageWithoutId, {std::to_string(severity)});
     }
     if (!id.empty() || !message.messageText().empty()) log.writeLine(id + ": " + message.messageText());
     if (!id.empty() && asksHandler(message.messageType()) && log.callMessageHandler(id) == 0) {
-        const std::string text = diag::messageText(kHandlerRefused, {id});
+        const std::string text = diag::messageText(msg::kHandlerRefused, {id});
         log.writeLine(text);
-        WvccHalixHandlerException refused(text, kHandlerRefused);
+        WvccHalixHandlerException refused(text, msg::kHandlerRefused);
         // The location the error log has always named for this refusal.
         refused.addLocation(__FILE__, "DdmOrrinmsgrm::decompose(const unsigned char*const,U4&)", __LINE__);
         throw refused;
@@ -39,7 +36,7 @@ void reportHostMessage(DdmOrrinmsgrm& message, diag::ErrorLog& log) {
 void applyOwnEffects(DsItem& item, diag::ErrorLog& log) {
     if (auto* unknown = dynamic_cast<DdmUnknownObject*>(&item)) {
         if (auto codePoint = unknown->unknownCodePoint())
-            log.logMessage(kUnknownCodePoint, {std::to_string(*codePoint)});
+            log.logMessage(msg::kUnknownDdmCodePoint, {std::to_string(*codePoint)});
     } else if (auto* code = dynamic_cast<DdmLoggedErrorCode*>(&item)) {
         log.logMessage(code->messageNumber(), {std::to_string(code->asU1())});
     } else if (auto* message = dynamic_cast<DdmOrrinmsgrm*>(&item)) {

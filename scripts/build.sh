@@ -11,5 +11,10 @@ case "$variant" in
                   -DHLX_BUILD_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
   *) echo "usage: $0 [release|sanitize|fuzz]" >&2; exit 2 ;;
 esac
+# A compiler cache, when the machine has one, makes rebuilds of other checkouts
+# of the same sources cheap; the build does not depend on it.
+if command -v ccache >/dev/null; then
+  args+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 cmake -S . -B "build/$variant" -G Ninja "${args[@]}" >/dev/null
 cmake --build "build/$variant"

@@ -128,7 +128,7 @@ CallOutcome call(CallContext& context, const ParsedCommand& command) {
 
 }  // namespace
 
-void registerBuiltinCommands(ProgramRegistry& registry) {
+const RegisterPrograms kBuiltinCommands{"built-in commands", [](ProgramRegistry& registry) {
     registry.addCommand("CRTLIB", crtlib);
     registry.addCommand("DLTLIB", dltlib);
     registry.addCommand("ADDLIBLE", addlible);
@@ -137,6 +137,6 @@ void registerBuiltinCommands(ProgramRegistry& registry) {
     registry.addCommand("SNDMSG", sndmsg);
     registry.addCommand("CHKOBJ", chkobj);
     registry.addCommand("CALL", call);
-}
+}};
 
 }  // namespace halixsim

@@ -142,11 +142,11 @@ CallOutcome redirectorStarter(CallContext&, std::vector<ProgramParameter>&) { re
 
 }  // namespace
 
-void registerBuiltinPrograms(ProgramRegistry& registry) {
+const RegisterPrograms kBuiltinPrograms{"built-in programs", [](ProgramRegistry& registry) {
     registry.addProgram("QSYS", "QUSRJOBI", qusrjobi);
     registry.addProgram("QGPL", "ECHOPGM", echoProgram);
     registry.addProgram("QGPL", "MSGPGM", messageProgram);
     registry.addProgram("QSYS", "QCNSKSVR", redirectorStarter);
-}
+}};
 
 }  // namespace halixsim

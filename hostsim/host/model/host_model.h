@@ -1,8 +1,9 @@
 #pragma once
 // The simulated host's objects, kept in SQLite: user profiles, libraries, the
-// job's initial library list, system values and message descriptions. It is
-// filled from a JSON fixture on first start. Passwords are kept only as their
-// DES tokens, never in the clear. Safe to use from several threads.
+// job's initial library list, system values and message descriptions, and
+// every further kind registered in object_kinds.h. It is filled from a JSON
+// fixture on first start. Passwords are kept only as their DES tokens, never
+// in the clear. Safe to use from several threads.
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -25,15 +26,6 @@ struct UserProfile {
     std::string text;
 };
 
-struct MessageDescription {
-    std::string id;
-    std::string type;
-    std::uint16_t severity = 0;
-    std::string file;
-    std::string library;
-    std::string text;  // with &1 … placeholders
-};
-
 class HostModel {
 public:
     // Opens (creating when needed) the store in `path`.
@@ -41,7 +33,9 @@ public:
 
     // True when no fixture has been loaded into the store yet.
     bool isEmpty();
-    // Loads a JSON fixture (its text); throws std::runtime_error naming what is wrong.
+    // Loads a JSON fixture (its text): the registered messages, then each
+    // registered object kind's member. Throws std::runtime_error naming what is
+    // wrong, and then stores nothing.
     void loadFixture(const std::string& json);
 
     std::optional<UserProfile> user(const std::string& userId);
@@ -60,6 +54,14 @@ public:
     // A message of the host's message files with its replacement values filled in.
     // An unknown identifier yields CPF9898-like text naming it.
     HostMessage message(const std::string& id, const std::vector<std::string>& values);
+
+    // Runs `work(store)` holding the model's lock: how an object kind of its own
+    // file (see object_kinds.h) reads and writes its tables.
+    template <typename Work>
+    decltype(auto) withStore(Work&& work) {
+        std::lock_guard lock(mutex_);
+        return work(store_);
+    }
 
 private:
     void createSchema();

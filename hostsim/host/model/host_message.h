@@ -1,5 +1,6 @@
 #pragma once
-// A host message as programs and commands send it back to a client.
+// Host messages: as the message file describes them, and as programs and
+// commands send them back to a client.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +24,18 @@ struct HostMessage {
     std::string library;   // its library, e.g. QSYS
     std::vector<std::string> replacements;  // values of &1, &2, ...
     std::string text;      // first-level text with the values filled in
+};
+
+// A message as the host's message file describes it.
+struct MessageDescription {
+    std::string id;
+    std::string type;
+    std::uint16_t severity = 0;
+    std::string file;
+    std::string library;
+    std::string text;  // with &1 … placeholders
+
+    bool operator==(const MessageDescription&) const = default;
 };
 
 // Replacement data on the wire: each value blank-padded to 10 characters

@@ -4,8 +4,9 @@
 
 #include <map>
 
-#include "builtin_messages.h"
 #include "host_text.h"
+#include "message_catalog.h"
+#include "object_kinds.h"
 
 namespace halixsim {
 
@@ -26,38 +27,109 @@ std::string messageTypeCode(const std::string& name) {
     throw std::runtime_error("fixture: unknown message type '" + name + "'");
 }
 
-std::string checkedName(const std::string& value, const char* what) {
-    std::string name = upperAscii(value);
-    if (name.empty() || name.size() > 10) throw std::runtime_error(std::string("fixture: bad ") + what + " '" + value + "'");
-    return name;
-}
-
 // The member `key` of the fixture, or an empty value of the expected kind.
-const nlohmann::json& member(const nlohmann::json& fixture, const char* key, bool wantObject) {
+const nlohmann::json& member(const nlohmann::json& fixture, const std::string& key, FixtureShape shape) {
     static const nlohmann::json emptyArray = nlohmann::json::array();
     static const nlohmann::json emptyObject = nlohmann::json::object();
+    bool wantObject = shape == FixtureShape::kObject;
     auto it = fixture.find(key);
     if (it == fixture.end()) return wantObject ? emptyObject : emptyArray;
     if (wantObject ? !it->is_object() : !it->is_array())
-        throw std::runtime_error(std::string("fixture: '") + key + "' must be " + (wantObject ? "an object" : "an array"));
+        throw std::runtime_error("fixture: '" + key + "' must be " + (wantObject ? "an object" : "an array"));
     return *it;
 }
+
+void loadUsers(SqliteStore& store, const nlohmann::json& users) {
+    for (const auto& u : users) {
+        std::string userId = checkedName(u.at("user").get<std::string>(), "user ID");
+        std::string password = upperAscii(u.at("password").get<std::string>());
+        if (password.empty() || password.size() > 10) throw std::runtime_error("fixture: bad password length for " + userId);
+        Bytes userBytes = toHostField(userId, 10, kSignonCcsid);
+        Bytes passwordBytes = toHost(password, kSignonCcsid);
+        Block token = hostPasswordToken(userBytes, passwordBytes);
+        wipe(passwordBytes);
+        Statement insert(store.handle(), "INSERT OR REPLACE INTO users VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+        insert.bind(1, userId)
+            .bind(2, Bytes(token.begin(), token.end()))
+            .bind(3, std::int64_t{u.value("expired", false) ? 1 : 0})
+            .bind(4, std::int64_t{u.value("disabled", false) ? 1 : 0})
+            .bind(5, std::int64_t{u.value("jobCcsid", 37)})
+            .bind(6, upperAscii(u.value("currentLibrary", std::string("QGPL"))))
+            .bind(7, u.value("text", std::string()));
+        insert.run();
+    }
+}
+
+void loadLibraries(SqliteStore& store, const nlohmann::json& libraries) {
+    for (const auto& l : libraries) {
+        Statement insert(store.handle(), "INSERT OR REPLACE INTO libraries VALUES(?1, ?2)");
+        insert.bind(1, checkedName(l.at("name").get<std::string>(), "library")).bind(2, l.value("text", std::string()));
+        insert.run();
+    }
+}
+
+void loadLibraryList(SqliteStore& store, const nlohmann::json& names) {
+    std::int64_t position = 0;
+    for (const auto& name : names) {
+        Statement insert(store.handle(), "INSERT OR REPLACE INTO library_list VALUES(?1, ?2)");
+        insert.bind(1, ++position).bind(2, checkedName(name.get<std::string>(), "library list entry"));
+        insert.run();
+    }
+}
+
+void loadSystemValues(SqliteStore& store, const nlohmann::json& values) {
+    for (const auto& [name, value] : values.items()) {
+        Statement insert(store.handle(), "INSERT OR REPLACE INTO system_values VALUES(?1, ?2)");
+        insert.bind(1, upperAscii(name)).bind(2, value.is_string() ? value.get<std::string>() : value.dump());
+        insert.run();
+    }
+}
+
+void insertMessage(SqliteStore& store, const MessageDescription& m) {
+    Statement insert(store.handle(), "INSERT OR REPLACE INTO messages VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
+    insert.bind(1, m.id).bind(2, m.type).bind(3, std::int64_t{m.severity}).bind(4, m.file).bind(5, m.library).bind(6, m.text);
+    insert.run();
+}
+
+void loadMessages(SqliteStore& store, const nlohmann::json& messages) {
+    for (const auto& m : messages) {
+        std::string id = upperAscii(m.at("id").get<std::string>());
+        if (id.size() != 7) throw std::runtime_error("fixture: message identifier '" + id + "' is not 7 characters");
+        Statement insert(store.handle(), "INSERT OR REPLACE INTO messages VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
+        insert.bind(1, id)
+            .bind(2, messageTypeCode(m.value("type", std::string("escape"))))
+            .bind(3, std::int64_t{m.value("severity", 40)})
+            .bind(4, upperAscii(m.value("file", std::string("QCPFMSG"))))
+            .bind(5, upperAscii(m.value("library", std::string("QSYS"))))
+            .bind(6, m.at("text").get<std::string>());
+        insert.run();
+    }
+}
+
+// The kinds every host has; further kinds register in files of their own.
+const RegisterObjectKind kUsers{{"users", FixtureShape::kArray,
+    "CREATE TABLE IF NOT EXISTS users(user_id TEXT PRIMARY KEY, des_token BLOB NOT NULL,"
+    " expired INTEGER NOT NULL, disabled INTEGER NOT NULL, job_ccsid INTEGER NOT NULL,"
+    " current_library TEXT NOT NULL, text TEXT NOT NULL);",
+    loadUsers}};
+const RegisterObjectKind kLibraries{{"libraries", FixtureShape::kArray,
+    "CREATE TABLE IF NOT EXISTS libraries(name TEXT PRIMARY KEY, text TEXT NOT NULL);", loadLibraries}};
+const RegisterObjectKind kLibraryList{{"libraryList", FixtureShape::kArray,
+    "CREATE TABLE IF NOT EXISTS library_list(position INTEGER PRIMARY KEY, name TEXT NOT NULL);", loadLibraryList}};
+const RegisterObjectKind kSystemValues{{"systemValues", FixtureShape::kObject,
+    "CREATE TABLE IF NOT EXISTS system_values(name TEXT PRIMARY KEY, value TEXT NOT NULL);", loadSystemValues}};
+const RegisterObjectKind kMessages{{"messages", FixtureShape::kArray,
+    "CREATE TABLE IF NOT EXISTS messages(id TEXT PRIMARY KEY, type TEXT NOT NULL, severity INTEGER NOT NULL,"
+    " file TEXT NOT NULL, library TEXT NOT NULL, text TEXT NOT NULL);",
+    loadMessages}};
 
 }  // namespace
 
 HostModel::HostModel(const std::string& path) : store_(path) { createSchema(); }
 
 void HostModel::createSchema() {
-    store_.exec(
-        "CREATE TABLE IF NOT EXISTS users(user_id TEXT PRIMARY KEY, des_token BLOB NOT NULL,"
-        " expired INTEGER NOT NULL, disabled INTEGER NOT NULL, job_ccsid INTEGER NOT NULL,"
-        " current_library TEXT NOT NULL, text TEXT NOT NULL);"
-        "CREATE TABLE IF NOT EXISTS libraries(name TEXT PRIMARY KEY, text TEXT NOT NULL);"
-        "CREATE TABLE IF NOT EXISTS library_list(position INTEGER PRIMARY KEY, name TEXT NOT NULL);"
-        "CREATE TABLE IF NOT EXISTS system_values(name TEXT PRIMARY KEY, value TEXT NOT NULL);"
-        "CREATE TABLE IF NOT EXISTS messages(id TEXT PRIMARY KEY, type TEXT NOT NULL, severity INTEGER NOT NULL,"
-        " file TEXT NOT NULL, library TEXT NOT NULL, text TEXT NOT NULL);"
-        "CREATE TABLE IF NOT EXISTS store_info(key TEXT PRIMARY KEY, value TEXT NOT NULL);");
+    store_.exec("CREATE TABLE IF NOT EXISTS store_info(key TEXT PRIMARY KEY, value TEXT NOT NULL);");
+    for (const auto& kind : registeredObjectKinds()) store_.exec(kind.schema.c_str());
 }
 
 bool HostModel::isEmpty() {
@@ -71,60 +143,11 @@ void HostModel::loadFixture(const std::string& text) {
     if (fixture.is_discarded()) throw std::runtime_error("fixture is not valid JSON");
     if (!fixture.is_object()) throw std::runtime_error("fixture: the top level must be an object");
     std::lock_guard lock(mutex_);
+    std::vector<ObjectKind> kinds = registeredObjectKinds();
     store_.exec("BEGIN");
     try {
-        for (const auto& m : builtinMessages()) {
-            Statement insert(store_.handle(), "INSERT OR REPLACE INTO messages VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
-            insert.bind(1, m.id).bind(2, m.type).bind(3, std::int64_t{m.severity}).bind(4, m.file).bind(5, m.library).bind(6, m.text);
-            insert.run();
-        }
-        for (const auto& u : member(fixture, "users", false)) {
-            std::string userId = checkedName(u.at("user").get<std::string>(), "user ID");
-            std::string password = upperAscii(u.at("password").get<std::string>());
-            if (password.empty() || password.size() > 10) throw std::runtime_error("fixture: bad password length for " + userId);
-            Bytes userBytes = toHostField(userId, 10, kSignonCcsid);
-            Bytes passwordBytes = toHost(password, kSignonCcsid);
-            Block token = hostPasswordToken(userBytes, passwordBytes);
-            wipe(passwordBytes);
-            Statement insert(store_.handle(),
-                             "INSERT OR REPLACE INTO users VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-            insert.bind(1, userId)
-                .bind(2, Bytes(token.begin(), token.end()))
-                .bind(3, std::int64_t{u.value("expired", false) ? 1 : 0})
-                .bind(4, std::int64_t{u.value("disabled", false) ? 1 : 0})
-                .bind(5, std::int64_t{u.value("jobCcsid", 37)})
-                .bind(6, upperAscii(u.value("currentLibrary", std::string("QGPL"))))
-                .bind(7, u.value("text", std::string()));
-            insert.run();
-        }
-        for (const auto& l : member(fixture, "libraries", false)) {
-            Statement insert(store_.handle(), "INSERT OR REPLACE INTO libraries VALUES(?1, ?2)");
-            insert.bind(1, checkedName(l.at("name").get<std::string>(), "library")).bind(2, l.value("text", std::string()));
-            insert.run();
-        }
-        std::int64_t position = 0;
-        for (const auto& name : member(fixture, "libraryList", false)) {
-            Statement insert(store_.handle(), "INSERT OR REPLACE INTO library_list VALUES(?1, ?2)");
-            insert.bind(1, ++position).bind(2, checkedName(name.get<std::string>(), "library list entry"));
-            insert.run();
-        }
-        for (const auto& [name, value] : member(fixture, "systemValues", true).items()) {
-            Statement insert(store_.handle(), "INSERT OR REPLACE INTO system_values VALUES(?1, ?2)");
-            insert.bind(1, upperAscii(name)).bind(2, value.is_string() ? value.get<std::string>() : value.dump());
-            insert.run();
-        }
-        for (const auto& m : member(fixture, "messages", false)) {
-            std::string id = upperAscii(m.at("id").get<std::string>());
-            if (id.size() != 7) throw std::runtime_error("fixture: message identifier '" + id + "' is not 7 characters");
-            Statement insert(store_.handle(), "INSERT OR REPLACE INTO messages VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
-            insert.bind(1, id)
-                .bind(2, messageTypeCode(m.value("type", std::string("escape"))))
-                .bind(3, std::int64_t{m.value("severity", 40)})
-                .bind(4, upperAscii(m.value("file", std::string("QCPFMSG"))))
-                .bind(5, upperAscii(m.value("library", std::string("QSYS"))))
-                .bind(6, m.at("text").get<std::string>());
-            insert.run();
-        }
+        for (const auto& m : registeredMessages()) insertMessage(store_, m);
+        for (const auto& kind : kinds) kind.loadFixture(store_, member(fixture, kind.fixtureKey, kind.shape));
         Statement mark(store_.handle(), "INSERT OR REPLACE INTO store_info VALUES('fixture', 'loaded')");
         mark.run();
         store_.exec("COMMIT");

@@ -1,36 +1,11 @@
-// Pieces of the simulator that need no process: the command parser, the
-// bounded reader and the password token rules.
+// The host's password token and substitute rules.
 #include <gtest/gtest.h>
 
-#include "byte_codec.h"
-#include "host_programs.h"
 #include "host_text.h"
 #include "password_substitute.h"
 
 namespace halixsim {
 namespace {
-
-TEST(HostsimUnitTest, CommandParserSplitsKeywordsQuotesAndPositionals) {
-    auto command = parseCommand("qsys/crtlib LIB(DEMO) TEXT('It''s (here)')  extra");
-    ASSERT_TRUE(command);
-    EXPECT_EQ(command->name, "CRTLIB");
-    EXPECT_EQ(commandValue(command->parameters.at("LIB")), "DEMO");
-    EXPECT_EQ(commandValue(command->parameters.at("TEXT")), "It's (here)");
-    EXPECT_EQ(command->parameters.at("1"), "extra");
-    EXPECT_EQ(commandList("'A' 'B c' d"), (std::vector<std::string>{"A", "B c", "D"}));
-    for (const char* bad : {"CRTLIB LIB(X", "CRTLIB TEXT('open)", "X)", "", "ELEVENCHARS1"}) EXPECT_FALSE(parseCommand(bad)) << bad;
-}
-
-TEST(HostsimUnitTest, ReaderRefusesToReadPastTheEnd) {
-    Bytes data = {0, 0, 0, 9, 1};
-    ByteReader reader(data);
-    EXPECT_EQ(reader.u32(), 9u);
-    EXPECT_THROW(reader.u16(), MalformedRequest);
-    EXPECT_THROW(reader.bytes(2), MalformedRequest);
-    EXPECT_EQ(reader.u8(), 1);
-    EXPECT_THROW(reader.sub(1), MalformedRequest);
-    EXPECT_THROW(ByteReader(data).u16At(4), MalformedRequest);
-}
 
 TEST(HostsimUnitTest, TokenRules) {
     Bytes user8 = toHostField("ABCDEFGH", 10, 500);

@@ -5,22 +5,38 @@
 
 namespace halixsim {
 
+namespace {
+
+using Families = std::multimap<std::string, std::function<void(ProgramRegistry&)>>;
+
+Families& families() {
+    static Families all;
+    return all;
+}
+
+}  // namespace
+
+RegisterPrograms::RegisterPrograms(std::string family, std::function<void(ProgramRegistry&)> addTo) {
+    families().emplace(std::move(family), std::move(addTo));
+}
+
 const ProgramRegistry& ProgramRegistry::builtIn() {
     static const ProgramRegistry registry = [] {
         ProgramRegistry r;
-        registerBuiltinPrograms(r);
-        registerBuiltinCommands(r);
+        for (const auto& [name, addTo] : families()) addTo(r);
         return r;
     }();
     return registry;
 }
 
 void ProgramRegistry::addProgram(const std::string& library, const std::string& name, HostProgram program) {
-    programs_[upperAscii(library) + "/" + upperAscii(name)] = std::move(program);
+    std::string key = upperAscii(library) + "/" + upperAscii(name);
+    if (!programs_.emplace(key, std::move(program)).second) duplicates_.push_back(key);
 }
 
 void ProgramRegistry::addCommand(const std::string& name, HostCommand command) {
-    commands_[upperAscii(name)] = std::move(command);
+    std::string key = upperAscii(name);
+    if (!commands_.emplace(key, std::move(command)).second) duplicates_.push_back(key);
 }
 
 CallOutcome ProgramRegistry::callProgram(CallContext& context, const std::string& library, const std::string& name,

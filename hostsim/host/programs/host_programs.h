@@ -2,6 +2,17 @@
 // The registry of host programs and commands, written as C++ functions. A
 // program gets its parameters (input data in place, output room sized to the
 // announced maximum) and ends either normally or with messages.
+//
+// Extension point: each family of programs and commands (the job APIs, the
+// user space APIs, the library commands, ...) lives in a file of its own and
+// registers itself there with one static object:
+//   const RegisterPrograms kJobApis{"job APIs", [](ProgramRegistry& registry) {
+//       registry.addProgram("QSYS", "QUSRJOBI", qusrjobi);
+//   }};
+// The messages a family sends register beside it (message_catalog.h), and the
+// objects it works on as an object kind (object_kinds.h). The servers run
+// whatever is registered through ProgramRegistry::builtIn(); nothing central
+// lists the families. Registration runs before main().
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -52,11 +63,16 @@ using HostCommand = std::function<CallOutcome(CallContext&, const ParsedCommand&
 
 class ProgramRegistry {
 public:
-    // The registry with every built-in program and command.
+    // The registry with every registered family, filled on first use in the
+    // order of the family names.
     static const ProgramRegistry& builtIn();
 
+    // A name added a second time keeps its first program and is listed in duplicates().
     void addProgram(const std::string& library, const std::string& name, HostProgram program);
     void addCommand(const std::string& name, HostCommand command);
+    // "LIBRARY/PROGRAM" and command names added more than once (for example
+    // by two families merged from parallel work); empty in a sound build.
+    const std::vector<std::string>& duplicates() const { return duplicates_; }
 
     // Runs LIBRARY/PROGRAM; "*LIBL" (or an empty library) searches the job's library list.
     CallOutcome callProgram(CallContext& context, const std::string& library, const std::string& name,
@@ -67,6 +83,11 @@ public:
 private:
     std::map<std::string, HostProgram> programs_;  // key LIBRARY/NAME
     std::map<std::string, HostCommand> commands_;
+    std::vector<std::string> duplicates_;
+};
+
+struct RegisterPrograms {
+    RegisterPrograms(std::string family, std::function<void(ProgramRegistry&)> addTo);
 };
 
 // Splits "NAME KEY(VALUE) 'positional'" into a ParsedCommand; nothing when
@@ -76,8 +97,5 @@ std::optional<ParsedCommand> parseCommand(const std::string& text);
 std::string commandValue(const std::string& raw);
 // The elements of a list value such as PARM('A' 'B').
 std::vector<std::string> commandList(const std::string& raw);
-
-void registerBuiltinPrograms(ProgramRegistry& registry);
-void registerBuiltinCommands(ProgramRegistry& registry);
 
 }  // namespace halixsim

@@ -1,0 +1,28 @@
+// The descriptions of the host messages the built-in programs and commands
+// send, and those the program registry sends for an unknown program or command.
+#include "message_catalog.h"
+
+namespace halixsim {
+
+const RegisterMessages kBuiltinMessages{{
+    {"CPC2102", "01", 0, "QCPFMSG", "QSYS", "Library &1 created."},
+    {"CPC2194", "01", 0, "QCPFMSG", "QSYS", "Library &1 deleted."},
+    {"CPC2196", "01", 0, "QCPFMSG", "QSYS", "Library &1 added to library list."},
+    {"CPC2197", "01", 0, "QCPFMSG", "QSYS", "Library &1 removed from library list."},
+    {"CPD0030", "02", 30, "QCPFMSG", "QSYS", "Command &1 in library &2 not found."},
+    {"CPF0001", "15", 30, "QCPFMSG", "QSYS", "Error found on &1 command."},
+    {"CPF0006", "15", 30, "QCPFMSG", "QSYS", "Errors occurred in command."},
+    {"CPF1070", "15", 40, "QCPFMSG", "QSYS", "Job &1 not found."},
+    {"CPF2103", "15", 40, "QCPFMSG", "QSYS", "Library &1 already exists in library list."},
+    {"CPF2104", "15", 40, "QCPFMSG", "QSYS", "Library &1 not removed from the library list."},
+    {"CPF2110", "15", 40, "QCPFMSG", "QSYS", "Library &1 not found."},
+    {"CPF2111", "15", 40, "QCPFMSG", "QSYS", "Library &1 already exists."},
+    {"CPF3C21", "15", 40, "QCPFMSG", "QSYS", "Format name &1 is not valid."},
+    {"CPF3C24", "15", 40, "QCPFMSG", "QSYS", "Length of the receiver variable is not valid."},
+    {"MCH0802", "15", 40, "QCPFMSG", "QSYS", "Total parameters passed does not match number required."},
+    {"CPF9801", "15", 40, "QCPFMSG", "QSYS", "Object &1 in library &2 not found."},
+    {"CPF9811", "15", 40, "QCPFMSG", "QSYS", "Program &1 in library &2 not found."},
+    {"CPF9898", "15", 40, "QCPFMSG", "QSYS", "&1"},
+}};
+
+}  // namespace halixsim

@@ -13,8 +13,8 @@ Fails (exit 1, one line per finding) when
   - the library refers to exit, _exit, _Exit, quick_exit or abort: a library
     never ends its host process.
 Symbols of the C++ standard library that the compiler instantiates in a
-library (templates, their statics) are not the library's own and are left
-to the list's "local: *".
+library (templates, their statics) and those the sanitizers add are not the
+library's own and are left to the list's "local: *".
 """
 import argparse
 import fnmatch
@@ -23,6 +23,9 @@ import subprocess
 import sys
 
 FORBIDDEN = {"exit", "_exit", "_Exit", "quick_exit", "abort"}
+# Symbols the sanitizers add beside a program's own (ODR indicators and the
+# like); they are the instrumentation's, not the library's.
+SANITIZER_PREFIXES = ("__odr_asan", "__asan_", "__ubsan_", "__sanitizer_", "__sancov")
 # Mangled prefixes of the standard library's own names.
 STD_PREFIXES = ("_ZNSt", "_ZNKSt", "_ZSt", "_ZNVSt", "_ZZNSt", "_ZZNKSt", "_ZZSt", "_ZN9__gnu_cxx",
                 "_ZNK9__gnu_cxx", "_ZTVNSt", "_ZTINSt", "_ZTSNSt", "_ZGVZNSt")
@@ -102,7 +105,7 @@ def marked_symbols(readelf, inputs):
             if len(parts) == 8 and parts[0].endswith(":") and parts[4] == "GLOBAL" and parts[5] == "DEFAULT" \
                     and parts[6] != "UND" and parts[3] in ("FUNC", "OBJECT", "TLS"):
                 names.append(parts[7])
-    return [n for n in names if not n.startswith(STD_PREFIXES)]
+    return [n for n in names if not n.startswith(STD_PREFIXES + SANITIZER_PREFIXES)]
 
 
 def main():

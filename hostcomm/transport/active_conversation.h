@@ -1,7 +1,8 @@
 #pragma once
 // The active conversation stack: the conversations whose transport operation
-// is under way, innermost on top. Lower layers (the DDM reply handling) learn
-// which conversation a reply belongs to from its top.
+// is under way, innermost on top, for code that runs inside such an operation
+// and needs to know its conversation. Decoders do not read it: the layer that
+// receives a reply passes what they need in their decode context.
 namespace hlx {
 
 class HostConversation;

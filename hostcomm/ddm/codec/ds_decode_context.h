@@ -10,14 +10,15 @@
 namespace hlx::ddm {
 
 struct DecodeContext {
-    // Compounds nest through the factory; a hostile reply could nest them deep
-    // enough to exhaust the stack, so nesting beyond this depth is malformed.
     static constexpr int kMaxNesting = 64;
 
     // The CCSID text in the reply is in (DDM: 500); 0 means the DDM one.
     U2 datastreamCcsid = kDatastreamCcsid;
     // Null: the built-in converter.
     const DsTextConverter* converter = nullptr;
+    // Compounds nest through the factory; a hostile reply could nest them deep
+    // enough to exhaust the stack, so nesting beyond this depth is malformed.
+    int maxNesting = kMaxNesting;
     // Compounds being decomposed around the current object.
     int nesting = 0;
 

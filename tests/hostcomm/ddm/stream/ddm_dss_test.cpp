@@ -137,5 +137,40 @@ TEST(DdmDss, UnknownCodePointsAreSkippedWithMessage132) {
     EXPECT_NE(hlx::test::logText(lines[1]).find("43981"), std::string::npos);  // 0xABCD
 }
 
+// A reply DSS holding reply messages 0x126F nested `depth` deep.
+Bytes nestedReply(int depth) {
+    Bytes objects;
+    for (int i = 0; i < depth; ++i) {
+        const U4 ll = 4 + static_cast<U4>(objects.size());
+        objects = cat({{static_cast<unsigned char>(ll >> 8), static_cast<unsigned char>(ll), 0x12, 0x6F}, objects});
+    }
+    const U4 ll = 6 + static_cast<U4>(objects.size());
+    return cat({{static_cast<unsigned char>(ll >> 8), static_cast<unsigned char>(ll), 0xD0, 0x02, 0, 1}, objects});
+}
+
+TEST(DdmDss, NestingBeyondTheContextsLimitIsRefused) {
+    struct Case {
+        int depth;       // reply messages inside the DSS
+        int maxNesting;  // the context's limit; the DSS is one level itself
+        bool accepted;
+    };
+    for (const Case& c : {Case{62, DecodeContext::kMaxNesting, true}, Case{64, DecodeContext::kMaxNesting, false},
+                          Case{2, 3, true}, Case{3, 3, false}}) {
+        const Bytes wire = nestedReply(c.depth);
+        DecodeContext context;
+        context.maxNesting = c.maxNesting;
+        auto dss = DdmDss::forReceiving();
+        U4 offset = 0;
+        if (c.accepted) {
+            dss->decompose(wire.data(), static_cast<U4>(wire.size()), offset, context);
+            EXPECT_EQ(offset, wire.size()) << c.depth;
+        } else {
+            EXPECT_THROW(dss->decompose(wire.data(), static_cast<U4>(wire.size()), offset, context), WvccCommException)
+                << c.depth;
+        }
+        EXPECT_EQ(context.nesting, 0) << "the depth is unwound on every path, " << c.depth;
+    }
+}
+
 }  // namespace
 }  // namespace hlx::ddm

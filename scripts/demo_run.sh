@@ -19,11 +19,11 @@ export HLX_HOSTS="$scratch/hosts"
 shared="$ProgramFiles/Norvex/Shared Files"
 mkdir -p "$HOME" "$shared" "$scratch/app"
 
-# A port offset of our own, so that the demo does not meet another simulator.
-offset=$((30000 + RANDOM % 20000))
-echo "== Starting halixsim (demo fixture, port offset $offset)"
+# The simulator picks a port offset where all its ports are free and below
+# the system's outgoing ports, and names it at the end of its ready line.
+echo "== Starting halixsim (demo fixture, port offset chosen by the simulator)"
 "$build/bin/halixsim" --data "$scratch/host" --fixture "$root/hostsim/fixtures/demo.json" \
-  --port-offset "$offset" >"$scratch/sim.out" 2>"$scratch/sim.err" &
+  --port-offset auto >"$scratch/sim.out" 2>"$scratch/sim.err" &
 sim_pid=$!
 for _ in $(seq 1 100); do
   grep -q "ready" "$scratch/sim.out" 2>/dev/null && break
@@ -31,6 +31,8 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 cat "$scratch/sim.out"
+offset=$(sed -n 's/^halixsim ready .* offset=\([0-9]*\)$/\1/p' "$scratch/sim.out")
+[[ -n "$offset" ]] || { echo "halixsim did not get ready"; cat "$scratch/sim.err"; exit 1; }
 
 # The workstation's configuration: the hosts table of the transport
 # stand-ins, the TCP server table and the application's alias file.

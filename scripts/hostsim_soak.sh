@@ -23,10 +23,10 @@ for r in range(rounds):
             s.sendall(os.urandom(random.randint(1, 400)))
         s.close()
 s = connect(offset + 8475)
-s.sendall(struct.pack(">IHHIIHH", 28, 0, 0xE008, 0, 1, 8, 0x7001) + bytes(8))
+s.sendall(struct.pack(">IHHIIHH", 28, 0, 0xE008, 0, 1, 8, 0x7001) + bytes(range(1, 9)))
 reply = s.recv(64)
 s.close()
-if len(reply) < 32 or struct.unpack(">H", reply[18:20])[0] != 0xF001:
+if len(reply) < 32 or struct.unpack(">HI", reply[18:24]) != (0xF001, 0):
     sys.exit("halixsim did not answer after the soak")
 print(f"halixsim survived {rounds} rounds on ports {ports}")
 PY

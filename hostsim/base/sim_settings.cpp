@@ -28,8 +28,9 @@ std::optional<std::uint32_t> parseReleaseLevel(const std::string& text) {
 }
 
 std::string usageText() {
-    return "usage: halixsim --data DIR [--fixture FILE] [--listen ADDRESS] [--port-offset N]\n"
+    return "usage: halixsim --data DIR [--fixture FILE] [--listen ADDRESS] [--port-offset N|auto]\n"
            "                [--release VxRyMz] [--server-version HEX] [--server-level N]\n"
+           "                [--remote-command-level N]\n"
            "                [--server-ccsid N] [--job-ccsid N] [--expire-user USER]...\n"
            "                [--drop-after N] [--idle-timeout SECONDS] [--max-connections N]\n";
 }
@@ -56,7 +57,10 @@ std::optional<SimSettings> parseSettings(int argc, char** argv, std::string& err
         } else if (option == "--listen") {
             settings.address = value;
         } else if (option == "--port-offset") {
-            ok = parseNumber(value, settings.portOffset) && settings.portOffset >= 0 && settings.portOffset + 8476 <= 65535;
+            // The highest port is checked where the ports are known (main).
+            settings.portOffsetAuto = value == "auto";
+            ok = settings.portOffsetAuto ||
+                 (parseNumber(value, settings.portOffset) && settings.portOffset >= 0 && settings.portOffset <= 65535);
         } else if (option == "--release") {
             auto version = parseReleaseLevel(value);
             ok = version.has_value();
@@ -69,6 +73,8 @@ std::optional<SimSettings> parseSettings(int argc, char** argv, std::string& err
             versionGiven = true;
         } else if (option == "--server-level") {
             ok = parseNumber(value, settings.serverLevel);
+        } else if (option == "--remote-command-level") {
+            ok = parseNumber(value, settings.remoteCommandLevel) && settings.remoteCommandLevel <= kHighestRemoteCommandLevel;
         } else if (option == "--server-ccsid") {
             ok = parseNumber(value, settings.serverCcsid);
         } else if (option == "--job-ccsid") {

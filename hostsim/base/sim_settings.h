@@ -8,14 +8,21 @@
 
 namespace halixsim {
 
+// The highest datastream level the remote-command server serves in full
+// (message layouts 0x1102, 0x1106 and 0x1107, commands with a CCSID).
+inline constexpr std::uint16_t kHighestRemoteCommandLevel = 11;
+
 struct SimSettings {
     std::string dataDir;                 // folder of the SQLite store (host.db)
     std::string fixturePath;             // JSON fixture loaded when the store is new
     std::string address = "127.0.0.1";   // listen address
     int portOffset = 20000;              // added to every well-known port
+    bool portOffsetAuto = false;         // --port-offset auto: the simulator picks one where all its ports bind
     std::uint32_t serverVersion = 0x00070400;  // version/release/modification, V7R4M0
     std::string releaseLevel = "V7R4M0";
     std::uint16_t serverLevel = 10;      // datastream level of the sign-on server
+    std::uint16_t remoteCommandLevel = kHighestRemoteCommandLevel;  // datastream level the remote-command server announces
+    std::uint8_t passwordLevel = 0;      // password level of every server (0: DES substitutes)
     std::uint16_t serverCcsid = 37;
     std::optional<std::uint16_t> jobCcsid;     // overrides every user's job CCSID
     std::vector<std::string> expiredUsers;     // their passwords are marked expired at start

@@ -1,18 +1,24 @@
 // halixsim: the host simulator. Loads (on first start) the fixture into its
-// store, listens on the servers' ports plus the offset, prints one ready line
-// on standard output and serves until SIGINT or SIGTERM.
+// store, listens on the servers' ports plus the offset (given, or chosen
+// with --port-offset auto), prints one ready line on standard output and
+// serves until SIGINT or SIGTERM.
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
 #include "appc_endpoint.h"
 #include "central_session.h"
+#include "port_mapper_session.h"
+#include "port_offset.h"
 #include "remote_command_session.h"
 #include "server_runner.h"
 #include "signon_session.h"
@@ -26,6 +32,53 @@ namespace {
 constexpr int kExitUsage = 2;
 constexpr int kExitBind = 3;
 constexpr int kExitStore = 4;
+constexpr std::size_t kAutoOffsetTries = 64;
+
+struct ServedPort {
+    std::string name;
+    int wellKnown;
+    std::string service;  // what the port mapper knows it by; empty: not mapped
+    ServiceFactory factory;
+};
+
+std::vector<ListenerPort> listenersAt(const std::vector<ServedPort>& served, int offset) {
+    std::vector<ListenerPort> listeners;
+    for (const auto& s : served) listeners.push_back({s.name, offset + s.wellKnown, s.factory});
+    return listeners;
+}
+
+// Binds every served port at the offset of the run, or with --port-offset
+// auto at the first offset below the system's outgoing ports where all of
+// them (and those of servers to come) are free. The offset, or nothing with
+// `error` set.
+std::optional<int> bindServedPorts(const SimSettings& settings, const std::vector<ServedPort>& served,
+                                   ServerRunner& runner, std::vector<ListenerPort>& listeners, std::string& error) {
+    std::vector<int> offsets = {settings.portOffset};
+    if (settings.portOffsetAuto) {
+        auto outgoing = ephemeralPorts();
+        if (!outgoing) {
+            error = std::string("--port-offset auto: cannot read the outgoing port range from ") + kEphemeralRangeFile;
+            return std::nullopt;
+        }
+        auto start = static_cast<unsigned>(::getpid()) * 2654435761u ^
+                     static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+        offsets = offsetCandidates(*outgoing, port::kLowestServed, port::kHighestServed, start, kAutoOffsetTries);
+        if (offsets.empty()) {
+            error = "--port-offset auto: no offset puts the ports " + std::to_string(port::kLowestServed) + " to " +
+                    std::to_string(port::kHighestServed) + " between 1024 and the outgoing ports " +
+                    std::to_string(outgoing->first) + "-" + std::to_string(outgoing->last);
+            return std::nullopt;
+        }
+    }
+    for (int offset : offsets) {
+        listeners = listenersAt(served, offset);
+        BindResult result = runner.bind(listeners, error);
+        if (result == BindResult::kBound) return offset;
+        if (result == BindResult::kFailed || !settings.portOffsetAuto) return std::nullopt;
+    }
+    error = "--port-offset auto: every offset tried had a port in use (last: " + error + ")";
+    return std::nullopt;
+}
 
 bool openHost(const SimSettings& settings, HostModel*& model, std::unique_ptr<HostModel>& owner) {
     std::error_code ec;
@@ -63,6 +116,11 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     const SimSettings settings = *parsed;
+    if (!settings.portOffsetAuto && settings.portOffset + port::kHighestServed > 65535) {
+        std::cerr << "halixsim: --port-offset " << settings.portOffset << " puts port " << port::kHighestServed
+                  << " above 65535\n";
+        return kExitUsage;
+    }
 
     // Signals are taken by one thread with sigwait; every other thread blocks them.
     sigset_t stopSignals;
@@ -83,18 +141,25 @@ int main(int argc, char** argv) {
     auto maps = makeConversionMapProvider();
     SimHost host{settings, *model, *maps};
 
-    std::vector<ListenerPort> listeners = {
-        {"signon", settings.portOffset + port::kSignon, [&host] { return std::make_unique<SignonSession>(host); }},
-        {"remote-command", settings.portOffset + port::kRemoteCommand,
-         [&host] { return std::make_unique<RemoteCommandSession>(host); }},
-        {"central", settings.portOffset + port::kCentral, [&host] { return std::make_unique<CentralSession>(host); }},
-        {"appc", settings.portOffset + port::kAppc, [&host] { return std::make_unique<AppcEndpoint>(host); }},
+    // Every server the simulator runs: one line each (name in the log and
+    // the ready line, well-known port, service name for the port mapper).
+    ServicePorts services;
+    const std::vector<ServedPort> served = {
+        {"signon", port::kSignon, "as-signon", [&host] { return std::make_unique<SignonSession>(host); }},
+        {"remote-command", port::kRemoteCommand, "as-rmtcmd", [&host] { return std::make_unique<RemoteCommandSession>(host); }},
+        {"central", port::kCentral, "as-central", [&host] { return std::make_unique<CentralSession>(host); }},
+        {"port-mapper", port::kPortMapper, "", [&services] { return std::make_unique<PortMapperSession>(services); }},
+        {"appc", port::kAppc, "", [&host] { return std::make_unique<AppcEndpoint>(host); }},
     };
     ServerRunner runner(settings.address, settings.maxConnections, settings.idleTimeoutSeconds);
-    if (!runner.bind(listeners, error)) {
+    std::vector<ListenerPort> listeners;
+    std::optional<int> offset = bindServedPorts(settings, served, runner, listeners, error);
+    if (!offset) {
         logLine(error);
         return kExitBind;
     }
+    for (const auto& s : served)
+        if (!s.service.empty()) services[s.service] = *offset + s.wellKnown;
     std::thread signalWaiter([&runner, stopSignals] {
         int received = 0;
         sigwait(&stopSignals, &received);
@@ -103,7 +168,7 @@ int main(int argc, char** argv) {
     });
     std::string ready = "halixsim ready on " + settings.address;
     for (const auto& l : listeners) ready += " " + l.name + "=" + std::to_string(l.number);
-    std::cout << ready << std::endl;
+    std::cout << ready << " offset=" << *offset << std::endl;
     runner.run();
     signalWaiter.join();
     logLine("stopped");

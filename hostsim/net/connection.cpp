@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 
 namespace halixsim {
@@ -45,6 +46,28 @@ ReadStatus Connection::readExact(std::uint8_t* into, std::size_t count, bool sta
         waitedSince = std::chrono::steady_clock::now();
     }
     return ReadStatus::kOk;
+}
+
+ReadStatus Connection::readSome(std::uint8_t* into, std::size_t count, int waitMs, std::size_t& got) {
+    got = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    while (true) {
+        if (stopping_.load()) return ReadStatus::kStopping;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0) return ReadStatus::kOk;
+        pollfd p{fd_, POLLIN, 0};
+        int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, kPollSliceMs)));
+        if (ready < 0 && errno != EINTR) return ReadStatus::kClosed;
+        if (ready <= 0) continue;
+        ssize_t n = ::recv(fd_, into, count, 0);
+        if (n == 0) return ReadStatus::kClosed;
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
+            return ReadStatus::kClosed;
+        }
+        got = static_cast<std::size_t>(n);
+        return ReadStatus::kOk;
+    }
 }
 
 bool Connection::writeAll(const Bytes& bytes) {

@@ -23,6 +23,9 @@ public:
     // the idle timeout; otherwise (and for the bytes after the first) the
     // message timeout applies.
     ReadStatus readExact(std::uint8_t* into, std::size_t count, bool startOfMessage);
+    // Reads what arrives within `waitMs`, at most `count` bytes; `got` is 0
+    // (and the status kOk) when nothing came in that time.
+    ReadStatus readSome(std::uint8_t* into, std::size_t count, int waitMs, std::size_t& got);
     // False when the peer is gone or does not take the bytes in time.
     bool writeAll(const Bytes& bytes);
 

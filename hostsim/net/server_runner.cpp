@@ -23,31 +23,37 @@ ServerRunner::~ServerRunner() {
     for (auto& l : listeners_) ::close(l.fd);
 }
 
-bool ServerRunner::bind(const std::vector<ListenerPort>& listeners, std::string& error) {
+BindResult ServerRunner::bind(const std::vector<ListenerPort>& listeners, std::string& error) {
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     if (::inet_pton(AF_INET, address_.c_str(), &addr.sin_addr) != 1) {
         error = "not an IPv4 address: " + address_;
-        return false;
+        return BindResult::kFailed;
     }
+    auto fail = [this](BindResult result) {
+        for (auto& l : listeners_) ::close(l.fd);
+        listeners_.clear();
+        return result;
+    };
     for (const auto& port : listeners) {
         int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0) {
             error = std::string("socket: ") + std::strerror(errno);
-            return false;
+            return fail(BindResult::kFailed);
         }
         int on = 1;
         ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
         addr.sin_port = htons(static_cast<std::uint16_t>(port.number));
         if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 64) != 0) {
+            int cause = errno;
             error = "cannot listen on " + address_ + ":" + std::to_string(port.number) + " (" + port.name +
-                    "): " + std::strerror(errno);
+                    "): " + std::strerror(cause);
             ::close(fd);
-            return false;
+            return fail(cause == EADDRINUSE ? BindResult::kInUse : BindResult::kFailed);
         }
         listeners_.push_back({fd, port});
     }
-    return true;
+    return BindResult::kBound;
 }
 
 void ServerRunner::accept(Listening& listening) {

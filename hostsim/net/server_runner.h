@@ -31,13 +31,16 @@ struct ListenerPort {
     ServiceFactory factory;
 };
 
+enum class BindResult { kBound, kInUse, kFailed };
+
 class ServerRunner {
 public:
     ServerRunner(std::string address, int maxConnections, int idleTimeoutSeconds);
     ~ServerRunner();
 
-    // Binds every listener; on failure returns false and names the port in `error`.
-    bool bind(const std::vector<ListenerPort>& listeners, std::string& error);
+    // Binds every listener, or none: on failure (kInUse when a port is
+    // taken) nothing stays bound and `error` names the port.
+    BindResult bind(const std::vector<ListenerPort>& listeners, std::string& error);
     // Accepts and serves until stop() is called; then waits for the connections to end.
     void run();
     // Safe to call from another thread.

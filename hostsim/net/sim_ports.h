@@ -1,11 +1,18 @@
 #pragma once
 // The well-known ports of the host's servers; the simulator adds its offset.
+// Which server listens on which port is one table in main; an automatic
+// offset keeps the whole span from kLowestServed to kHighestServed free, so
+// that servers added later fit at the offset chosen today.
 namespace halixsim::port {
 
 inline constexpr int kAppc = 397;  // the APPC stand-in's endpoint
 inline constexpr int kDdm = 446;
+inline constexpr int kPortMapper = 449;
 inline constexpr int kCentral = 8470;
 inline constexpr int kRemoteCommand = 8475;
 inline constexpr int kSignon = 8476;
+
+inline constexpr int kLowestServed = kAppc;
+inline constexpr int kHighestServed = 9476;  // the sign-on server over TLS, the highest the host uses
 
 }  // namespace halixsim::port

@@ -24,6 +24,10 @@ struct HostMessage {
     std::string library;   // its library, e.g. QSYS
     std::vector<std::string> replacements;  // values of &1, &2, ...
     std::string text;      // first-level text with the values filled in
+    // When not empty: the replacement data exactly as the host sends it (for
+    // messages with binary fields, such as MCH3401); otherwise the data is
+    // the replacement values as replacementData() lays them out.
+    std::vector<std::uint8_t> substitutionData;
 };
 
 // A message as the host's message file describes it.

@@ -22,7 +22,9 @@ const RegisterMessages kBuiltinMessages{{
     {"MCH0802", "15", 40, "QCPFMSG", "QSYS", "Total parameters passed does not match number required."},
     {"CPF9801", "15", 40, "QCPFMSG", "QSYS", "Object &1 in library &2 not found."},
     {"CPF9811", "15", 40, "QCPFMSG", "QSYS", "Program &1 in library &2 not found."},
+    {"CPF9897", "02", 40, "QCPFMSG", "QSYS", "&1"},
     {"CPF9898", "15", 40, "QCPFMSG", "QSYS", "&1"},
+    {"MCH3401", "15", 40, "QCPFMSG", "QSYS", "Cannot resolve to object &2. Type and Subtype X'&1' Authority X'&3'."},
 }};
 
 }  // namespace halixsim

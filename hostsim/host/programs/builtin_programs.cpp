@@ -6,7 +6,9 @@
 //                 (usage 2) comes back filled with the input parameters
 //                 (usage 1) one after another, cut or padded with 0x40
 //  QGPL/MSGPGM    ends with escape message CPF9898 whose text is its first
-//                 parameter (job CCSID, trailing blanks dropped)
+//                 parameter (job CCSID, trailing blanks dropped); a second
+//                 parameter (4-byte binary n, at most 100) sends n diagnostic
+//                 messages CPF9897 "Diagnostic 1" … before it
 //  QSYS/QCNSKSVR  the redirector starter: accepts its parameters, does nothing
 #include <algorithm>
 
@@ -133,9 +135,16 @@ CallOutcome echoProgram(CallContext&, std::vector<ProgramParameter>& parameters)
 }
 
 CallOutcome messageProgram(CallContext& context, std::vector<ProgramParameter>& parameters) {
+    constexpr std::uint32_t kMostDiagnostics = 100;
     std::string text = "MSGPGM ended as asked.";
     if (!parameters.empty()) text = trimBlanks(fromHostField(parameters[0].data, context.job.textCcsid()));
-    return failWith(context, "CPF9898", {text});
+    std::uint32_t diagnostics = parameters.size() > 1 ? std::min(readU32(parameters[1].data), kMostDiagnostics) : 0;
+    CallOutcome outcome;
+    outcome.failed = true;
+    for (std::uint32_t i = 1; i <= diagnostics; ++i)
+        outcome.messages.push_back(context.model.message("CPF9897", {"Diagnostic " + std::to_string(i)}));
+    outcome.messages.push_back(context.model.message("CPF9898", {text}));
+    return outcome;
 }
 
 CallOutcome redirectorStarter(CallContext&, std::vector<ProgramParameter>&) { return {}; }

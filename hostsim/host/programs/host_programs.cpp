@@ -14,6 +14,26 @@ Families& families() {
     return all;
 }
 
+// MCH3401 with the object the call could not resolve as the host gives it:
+// object type (0x02 program, 0x04 library), subtype 0x01, the 30-byte name,
+// the 2-byte authority.
+CallOutcome unresolvedProgram(CallContext& context, const std::string& library, const std::string& program) {
+    bool named = !library.empty() && library != "*LIBL" && library != "*CURLIB";
+    bool libraryMissing = named && !context.model.libraryExists(library);
+    std::uint8_t objectType = libraryMissing ? 0x04 : 0x02;
+    const std::string& object = libraryMissing ? library : program;
+    CallOutcome outcome;
+    outcome.failed = true;
+    outcome.unresolved = true;
+    HostMessage message = context.model.message("MCH3401", {libraryMissing ? "0401" : "0201", object, "0000"});
+    Bytes name = toHostField(object, 30, context.job.textCcsid());
+    message.substitutionData = {objectType, 0x01};
+    message.substitutionData.insert(message.substitutionData.end(), name.begin(), name.end());
+    message.substitutionData.insert(message.substitutionData.end(), {0x00, 0x00});
+    outcome.messages.push_back(std::move(message));
+    return outcome;
+}
+
 }  // namespace
 
 RegisterPrograms::RegisterPrograms(std::string family, std::function<void(ProgramRegistry&)> addTo) {
@@ -54,10 +74,7 @@ CallOutcome ProgramRegistry::callProgram(CallContext& context, const std::string
         auto it = programs_.find(candidate + "/" + pgm);
         if (it != programs_.end()) return it->second(context, parameters);
     }
-    CallOutcome outcome;
-    outcome.failed = true;
-    outcome.messages.push_back(context.model.message("CPF9811", {pgm, lib.empty() ? "*LIBL" : lib}));
-    return outcome;
+    return unresolvedProgram(context, lib, pgm);
 }
 
 CallOutcome ProgramRegistry::runCommand(CallContext& context, const std::string& text) const {

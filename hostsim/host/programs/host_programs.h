@@ -33,6 +33,7 @@ namespace usage {
 inline constexpr std::uint16_t kInput = 1;
 inline constexpr std::uint16_t kOutput = 2;
 inline constexpr std::uint16_t kInputOutput = 3;
+inline constexpr std::uint16_t kNull = 255;  // a null pointer: no data, nothing returned
 }  // namespace usage
 
 struct ProgramParameter {
@@ -46,8 +47,10 @@ struct CallContext {
     const SimSettings& settings;
 };
 
+// A failed call's last message is the escape message that ended it.
 struct CallOutcome {
     bool failed = false;
+    bool unresolved = false;  // the program or its library does not exist (then MCH3401 is the last message)
     std::vector<HostMessage> messages;
 };
 

@@ -1,45 +1,65 @@
 #include "host_datastream.h"
 
+#include <algorithm>
+
+#include "connection.h"
+
 namespace halixsim {
 
+namespace {
+constexpr std::size_t kReadChunk = 64 * 1024;
+}
+
+RequestFault faultOf(const MalformedRequest& error) {
+    if (const auto* refused = dynamic_cast<const RequestRefused*>(&error)) return refused->fault();
+    return RequestFault::kIncomplete;
+}
+
+std::optional<HostRequest> decodeHostRequest(Bytes bytes, std::string& why) {
+    if (bytes.size() < kHeaderLength) {
+        why = "request of " + std::to_string(bytes.size()) + " bytes is shorter than its header";
+        return std::nullopt;
+    }
+    ByteReader reader(bytes);
+    std::uint32_t length = reader.u32();
+    if (length != bytes.size()) {
+        why = "total length " + std::to_string(length) + " is not the " + std::to_string(bytes.size()) + " bytes read";
+        return std::nullopt;
+    }
+    HostRequest request;
+    request.clientAttributes = reader.u8();
+    reader.skip(1);  // server attributes: meaningful in replies only
+    request.serverId = reader.u16();
+    reader.skip(4);  // instance, never read
+    request.correlation = reader.u32();
+    request.templateLength = reader.u16();
+    request.requestId = reader.u16();
+    request.bytes = std::move(bytes);
+    return request;
+}
+
 std::optional<HostRequest> readHostRequest(Connection& connection, std::string& why) {
-    std::uint8_t header[kHeaderLength];
-    ReadStatus status = connection.readExact(header, 4, true);
+    Bytes bytes(4);
+    ReadStatus status = connection.readExact(bytes.data(), 4, true);
     if (status != ReadStatus::kOk) {
         why = status == ReadStatus::kTimedOut ? "idle timeout" : status == ReadStatus::kStopping ? "stopping" : "closed by the client";
         return std::nullopt;
     }
-    ByteReader lengthReader(header, 4);
-    std::uint32_t length = lengthReader.u32();
+    std::uint32_t length = ByteReader(bytes).u32();
     if (length < kHeaderLength || length > kMaxRequestLength) {
         why = "request length " + std::to_string(length) + " out of range";
         return std::nullopt;
     }
-    HostRequest request;
-    request.bytes.resize(length);
-    std::copy(header, header + 4, request.bytes.begin());
-    status = connection.readExact(request.bytes.data() + 4, length - 4, false);
-    if (status != ReadStatus::kOk) {
-        why = status == ReadStatus::kTimedOut ? "truncated request (timeout)" : "truncated request";
-        return std::nullopt;
+    while (bytes.size() < length) {
+        std::size_t at = bytes.size();
+        bytes.resize(std::min<std::size_t>(length, at + kReadChunk));
+        status = connection.readExact(bytes.data() + at, bytes.size() - at, false);
+        if (status != ReadStatus::kOk) {
+            why = status == ReadStatus::kTimedOut ? "truncated request (timeout)" : "truncated request";
+            return std::nullopt;
+        }
     }
-    ByteReader reader(request.bytes);
-    reader.skip(4);
-    std::uint16_t headerId = reader.u16();
-    request.serverId = reader.u16();
-    reader.skip(4);  // instance
-    request.correlation = reader.u32();
-    request.templateLength = reader.u16();
-    request.requestId = reader.u16();
-    if (headerId != 0) {
-        why = "header identifier " + std::to_string(headerId) + " is not 0";
-        return std::nullopt;
-    }
-    if (request.templateLength > length - kHeaderLength) {
-        why = "template length " + std::to_string(request.templateLength) + " exceeds the request";
-        return std::nullopt;
-    }
-    return request;
+    return decodeHostRequest(std::move(bytes), why);
 }
 
 Parameters readParameters(ByteReader& reader) {
@@ -47,7 +67,9 @@ Parameters readParameters(ByteReader& reader) {
     while (!reader.atEnd()) {
         std::uint32_t length = reader.u32();
         std::uint16_t codePoint = reader.u16();
-        if (length < 6) throw MalformedRequest("parameter length " + std::to_string(length) + " below 6");
+        if (length < 6 || length - 6 > reader.remaining())
+            throw RequestRefused(RequestFault::kBadLength, "parameter length " + std::to_string(length) +
+                                                               " below 6 or past the end of the request");
         parameters.emplace_back(codePoint, reader.bytes(length - 6));
     }
     return parameters;
@@ -67,9 +89,9 @@ ReplyBuilder& ReplyBuilder::parameter(std::uint16_t codePoint, const Bytes& data
 }
 
 Bytes ReplyBuilder::finish(std::uint16_t serverId, std::uint32_t correlation, std::uint16_t templateLength,
-                           std::uint16_t replyId) {
+                           std::uint16_t replyId, std::uint8_t serverAttributes) {
     writer_.patchU32(0, static_cast<std::uint32_t>(writer_.size()));
-    writer_.patchU16(4, 0);
+    writer_.patchU16(4, serverAttributes);
     writer_.patchU16(6, serverId);
     writer_.patchU32(8, 0);
     writer_.patchU32(12, correlation);

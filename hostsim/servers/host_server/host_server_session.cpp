@@ -3,10 +3,25 @@
 #include <cstdio>
 
 #include "host_text.h"
-#include "signon_check.h"
 #include "sim_log.h"
 
 namespace halixsim {
+
+namespace {
+constexpr std::size_t kSeedLength = 8;
+
+std::string hex4(std::uint16_t value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%04X", value);
+    return text;
+}
+}  // namespace
+
+Bytes ccsidAndText(std::uint32_t ccsidField, const Bytes& text) {
+    ByteWriter writer;
+    writer.u32(ccsidField).bytes(text);
+    return writer.take();
+}
 
 HostServerSession::HostServerSession(SimHost& host, std::uint16_t serverId, std::string name)
     : host_(host), serverId_(serverId), name_(std::move(name)) {}
@@ -24,10 +39,7 @@ void HostServerSession::serve(Connection& connection) {
             return;
         }
         if (request->serverId != serverId_) {
-            char text[64];
-            std::snprintf(text, sizeof text, "server identifier 0x%04X is not 0x%04X; connection closed",
-                          request->serverId, serverId_);
-            log(text);
+            log("server identifier " + hex4(request->serverId) + " is not " + hex4(serverId_) + "; connection closed");
             return;
         }
         if (host_.settings.dropAfterMessages > 0 && answered >= host_.settings.dropAfterMessages) {
@@ -38,10 +50,11 @@ void HostServerSession::serve(Connection& connection) {
         try {
             outcome = handle(*request);
         } catch (const MalformedRequest& e) {
-            char text[48];
-            std::snprintf(text, sizeof text, "malformed request 0x%04X: ", request->requestId);
-            log(text + std::string(e.what()) + "; connection closed");
-            return;
+            auto refusal = refuse(*request, faultOf(e));
+            log("malformed request " + hex4(request->requestId) + ": " + e.what() +
+                (refusal ? "; refused" : "; connection closed"));
+            if (!refusal) return;
+            outcome = std::move(*refusal);
         }
         ++answered;
         if (outcome.reply && !connection.writeAll(*outcome.reply)) {
@@ -49,10 +62,18 @@ void HostServerSession::serve(Connection& connection) {
             return;
         }
         if (outcome.endConnection) {
-            log("end server; connection closed");
+            log("connection closed after request " + hex4(request->requestId));
             return;
         }
     }
+}
+
+std::optional<HostServerSession::Outcome> HostServerSession::refuse(const HostRequest& request, RequestFault) {
+    if (request.requestId == 0x7002) {
+        seeds_.client.reset();
+        return signonCodeReply(request, rc::kStartServerNotValid, 0xF002);
+    }
+    return std::nullopt;
 }
 
 Bytes HostServerSession::reply(ReplyBuilder& builder, const HostRequest& request, std::uint16_t templateLength,
@@ -60,57 +81,65 @@ Bytes HostServerSession::reply(ReplyBuilder& builder, const HostRequest& request
     return builder.finish(serverId_, request.correlation, templateLength, replyId);
 }
 
+HostServerSession::Outcome HostServerSession::signonCodeReply(const HostRequest& request, ReturnCode code,
+                                                              std::uint16_t replyId) const {
+    ReplyBuilder builder;
+    builder.body().u32(code.asWord());
+    return Outcome{reply(builder, request, 4, replyId), false};
+}
+
 std::optional<HostServerSession::Outcome> HostServerSession::handleHandshake(const HostRequest& request) {
-    if (request.requestId == 0x7001) {
-        ByteReader body = request.body();
-        clientSeed_ = toBlock(body.bytes(8));
-        serverSeed_ = randomSeed();
-        user_.reset();
-        ReplyBuilder builder;
-        builder.body().u32(0).bytes(serverSeed_.data(), serverSeed_.size());
-        log("exchange of seeds");
-        return Outcome{reply(builder, request, 12, 0xF001), false};
-    }
+    if (request.requestId == 0x7001) return exchangeSeeds(request);
     if (request.requestId == 0x7002) return startServer(request);
     return std::nullopt;
 }
 
+// Byte 4 (the substitutes the client can compute) is taken as it comes; byte
+// 5 of the reply carries the host's password level.
+HostServerSession::Outcome HostServerSession::exchangeSeeds(const HostRequest& request) {
+    ByteReader body = request.body();
+    ReturnCode code = rc::kOk;
+    user_.reset();
+    seeds_.client.reset();
+    if (body.remaining() < kSeedLength) {
+        code = rc::kRequestNotValid;
+    } else {
+        Block clientSeed = toBlock(body.bytes(kSeedLength));
+        if (isValidSeed(clientSeed))
+            seeds_.client = clientSeed;
+        else
+            code = rc::kSeedNotValid;
+    }
+    seeds_.server = randomSeed();
+    ReplyBuilder builder;
+    builder.body().u32(code.asWord()).bytes(seeds_.server.data(), seeds_.server.size());
+    log("exchange of seeds: " + outcomeText(code));
+    return Outcome{builder.finish(serverId_, request.correlation, 12, 0xF001, host_.settings.passwordLevel), false};
+}
+
 HostServerSession::Outcome HostServerSession::startServer(const HostRequest& request) {
     ByteReader body = request.body();
+    if (body.remaining() < 2) return signonCodeReply(request, rc::kStartServerNotValid, 0xF002);
     std::uint8_t substituteType = body.u8();
     std::uint8_t sendReply = body.u8();
     Parameters parameters = readParameters(body);
-    const Bytes* userId = findParameter(parameters, 0x1104);
-    const Bytes* substitute = findParameter(parameters, 0x1105);
-    ReturnCode code = rc::kRequestNotValid;
-    std::string userName;
-    if (!clientSeed_) {
-        log("start server before the exchange of seeds: refused");
-    } else if (substituteType != 1 || !userId || !substitute) {
-        log("start server without a DES substitute and user ID: refused");
-    } else {
-        SignonCheck check = checkSubstitute(host_.model, *userId, *substitute, serverSeed_, *clientSeed_);
-        code = check.code;
-        userName = userIdText(*userId);
-        if (code.ok()) {
-            user_ = check.profile;
-            job_ = startJob(host_.settings, host_.model, *user_, serverId_ == server_id::kCentral ? "QZSCSRVS" : "QZRCSRVS");
-        }
-        log("start server for user " + (userName.empty() ? std::string("(not a name)") : userName) + ": " +
-            (code.ok() ? "accepted, job " + job_.qualifiedName()
-                       : "refused " + std::to_string(code.primary) + "/" + std::to_string(code.secondary)));
+    SignonCheck check = checkCredentials(host_.model, substituteType, parameters, seeds_,
+                                         host_.settings.passwordLevel, rc::kStartServerNotValid);
+    if (check.code.ok()) {
+        user_ = check.profile;
+        job_ = startJob(host_.settings, host_.model, *user_, serverId_ == server_id::kCentral ? "QZSCSRVS" : "QZRCSRVS");
     }
+    log("start server for user " + nameForLog(check.userName) + ": " +
+        outcomeText(check.code) + (check.code.ok() ? ", job " + job_.qualifiedName() : ""));
+    // Once refused, a new exchange of seeds is needed before the next try.
+    if (!check.code.ok()) seeds_.client.reset();
     if (sendReply == 0) return {};
     ReplyBuilder builder;
-    builder.body().u32(code.asWord());
-    if (code.ok()) {
-        builder.parameter(0x1104, *userId);
-        ByteWriter jobName;
-        jobName.u32(job_.textCcsid()).bytes(toHost(job_.qualifiedName(), job_.textCcsid()));
-        builder.parameter(0x111F, jobName.data());
+    builder.body().u32(check.code.asWord());
+    if (check.code.ok()) {
+        builder.parameter(0x1104, ccsidAndText(37, toHostField(user_->userId, 10, 37)));
+        builder.parameter(0x111F, ccsidAndText(0, toHost(job_.qualifiedName(), 37)));
     }
-    // Once refused, a new exchange of seeds is needed before the next try.
-    if (!code.ok()) clientSeed_.reset();
     return Outcome{reply(builder, request, 4, 0xF002), false};
 }
 

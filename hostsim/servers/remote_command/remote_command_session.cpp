@@ -2,31 +2,53 @@
 
 #include "host_programs.h"
 #include "host_text.h"
+#include "message_items.h"
+#include "rle_compression.h"
+#include "run_command_request.h"
 
 namespace halixsim {
 
 namespace {
-constexpr std::size_t kMaxParameters = 255;
-constexpr std::size_t kMaxParameterBytes = 16 * 1024 * 1024;  // output room a call may ask for
-}  // namespace
 
-void writeMessageItem(ByteWriter& writer, const HostMessage& message, std::uint16_t ccsid) {
-    Bytes replacement = toHost(replacementData(message.replacements), ccsid);
-    Bytes text = toHost(message.text, ccsid);
-    if (text.size() > 0xFFFF) text.resize(0xFFFF);
-    if (replacement.size() > 0xFFFF) replacement.resize(0xFFFF);
-    writer.u32(static_cast<std::uint32_t>(41 + replacement.size() + text.size()))
-        .u16(0x1106)
-        .bytes(toHostField(message.id, 7, ccsid))
-        .bytes(toHostField(message.type, 2, ccsid))
-        .u16(message.severity)
-        .bytes(toHostField(message.file, 10, ccsid))
-        .bytes(toHostField(message.library, 10, ccsid))
-        .u16(static_cast<std::uint16_t>(replacement.size()))
-        .u16(static_cast<std::uint16_t>(text.size()))
-        .bytes(replacement)
-        .bytes(text);
+constexpr std::size_t kExchangeAttributesLength = 14;
+constexpr std::size_t kMaxCommandCharacters = 32702;
+constexpr std::uint32_t kFirstVersionWith255Parameters = 0x00070100;
+constexpr std::size_t kParametersBefore = 35;  // what hosts before that version take
+constexpr std::uint16_t kUtf16Ccsid = 1200;
+constexpr std::uint16_t kOldUcs2Ccsid = 61952;
+
+std::uint16_t codeFor(RequestFault fault) {
+    switch (fault) {
+        case RequestFault::kIncomplete: return rmtcmd_rc::kIncomplete;
+        case RequestFault::kBadLength: return rmtcmd_rc::kBadLength;
+        case RequestFault::kNotMatching: return rmtcmd_rc::kRequestNotValid;
+        case RequestFault::kBadValue: return rmtcmd_rc::kParameterNotValid;
+        case RequestFault::kTooMany: return rmtcmd_rc::kMaximumExceeded;
+        case RequestFault::kBadCcsid: return rmtcmd_rc::kCcsidNotValid;
+    }
+    return rmtcmd_rc::kRequestNotValid;
 }
+
+MessageSelection selectionOf(std::uint8_t option) {
+    auto selection = messageSelection(option);
+    if (!selection) throw RequestRefused(RequestFault::kBadValue, "message option " + std::to_string(option));
+    return *selection;
+}
+
+bool isLanguageVersion(const Bytes& digits) {
+    for (std::uint8_t b : digits)
+        if (b < 0xF0 || b > 0xF9) return false;
+    return true;
+}
+
+std::size_t characterCount(const std::string& utf8) {
+    std::size_t count = 0;
+    for (unsigned char c : utf8)
+        if ((c & 0xC0) != 0x80) ++count;
+    return count;
+}
+
+}  // namespace
 
 HostServerSession::Outcome RemoteCommandSession::handle(const HostRequest& request) {
     if (auto handshake = handleHandshake(request)) return *handshake;
@@ -40,95 +62,128 @@ HostServerSession::Outcome RemoteCommandSession::handle(const HostRequest& reque
         case 0x1002: return runCommand(request);
         case 0x1003: return callProgram(request);
         default:
-            throw MalformedRequest("request identifier not served here");
+            log("request identifier not served here; refused");
+            return codeReply(request, 0x8002, rmtcmd_rc::kRequestIdNotValid);
     }
 }
 
-HostServerSession::Outcome RemoteCommandSession::exchangeAttributes(const HostRequest& request) {
-    ByteReader body = request.body();
-    std::uint32_t clientCcsid = body.u32();
-    Bytes language = body.bytes(4);
-    body.skip(4 + 2);  // client version, datastream level
-    log("exchange of attributes, client CCSID " + std::to_string(clientCcsid) + ", language " +
-        fromHost(language, 37));
-    ReplyBuilder builder;
-    builder.body()
-        .u16(0)
-        .u32(host_.settings.serverCcsid)
-        .bytes(toHost("2924", 37))
-        .u32(host_.settings.serverVersion)
-        .u16(0);
-    return Outcome{reply(builder, request, 16, 0x8001), false};
+std::optional<HostServerSession::Outcome> RemoteCommandSession::refuse(const HostRequest& request, RequestFault fault) {
+    switch (request.requestId) {
+        case 0x1001: return codeReply(request, 0x8001, rmtcmd_rc::kAttributesNotValid);
+        case 0x1002: return codeReply(request, 0x8002, codeFor(fault));
+        case 0x1003: return codeReply(request, 0x8003, codeFor(fault));
+        default: return HostServerSession::refuse(request, fault);
+    }
 }
 
-Bytes RemoteCommandSession::messageReply(const HostRequest& request, const CallOutcome& outcome) {
+HostServerSession::Outcome RemoteCommandSession::codeReply(const HostRequest& request, std::uint16_t replyId,
+                                                           std::uint16_t code) {
     ReplyBuilder builder;
-    builder.body().u16(outcome.failed ? 0x0400 : 0).u16(static_cast<std::uint16_t>(outcome.messages.size()));
-    for (const auto& message : outcome.messages) writeMessageItem(builder.body(), message, job_.textCcsid());
-    return reply(builder, request, 4, 0x8002);
+    builder.body().u16(code);
+    if (replyId == 0x8001)
+        builder.body().u32(job_.textCcsid()).bytes(toHost("2924", 37)).u32(host_.settings.serverVersion).u16(host_.settings.remoteCommandLevel);
+    else
+        builder.body().u16(0);  // no messages
+    return Outcome{reply(builder, request, 4, replyId), rmtcmd_rc::endsConnection(code)};
+}
+
+// The job CCSID, in which every text of this connection travels; a job of
+// 65535 has the server CCSID for its texts.
+HostServerSession::Outcome RemoteCommandSession::exchangeAttributes(const HostRequest& request) {
+    ByteReader body = request.body();
+    if (body.remaining() < kExchangeAttributesLength)
+        throw RequestRefused(RequestFault::kIncomplete, "exchange of attributes shorter than 14 bytes");
+    std::uint32_t clientCcsid = body.u32();
+    Bytes language = body.bytes(4);
+    body.skip(4);  // client version
+    std::uint16_t clientLevel = body.u16();
+    std::uint16_t code = isLanguageVersion(language) ? rmtcmd_rc::kOk : rmtcmd_rc::kLanguageNotValid;
+    log("exchange of attributes, client CCSID " + std::to_string(clientCcsid) + ", level " +
+        std::to_string(clientLevel) + (code == rmtcmd_rc::kOk ? ", language " + fromHost(language, 37) : ", language not valid"));
+    return codeReply(request, 0x8001, code);
+}
+
+Bytes RemoteCommandSession::messageReply(const HostRequest& request, std::uint16_t replyId, std::uint16_t code,
+                                         const std::vector<HostMessage>& messages, std::uint8_t messageOption) {
+    MessageSelection selection = selectionOf(messageOption);
+    std::vector<HostMessage> sent = selectMessages(messages, selection);
+    ReplyBuilder builder;
+    builder.body().u16(code);
+    writeMessageList(builder.body(), sent, selection.layout, job_.textCcsid(), nextMessageKey_);
+    nextMessageKey_ += static_cast<std::uint32_t>(sent.size());
+    return reply(builder, request, 4, replyId);
 }
 
 HostServerSession::Outcome RemoteCommandSession::runCommand(const HostRequest& request) {
-    ByteReader body = request.body();
-    body.skip(1);  // message option
-    Parameters parameters = readParameters(body);
-    const Bytes* text = findParameter(parameters, 0x1101);
-    if (!text) throw MalformedRequest("run command without command text (0x1101)");
-    std::string command = fromHost(*text, job_.textCcsid());
+    RunCommandRequest command = decodeRunCommand(request.body());
+    selectionOf(command.messageOption);
+    std::uint32_t ccsid = command.ccsid.value_or(0);
+    if (ccsid == 0) ccsid = job_.textCcsid();
+    if (ccsid == kOldUcs2Ccsid) ccsid = kUtf16Ccsid;
+    if (ccsid >= 65535 || !isKnownCcsid(static_cast<std::uint16_t>(ccsid)))
+        throw RequestRefused(RequestFault::kBadCcsid, "command CCSID " + std::to_string(ccsid) + " not known");
+    std::string text = fromHost(command.text, static_cast<std::uint16_t>(ccsid));
+    if (characterCount(text) > kMaxCommandCharacters)
+        throw RequestRefused(RequestFault::kTooMany, "command longer than " + std::to_string(kMaxCommandCharacters) + " characters");
     CallContext context{host_.model, job_, host_.settings};
-    CallOutcome outcome = ProgramRegistry::builtIn().runCommand(context, command);
-    log("run command " + command.substr(0, 80) + ": " + (outcome.failed ? "failed" : "done") + ", " +
+    CallOutcome outcome = ProgramRegistry::builtIn().runCommand(context, text);
+    log("run command " + text.substr(0, 80) + ": " + (outcome.failed ? "failed" : "done") + ", " +
         std::to_string(outcome.messages.size()) + " messages");
-    return Outcome{messageReply(request, outcome), false};
+    std::uint16_t code = outcome.failed ? rmtcmd_rc::kCommandFailed : rmtcmd_rc::kOk;
+    return Outcome{messageReply(request, 0x8002, code, outcome.messages, command.messageOption), false};
 }
 
 HostServerSession::Outcome RemoteCommandSession::callProgram(const HostRequest& request) {
-    ByteReader body = request.body();
+    ProgramCallLimits limits;
+    if (host_.settings.serverVersion < kFirstVersionWith255Parameters) limits.maxParameters = kParametersBefore;
+    ProgramCallRequest call = decodeProgramCall(request.body(), limits);
+    selectionOf(call.messageOption);
     std::uint16_t ccsid = job_.textCcsid();
-    std::string program = fromHostField(body.bytes(10), ccsid);
-    std::string library = fromHostField(body.bytes(10), ccsid);
-    body.skip(1);  // message option
-    std::uint16_t count = body.u16();
-    if (count > kMaxParameters) throw MalformedRequest("more than 255 parameters");
+    std::string program = fromHostField(call.program, ccsid);
+    std::string library = fromHostField(call.library, ccsid);
     std::vector<ProgramParameter> parameters;
-    std::size_t room = 0;
-    for (std::uint16_t i = 0; i < count; ++i) {
-        std::uint32_t length = body.u32();
-        std::uint16_t codePoint = body.u16();
-        if (length < 12 || codePoint != 0x1103) throw MalformedRequest("parameter item " + std::to_string(i + 1) + " is not LL >= 12, CP 0x1103");
-        std::uint32_t maxLength = body.u32();
-        ProgramParameter parameter;
-        parameter.usage = body.u16();
-        if (parameter.usage < usage::kInput || parameter.usage > usage::kInputOutput)
-            throw MalformedRequest("parameter usage " + std::to_string(parameter.usage));
-        std::size_t dataLength = length - 12;
-        if (dataLength > maxLength) throw MalformedRequest("parameter data longer than its maximum length");
-        room += maxLength;
-        if (room > kMaxParameterBytes) throw MalformedRequest("parameters ask for more than 16 MiB");
-        parameter.data = body.bytes(dataLength);
-        parameter.data.resize(maxLength, 0);
-        parameters.push_back(std::move(parameter));
-    }
-    if (!body.atEnd()) throw MalformedRequest("bytes after the last parameter");
+    parameters.reserve(call.parameters.size());
+    for (auto& p : call.parameters) parameters.push_back(std::move(p.parameter));
     CallContext context{host_.model, job_, host_.settings};
     CallOutcome outcome = ProgramRegistry::builtIn().callProgram(context, library, program, parameters);
-    log("call program " + trimBlanks(library) + "/" + trimBlanks(program) + ": " + (outcome.failed ? "failed" : "done"));
-    if (outcome.failed) return Outcome{messageReply(request, outcome), false};
+    log("call program " + trimBlanks(library) + "/" + trimBlanks(program) + ": " +
+        (outcome.unresolved ? "not found" : outcome.failed ? "failed" : "done"));
+    if (outcome.failed) {
+        std::uint16_t code = outcome.unresolved ? rmtcmd_rc::kProgramNotResolved : rmtcmd_rc::kProgramFailed;
+        return Outcome{messageReply(request, 0x8003, code, outcome.messages, call.messageOption), false};
+    }
+    for (std::size_t i = 0; i < parameters.size(); ++i) call.parameters[i].parameter = std::move(parameters[i]);
+    return Outcome{outputReply(request, call.parameters), false};
+}
+
+// One item per parameter with output, in parameter order: its full maximum
+// length as output length, compressed (usage 22/23) where the request's
+// usage allows it and that makes it shorter, otherwise raw (the usage sent,
+// or 12/13 for a usage that allowed compression).
+Bytes RemoteCommandSession::outputReply(const HostRequest& request, const std::vector<WireParameter>& parameters) {
     ReplyBuilder builder;
     std::uint16_t outputs = 0;
     for (const auto& p : parameters)
-        if (p.usage != usage::kInput) ++outputs;
-    builder.body().u16(0).u16(outputs);
+        if (p.hasOutput()) ++outputs;
+    builder.body().u16(rmtcmd_rc::kOk).u16(outputs);
     for (const auto& p : parameters) {
-        if (p.usage == usage::kInput) continue;
+        if (!p.hasOutput()) continue;
+        const Bytes& data = p.parameter.data;
+        std::uint16_t usage = p.wireUsage;
+        std::optional<Bytes> compressed;
+        if (p.outputMayBeCompressed()) {
+            compressed = compressRle(data);
+            usage = static_cast<std::uint16_t>((compressed ? 20 : 10) + p.parameter.usage);
+        }
+        const Bytes& sent = compressed ? *compressed : data;
         builder.body()
-            .u32(static_cast<std::uint32_t>(12 + p.data.size()))
+            .u32(static_cast<std::uint32_t>(12 + sent.size()))
             .u16(0x1103)
-            .u32(static_cast<std::uint32_t>(p.data.size()))
-            .u16(p.usage)
-            .bytes(p.data);
+            .u32(p.maxLength)
+            .u16(usage)
+            .bytes(sent);
     }
-    return Outcome{reply(builder, request, 4, 0x8003), false};
+    return reply(builder, request, 4, 0x8003);
 }
 
 }  // namespace halixsim

@@ -4,6 +4,8 @@
 #include <ctime>
 
 #include "host_text.h"
+#include "message_catalog.h"
+#include "message_items.h"
 #include "signon_check.h"
 
 namespace halixsim {
@@ -11,6 +13,22 @@ namespace halixsim {
 namespace {
 
 constexpr std::uint8_t kBlank = 0x40;
+constexpr std::uint32_t kExpirationWarningDays = 7;
+
+// The messages a refused sign-on sends when the client asks for them.
+const std::pair<ReturnCode, const char*> kSignonMessages[] = {
+    {rc::kUserIdUnknown, "CPF2204"},
+    {rc::kUserIdDisabled, "CPF22E3"},
+    {rc::kPasswordWrong, "CPF22E2"},
+    {rc::kPasswordExpired, "CPF22E4"},
+};
+
+const RegisterMessages kSignonMessageDescriptions{{
+    {"CPF2204", "15", 40, "QCPFMSG", "QSYS", "User profile &1 not found."},
+    {"CPF22E2", "15", 40, "QCPFMSG", "QSYS", "Password not correct for user profile &1."},
+    {"CPF22E3", "15", 40, "QCPFMSG", "QSYS", "User profile &1 is disabled."},
+    {"CPF22E4", "15", 40, "QCPFMSG", "QSYS", "Password for user profile &1 has expired."},
+}};
 
 // A date parameter: 2-byte year, then month, day, hour, minute, second.
 Bytes dateValue(std::time_t when) {
@@ -48,64 +66,93 @@ HostServerSession::Outcome SignonSession::handle(const HostRequest& request) {
         case 0x7004: return retrieveSignonInformation(request);
         case 0x7005: return changePassword(request);
         case 0x7006: return Outcome{std::nullopt, true};
-        default: throw MalformedRequest("request identifier not served here");
+        default: {
+            // The sign-on family answers with the request id's 0x7 made 0xF.
+            log("request identifier not served here; refused");
+            Outcome outcome = signonCodeReply(request, rc::kRequestIdNotValid, request.requestId | 0x8000);
+            outcome.endConnection = true;
+            return outcome;
+        }
     }
 }
 
-HostServerSession::Outcome SignonSession::codeReply(const HostRequest& request, ReturnCode code, std::uint16_t replyId) {
-    ReplyBuilder builder;
-    builder.body().u32(code.asWord());
-    return Outcome{reply(builder, request, 4, replyId), false};
+std::optional<HostServerSession::Outcome> SignonSession::refuse(const HostRequest& request, RequestFault) {
+    switch (request.requestId) {
+        case 0x7003: return signonCodeReply(request, rc::kRequestNotValid, 0xF003);
+        case 0x7004: return signonCodeReply(request, rc::kSignonInfoNotValid, 0xF004);
+        case 0x7005: return signonCodeReply(request, rc::kRequestNotValid, 0xF005);
+        default: return std::nullopt;
+    }
 }
 
+// The first two items stand at fixed places (24: version, 34: level); the
+// client seed is left out by clients that sign on without a password.
 HostServerSession::Outcome SignonSession::exchangeAttributes(const HostRequest& request) {
     ByteReader body = request.body();
-    body.skip(request.templateLength);
     Parameters parameters = readParameters(body);
     const Bytes* seed = findParameter(parameters, 0x1103);
-    if (!seed || seed->size() != 8) throw MalformedRequest("exchange of attributes without an 8-byte client seed");
-    clientSeed_ = toBlock(*seed);
-    serverSeed_ = randomSeed();
-    log("exchange of attributes");
+    ReturnCode code = rc::kOk;
+    seeds_.client.reset();
+    if (seed && seed->size() != 8)
+        code = rc::kRequestNotValid;
+    else if (seed && !isValidSeed(toBlock(*seed)))
+        code = rc::kSeedNotValid;
+    else if (seed)
+        seeds_.client = toBlock(*seed);
+    seeds_.server = randomSeed();
+    log("exchange of attributes: " + outcomeText(code));
     ReplyBuilder builder;
-    builder.body().u32(0);
-    ByteWriter version, level, passwordLevel, jobName;
+    builder.body().u32(code.asWord());
+    ByteWriter version, level, passwordLevel;
     version.u32(host_.settings.serverVersion);
     level.u16(host_.settings.serverLevel);
-    passwordLevel.u8(0);
-    jobName.u32(37).bytes(toHost(nextJobNumber() + "/QUSER/QZSOSIGN", 37));
+    passwordLevel.u8(host_.settings.passwordLevel);
     builder.parameter(0x1101, version.data())
         .parameter(0x1102, level.data())
-        .parameter(0x1103, Bytes(serverSeed_.begin(), serverSeed_.end()))
+        .parameter(0x1103, Bytes(seeds_.server.begin(), seeds_.server.end()))
         .parameter(0x1119, passwordLevel.data())
-        .parameter(0x111F, jobName.data());
+        .parameter(0x111F, ccsidAndText(37, toHost(nextJobNumber() + "/QUSER/QZSOSIGN", 37)));
     return Outcome{reply(builder, request, 4, 0xF003), false};
 }
 
+// Sign-on information: the dates, the host CCSID and the user; on a refusal,
+// when the client asks for them (0x1128 = 1), the messages that explain it.
 HostServerSession::Outcome SignonSession::retrieveSignonInformation(const HostRequest& request) {
     ByteReader body = request.body();
     std::uint8_t substituteType = body.u8();
     Parameters parameters = readParameters(body);
-    const Bytes* userId = findParameter(parameters, 0x1104);
-    const Bytes* substitute = findParameter(parameters, 0x1105);
-    if (!clientSeed_ || substituteType != 1 || !userId || !substitute) {
-        log("retrieve sign-on information: refused (no seeds, no DES substitute or no user ID)");
-        return codeReply(request, rc::kRequestNotValid, 0xF004);
-    }
-    SignonCheck check = checkSubstitute(host_.model, *userId, *substitute, serverSeed_, *clientSeed_);
-    log("retrieve sign-on information for " + userIdText(*userId) + ": " +
-        (check.code.ok() ? "accepted" : "refused " + std::to_string(check.code.primary) + "/" + std::to_string(check.code.secondary)));
-    if (!check.code.ok()) return codeReply(request, check.code, 0xF004);
-    std::time_t now = std::time(nullptr);
+    SignonCheck check = checkCredentials(host_.model, substituteType, parameters, seeds_,
+                                         host_.settings.passwordLevel, rc::kSignonInfoNotValid);
+    log("retrieve sign-on information for " + nameForLog(check.userName) +
+        ": " + outcomeText(check.code));
     ReplyBuilder builder;
-    builder.body().u32(0);
-    ByteWriter ccsid;
+    builder.body().u32(check.code.asWord());
+    if (!check.code.ok()) {
+        const Bytes* wantMessages = findParameter(parameters, 0x1128);
+        if (wantMessages && !wantMessages->empty() && (*wantMessages)[0] == 1) writeErrorMessages(builder, check);
+        return Outcome{reply(builder, request, 4, 0xF004), false};
+    }
+    std::time_t now = std::time(nullptr);
+    ByteWriter ccsid, warningDays;
     ccsid.u32(host_.settings.jobCcsid.value_or(check.profile->jobCcsid));
+    warningDays.u32(kExpirationWarningDays);
     builder.parameter(0x1106, dateValue(now))
         .parameter(0x1107, dateValue(now - 86400))
         .parameter(0x1108, dateValue(now + 90 * 86400))
-        .parameter(0x1114, ccsid.data());
+        .parameter(0x1114, ccsid.data())
+        .parameter(0x112C, warningDays.data())
+        .parameter(0x1104, ccsidAndText(37, toHostField(check.profile->userId, 10, 37)));
     return Outcome{reply(builder, request, 4, 0xF004), false};
+}
+
+void SignonSession::writeErrorMessages(ReplyBuilder& builder, const SignonCheck& check) {
+    std::vector<HostMessage> messages;
+    for (const auto& [code, id] : kSignonMessages)
+        if (code == check.code) messages.push_back(host_.model.message(id, {check.userName}));
+    ByteWriter count;
+    count.u16(static_cast<std::uint16_t>(messages.size()));
+    builder.parameter(0x112A, count.data());
+    for (const auto& message : messages) builder.parameter(0x112B, ccsidMessageBody(message, kFallbackTextCcsid));
 }
 
 HostServerSession::Outcome SignonSession::changePassword(const HostRequest& request) {
@@ -116,30 +163,38 @@ HostServerSession::Outcome SignonSession::changePassword(const HostRequest& requ
     const Bytes* oldSubstitute = findParameter(parameters, 0x1105);
     const Bytes* oldBlocks = findParameter(parameters, 0x110C);
     const Bytes* newBlocks = findParameter(parameters, 0x110D);
-    auto blockSize = [](const Bytes* b) { return b && (b->size() == 8 || b->size() == 16); };
-    if (!clientSeed_ || substituteType != 1 || !userId || userId->size() != 10 || !oldSubstitute ||
-        !blockSize(oldBlocks) || !blockSize(newBlocks)) {
-        log("change password: refused (no seeds or parameters missing)");
-        return codeReply(request, rc::kRequestNotValid, 0xF005);
+    auto blockSize = [](const Bytes* b) { return b->size() == 8 || b->size() == 16; };
+    ReturnCode refusal = rc::kOk;
+    if (!userId || !oldSubstitute || !oldBlocks || !newBlocks)
+        refusal = rc::kRequestNotValid;
+    else if (!seeds_.client)
+        refusal = rc::kSeedNeeded;
+    else if (substituteType != 1 || host_.settings.passwordLevel > 1)
+        refusal = rc::kSubstituteTypeNotValid;
+    else if (userId->size() != 10)
+        refusal = rc::kUserIdLengthNotValid;
+    else if (!blockSize(oldBlocks) || !blockSize(newBlocks))
+        refusal = rc::kPasswordLengthNotValid;
+    SignonCheck check;
+    if (refusal.ok()) {
+        check = checkSubstitute(host_.model, *userId, *oldSubstitute, seeds_.server, *seeds_.client);
+        // An expired password may be changed: that is what the change is for.
+        if (check.code != rc::kPasswordExpired) refusal = check.code;
     }
-    SignonCheck check = checkSubstitute(host_.model, *userId, *oldSubstitute, serverSeed_, *clientSeed_);
-    std::string name = userIdText(*userId);
-    // An expired password may be changed: that is what the change is for.
-    if (!check.code.ok() && !(check.code.primary == rc::kPasswordExpired.primary &&
-                              check.code.secondary == rc::kPasswordExpired.secondary)) {
-        log("change password for " + name + ": refused " + std::to_string(check.code.primary) + "/" +
-            std::to_string(check.code.secondary));
-        return codeReply(request, check.code, 0xF005);
+    std::string name = userId ? userIdText(*userId) : std::string();
+    if (!refusal.ok()) {
+        log("change password for " + nameForLog(name) + ": " + outcomeText(refusal));
+        return signonCodeReply(request, refusal, 0xF005);
     }
     const Block& oldToken = check.profile->passwordToken;
     // The new password: S(T_old, 2) XOR its first 8 characters, and for 9 or
     // 10 characters S(T_old, 3) XOR characters 9 and 10 followed by blanks.
-    Block mask = passwordSubstitute(oldToken, 2, serverSeed_, *clientSeed_, *userId);
+    Block mask = passwordSubstitute(oldToken, 2, seeds_.server, *seeds_.client, *userId);
     Block first = xorBlock(toBlock(*newBlocks, 0), mask);
     Bytes newPassword(first.begin(), first.end());
     std::uint64_t sequence = 3;
     if (newBlocks->size() == 16) {
-        Block tailMask = passwordSubstitute(oldToken, 3, serverSeed_, *clientSeed_, *userId);
+        Block tailMask = passwordSubstitute(oldToken, 3, seeds_.server, *seeds_.client, *userId);
         Block tail = xorBlock(toBlock(*newBlocks, 8), tailMask);
         newPassword.push_back(tail[0]);
         newPassword.push_back(tail[1]);
@@ -160,11 +215,11 @@ HostServerSession::Outcome SignonSession::changePassword(const HostRequest& requ
         // The old password again, under the new token: it proves the client
         // knows both.
         Block newToken = hostPasswordToken(*userId, newPassword);
-        Block oldFirst = xorBlock(toBlock(*oldBlocks, 0), passwordSubstitute(newToken, sequence, serverSeed_, *clientSeed_, *userId));
+        Block oldFirst = xorBlock(toBlock(*oldBlocks, 0), passwordSubstitute(newToken, sequence, seeds_.server, *seeds_.client, *userId));
         Bytes oldPassword(oldFirst.begin(), oldFirst.end());
         if (oldBlocks->size() == 16) {
             Block oldTail = xorBlock(toBlock(*oldBlocks, 8),
-                                     passwordSubstitute(newToken, sequence + 1, serverSeed_, *clientSeed_, *userId));
+                                     passwordSubstitute(newToken, sequence + 1, seeds_.server, *seeds_.client, *userId));
             oldPassword.push_back(oldTail[0]);
             oldPassword.push_back(oldTail[1]);
             wipe(oldTail);
@@ -189,9 +244,8 @@ HostServerSession::Outcome SignonSession::changePassword(const HostRequest& requ
         wipe(oldAgain);
     }
     wipe(newPassword);
-    log("change password for " + name + ": " +
-        (code.ok() ? "changed" : "refused " + std::to_string(code.primary) + "/" + std::to_string(code.secondary)));
-    return codeReply(request, code, 0xF005);
+    log("change password for " + name + ": " + (code.ok() ? "changed" : outcomeText(code)));
+    return signonCodeReply(request, code, 0xF005);
 }
 
 }  // namespace halixsim

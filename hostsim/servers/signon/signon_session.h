@@ -12,12 +12,13 @@ public:
 
 protected:
     Outcome handle(const HostRequest& request) override;
+    std::optional<Outcome> refuse(const HostRequest& request, RequestFault fault) override;
 
 private:
     Outcome exchangeAttributes(const HostRequest& request);
     Outcome retrieveSignonInformation(const HostRequest& request);
     Outcome changePassword(const HostRequest& request);
-    Outcome codeReply(const HostRequest& request, ReturnCode code, std::uint16_t replyId);
+    void writeErrorMessages(ReplyBuilder& builder, const SignonCheck& check);
 };
 
 }  // namespace halixsim

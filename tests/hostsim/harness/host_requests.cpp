@@ -24,21 +24,68 @@ std::uint16_t get16(const Bytes& b, std::size_t at) {
 
 std::uint32_t get32(const Bytes& b, std::size_t at) { return (std::uint32_t{get16(b, at)} << 16) | get16(b, at + 2); }
 
-Bytes request(std::uint16_t server, std::uint16_t templateLength, std::uint16_t requestId, const Bytes& body) {
+Bytes request(std::uint16_t server, std::uint16_t templateLength, std::uint16_t requestId, const Bytes& body,
+              std::uint32_t correlation, std::uint8_t clientAttributes) {
     Bytes b;
     put32(b, static_cast<std::uint32_t>(20 + body.size()));
-    put16(b, 0);
+    b.push_back(clientAttributes);
+    b.push_back(0);
     put16(b, server);
     put32(b, 0);
-    put32(b, 1);
+    put32(b, correlation);
     put16(b, templateLength);
     put16(b, requestId);
     b.insert(b.end(), body.begin(), body.end());
     return b;
 }
 
+Bytes item(std::uint16_t codePoint, const Bytes& data) {
+    Bytes b;
+    put32(b, static_cast<std::uint32_t>(data.size() + 6));
+    put16(b, codePoint);
+    b.insert(b.end(), data.begin(), data.end());
+    return b;
+}
+
+void expectFrame(const Bytes& reply, const Bytes& request) {
+    ASSERT_GE(reply.size(), 20u);
+    EXPECT_EQ(get32(reply, 0), reply.size());
+    EXPECT_EQ(get16(reply, 6), get16(request, 6)) << "server id";
+    EXPECT_EQ(get32(reply, 12), get32(request, 12)) << "correlation";
+}
+
+Bytes roundTrip(WireClient& client, const Bytes& request) {
+    EXPECT_TRUE(client.send(request));
+    auto reply = client.receiveReply();
+    EXPECT_TRUE(reply.has_value());
+    if (!reply) return Bytes(24, 0);
+    expectFrame(*reply, request);
+    return *reply;
+}
+
 Bytes ebcdic(const std::string& text, std::size_t width) {
     return width ? halixsim::toHostField(text, width, 37) : halixsim::toHost(text, 37);
+}
+
+Bytes cp37(const std::string& text, std::size_t width) {
+    static const std::string punctuation = " .<(+&!$*);-/,%_>?:#@'=\"";
+    static const std::uint8_t punctuationCodes[] = {0x40, 0x4B, 0x4C, 0x4D, 0x4E, 0x50, 0x5A, 0x5B, 0x5C, 0x5D, 0x5E,
+                                                    0x60, 0x61, 0x6B, 0x6C, 0x6D, 0x6E, 0x6F, 0x7A, 0x7B, 0x7C, 0x7D,
+                                                    0x7E, 0x7F};
+    Bytes out;
+    for (char c : text) {
+        if (c >= 'A' && c <= 'I') out.push_back(static_cast<std::uint8_t>(0xC1 + (c - 'A')));
+        else if (c >= 'J' && c <= 'R') out.push_back(static_cast<std::uint8_t>(0xD1 + (c - 'J')));
+        else if (c >= 'S' && c <= 'Z') out.push_back(static_cast<std::uint8_t>(0xE2 + (c - 'S')));
+        else if (c >= 'a' && c <= 'i') out.push_back(static_cast<std::uint8_t>(0x81 + (c - 'a')));
+        else if (c >= 'j' && c <= 'r') out.push_back(static_cast<std::uint8_t>(0x91 + (c - 'j')));
+        else if (c >= 's' && c <= 'z') out.push_back(static_cast<std::uint8_t>(0xA2 + (c - 's')));
+        else if (c >= '0' && c <= '9') out.push_back(static_cast<std::uint8_t>(0xF0 + (c - '0')));
+        else if (auto at = punctuation.find(c); at != std::string::npos) out.push_back(punctuationCodes[at]);
+        else throw std::invalid_argument(std::string("no CCSID 37 byte for '") + c + "' in the test table");
+    }
+    if (out.size() < width) out.resize(width, 0x40);
+    return out;
 }
 
 std::string fromEbcdic(const Bytes& bytes, std::size_t at, std::size_t length) {
@@ -81,11 +128,12 @@ Bytes runCommandRequest(const std::string& command) {
     return request(kRemoteCommand, static_cast<std::uint16_t>(text.size() + 7), 0x1002, body);
 }
 
-Bytes programCallRequest(const std::string& program, const std::string& library, const std::vector<CallParameter>& parameters) {
+Bytes programCallRequest(const std::string& program, const std::string& library, const std::vector<CallParameter>& parameters,
+                         std::uint8_t messageOption) {
     Bytes body = ebcdic(program, 10);
     Bytes lib = ebcdic(library, 10);
     body.insert(body.end(), lib.begin(), lib.end());
-    body.push_back(0);
+    body.push_back(messageOption);
     put16(body, static_cast<std::uint16_t>(parameters.size()));
     for (const auto& p : parameters) {
         bool sendsData = p.usage != 2;
@@ -149,22 +197,81 @@ std::unique_ptr<WireClient> remoteCommandSession(int port, const std::string& us
     return client;
 }
 
+namespace {
+
+// A (4-byte length, value) field of the CCSID and extended forms.
+Bytes lengthAndValue(const Bytes& reply, std::size_t& at) {
+    std::uint32_t length = get32(reply, at);
+    if (at + 4 + length > reply.size()) throw std::out_of_range("message field past the reply");
+    Bytes value(reply.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                reply.begin() + static_cast<std::ptrdiff_t>(at + 4 + length));
+    at += 4 + length;
+    return value;
+}
+
+std::string text37(const Bytes& bytes) { return halixsim::fromHost(bytes, 37); }
+
+}  // namespace
+
+ReplyMessage ccsidFormMessage(const Bytes& reply, std::size_t at, std::size_t end) {
+    ReplyMessage m;
+    m.codePoint = 0x1106;
+    at += 8;  // text and replacement data CCSIDs
+    m.severity = get16(reply, at);
+    at += 2;
+    m.type = text37(lengthAndValue(reply, at));
+    m.id = text37(lengthAndValue(reply, at));
+    m.file = text37(lengthAndValue(reply, at));
+    m.library = text37(lengthAndValue(reply, at));
+    m.text = text37(lengthAndValue(reply, at));
+    m.substitution = lengthAndValue(reply, at);
+    lengthAndValue(reply, at);  // help
+    EXPECT_EQ(at, end) << "CCSID-form message ends where its LL says";
+    return m;
+}
+
 std::vector<ReplyMessage> replyMessages(const Bytes& reply) {
     std::vector<ReplyMessage> messages;
     std::uint16_t count = get16(reply, 22);
     std::size_t at = 24;
     for (std::uint16_t i = 0; i < count; ++i) {
         std::uint32_t length = get32(reply, at);
+        std::uint16_t codePoint = get16(reply, at + 4);
         ReplyMessage m;
-        m.id = fromEbcdic(reply, at + 6, 7);
-        m.type = fromEbcdic(reply, at + 13, 2);
-        m.severity = get16(reply, at + 15);
-        std::uint16_t replacementLength = get16(reply, at + 37);
-        std::uint16_t textLength = get16(reply, at + 39);
-        m.text = fromEbcdic(reply, at + 41 + replacementLength, textLength);
+        if (codePoint == 0x1106) {
+            m = ccsidFormMessage(reply, at + 6, at + length);
+        } else if (codePoint == 0x1107) {
+            std::size_t field = at + 6;
+            m.codePoint = codePoint;
+            m.severity = static_cast<std::uint16_t>(get32(lengthAndValue(reply, field), 0));
+            m.id = text37(lengthAndValue(reply, field));
+            m.type = text37(lengthAndValue(reply, field));
+            lengthAndValue(reply, field);  // key
+            m.file = text37(lengthAndValue(reply, field));
+            m.library = text37(lengthAndValue(reply, field));
+            for (int skipped = 7; skipped <= 23; ++skipped) lengthAndValue(reply, field);
+            m.substitution = lengthAndValue(reply, field);
+            m.text = text37(lengthAndValue(reply, field));
+            lengthAndValue(reply, field);  // help
+            EXPECT_EQ(field, at + length) << "extended-form message ends where its LL says";
+        } else {
+            m.codePoint = codePoint;
+            m.id = fromEbcdic(reply, at + 6, 7);
+            m.type = fromEbcdic(reply, at + 13, 2);
+            m.severity = get16(reply, at + 15);
+            m.file = fromEbcdic(reply, at + 17, 10);
+            m.library = fromEbcdic(reply, at + 27, 10);
+            std::uint16_t replacementLength = get16(reply, at + 37);
+            std::uint16_t textLength = get16(reply, at + 39);
+            EXPECT_EQ(length, 41u + replacementLength + textLength);
+            m.substitution = Bytes(reply.begin() + static_cast<std::ptrdiff_t>(at + 41),
+                                   reply.begin() + static_cast<std::ptrdiff_t>(at + 41 + replacementLength));
+            m.text = fromEbcdic(reply, at + 41 + replacementLength, textLength);
+        }
         messages.push_back(m);
         at += length;
     }
+    EXPECT_EQ(at, reply.size()) << "message items fill the reply";
     return messages;
 }
 

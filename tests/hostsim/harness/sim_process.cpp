@@ -18,10 +18,6 @@ extern char** environ;
 
 namespace hlx::test {
 
-namespace {
-constexpr int kExitBind = 3;
-}
-
 std::string demoFixturePath() { return std::string(HLX_SOURCE_DIR) + "/hostsim/fixtures/demo.json"; }
 
 SimProcess::SimProcess(const std::vector<std::string>& extraOptions, const std::string& fixture,
@@ -32,18 +28,11 @@ SimProcess::SimProcess(const std::vector<std::string>& extraOptions, const std::
     logPath_ = sandboxPath("halixsim" + std::to_string(instance) + ".log");
     std::vector<std::string> options = {"--data", dataDir_, "--fixture", fixture.empty() ? demoFixturePath() : fixture};
     options.insert(options.end(), extraOptions.begin(), extraOptions.end());
-    unsigned seed = static_cast<unsigned>(::getpid()) * 7u + static_cast<unsigned>(instance) * 13u;
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        int offset = 10000 + static_cast<int>((seed + static_cast<unsigned>(attempt) * 131u) % 470u) * 100;
-        int exitCode = 0;
-        if (start(options, offset, exitCode)) return;
-        if (exitCode != kExitBind) throw std::runtime_error("halixsim did not start: " + log());
-    }
-    throw std::runtime_error("halixsim found no free ports");
+    if (!start(options)) throw std::runtime_error("halixsim did not start: " + log());
 }
 
-bool SimProcess::start(const std::vector<std::string>& options, int offset, int& exitCode) {
-    std::vector<std::string> args = {buildProgram("halixsim"), "--port-offset", std::to_string(offset)};
+bool SimProcess::start(const std::vector<std::string>& options) {
+    std::vector<std::string> args = {buildProgram("halixsim"), "--port-offset", "auto"};
     args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -80,7 +69,11 @@ bool SimProcess::start(const std::vector<std::string>& options, int offset, int&
     }
     ::close(out[0]);
     if (ready) {
-        offset_ = offset;
+        // "halixsim ready on ADDRESS name=port ... offset=N"
+        auto at = line.rfind(" offset=");
+        if (at == std::string::npos) throw std::runtime_error("halixsim's ready line names no offset: " + line);
+        offset_ = std::stoi(line.substr(at + 8));
+        readyLine_ = line;
         return true;
     }
     // Not ready: it has ended (or is ending) or it hangs.
@@ -97,7 +90,6 @@ bool SimProcess::start(const std::vector<std::string>& options, int offset, int&
         throw std::runtime_error("halixsim did not get ready in time");
     }
     pid_ = -1;
-    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return false;
 }
 

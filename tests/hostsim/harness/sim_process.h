@@ -1,6 +1,6 @@
 #pragma once
-// A halixsim started by a test: own data folder in the sandbox, own port
-// offset (picked from the process id, another one when a port is taken).
+// A halixsim started by a test: own data folder in the sandbox, ports at
+// the offset the simulator chooses (--port-offset auto).
 #include <sys/types.h>
 
 #include <string>
@@ -19,6 +19,8 @@ public:
     SimProcess& operator=(const SimProcess&) = delete;
 
     int port(int wellKnownPort) const { return offset_ + wellKnownPort; }
+    int offset() const { return offset_; }
+    const std::string& readyLine() const { return readyLine_; }
     // Sends SIGTERM and waits; the exit code (-1 when it had to be killed).
     int stop();
     bool running() const;
@@ -27,11 +29,12 @@ public:
     const std::string& dataDir() const { return dataDir_; }
 
 private:
-    bool start(const std::vector<std::string>& options, int offset, int& exitCode);
+    bool start(const std::vector<std::string>& options);
     pid_t pid_ = -1;
     int offset_ = 0;
     std::string dataDir_;
     std::string logPath_;
+    std::string readyLine_;
 };
 
 // The demo fixture of the project.

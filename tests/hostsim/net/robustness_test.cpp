@@ -10,7 +10,7 @@
 namespace hlx::test {
 namespace {
 
-const int kPorts[] = {397, 8470, 8475, 8476};
+const int kPorts[] = {397, 449, 8470, 8475, 8476};
 
 // The server still answers a correct sign-on.
 void expectServing(SimProcess& sim) {
@@ -20,40 +20,100 @@ void expectServing(SimProcess& sim) {
     EXPECT_EQ(get32(*reply, 20), 0u);
 }
 
-TEST(RobustnessTest, MalformedRequestsCloseTheConnection) {
+// Requests before the start server: a request that cannot be framed or is
+// for another server closes the connection; a sign-on request that breaks
+// its layout gets its sign-on return code.
+TEST(RobustnessTest, MalformedRequestsGetTheirCodeOrAClose) {
     SimProcess sim;
-    std::vector<Bytes> malformed;
-    Bytes shortLength = {0, 0, 0, 5};                   // below the header length
-    Bytes hugeLength = {0x7F, 0xFF, 0xFF, 0xFF};        // far above any request
-    Bytes badHeaderId = request(kRemoteCommand, 8, 0x7001, Bytes(8, 0));
-    badHeaderId[5] = 1;
-    Bytes wrongServer = request(kSignon, 8, 0x7001, Bytes(8, 0));
-    Bytes shortSeeds = request(kRemoteCommand, 4, 0x7001, Bytes(4, 0));   // seed cut short
+    struct Case {
+        const char* what;
+        Bytes request;
+        std::uint16_t replyId;  // 0: the connection is closed without a reply
+        std::uint32_t code;
+    };
+    Bytes shortLength = {0, 0, 0, 5};
+    Bytes hugeLength = {0x7F, 0xFF, 0xFF, 0xFF};
     Bytes badParameter = request(kRemoteCommand, 0x20, 0x7002, Bytes{1, 1, 0, 0, 0, 2, 0x11, 0x04});  // LL 2
-    Bytes unknownRequest = request(kRemoteCommand, 0, 0x7777, {});
-    Bytes templateTooLong = request(kRemoteCommand, 500, 0x7001, Bytes(8, 0));
-    malformed = {shortLength, hugeLength, badHeaderId, wrongServer, shortSeeds, badParameter, unknownRequest,
-                 templateTooLong};
-    for (std::size_t i = 0; i < malformed.size(); ++i) {
-        SCOPED_TRACE(i);
+    const Case cases[] = {
+        {"length below the header", shortLength, 0, 0},
+        {"length far above any request", hugeLength, 0, 0},
+        {"another server's id", request(kSignon, 8, 0x7001, Bytes(8, 1)), 0, 0},
+        {"unknown request before start server", request(kRemoteCommand, 0, 0x7777, {}), 0, 0},
+        {"seed cut short", request(kRemoteCommand, 4, 0x7001, Bytes(4, 1)), 0xF001, 0x00010001},
+        {"seed of zeros", request(kRemoteCommand, 8, 0x7001, Bytes(8, 0)), 0xF001, 0x00010004},
+        {"seed above 0xDFFF...", request(kRemoteCommand, 8, 0x7001, Bytes(8, 0xE0)), 0xF001, 0x00010004},
+        {"start server item LL 2", badParameter, 0xF002, 0x0001000A},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         WireClient client(sim.port(8475));
-        ASSERT_TRUE(client.send(malformed[i]));
-        EXPECT_TRUE(client.closedByPeer());
+        ASSERT_TRUE(client.send(c.request));
+        if (c.replyId == 0) {
+            EXPECT_TRUE(client.closedByPeer());
+            continue;
+        }
+        auto reply = client.receiveReply();
+        ASSERT_TRUE(reply);
+        expectFrame(*reply, c.request);
+        EXPECT_EQ(get16(*reply, 18), c.replyId);
+        EXPECT_EQ(get32(*reply, 20), c.code);
+        if (c.replyId == 0xF001) EXPECT_EQ(reply->size(), 32u);
     }
     expectServing(sim);
 }
 
-TEST(RobustnessTest, MalformedProgramCallsAfterSignOnCloseTheConnection) {
+// Program calls that break their layout: the remote-command code of the
+// fault; the server ends the connection where a client would, and keeps it
+// for "maximum exceeded".
+TEST(RobustnessTest, MalformedProgramCallsGetTheirReturnCode) {
     SimProcess sim;
-    Bytes badUsage = programCallRequest("ECHOPGM", "QGPL", {{7, 4, {1, 2, 3, 4}}});
-    Bytes dataAboveMaximum = programCallRequest("ECHOPGM", "QGPL", {{1, 2, {1, 2, 3, 4}}});
     Bytes countTooHigh = programCallRequest("ECHOPGM", "QGPL", {{1, 4, {1, 2, 3, 4}}});
     countTooHigh[42] = 9;  // nine parameters announced, one sent
-    Bytes hugeRoom = programCallRequest("ECHOPGM", "QGPL", {{2, 0xFFFFFFF0u, {}}});
-    for (const Bytes& bad : {badUsage, dataAboveMaximum, countTooHigh, hugeRoom}) {
+    Bytes shortItem = programCallRequest("ECHOPGM", "QGPL", {{1, 4, {1, 2, 3, 4}}});
+    shortItem[46] = 11;    // LL 11, below an item's 12 header bytes
+    Bytes wrongCodePoint = programCallRequest("ECHOPGM", "QGPL", {{1, 4, {1, 2, 3, 4}}});
+    wrongCodePoint[48] = 0x02;  // CP 0x1102
+    Bytes trailing = programCallRequest("ECHOPGM", "QGPL", {{1, 4, {1, 2, 3, 4}}});
+    trailing.push_back(0);
+    trailing[3] = static_cast<std::uint8_t>(trailing.size());
+    struct Case {
+        const char* what;
+        Bytes request;
+        std::uint16_t code;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"usage 7", programCallRequest("ECHOPGM", "QGPL", {{7, 4, {1, 2, 3, 4}}}), 0x0302, true},
+        {"data above its maximum", programCallRequest("ECHOPGM", "QGPL", {{1, 2, {1, 2, 3, 4}}}), 0x0302, true},
+        {"fewer items than announced", countTooHigh, 0x0203, true},
+        {"item LL below 12", shortItem, 0x0201, true},
+        {"item code point not 0x1103", wrongCodePoint, 0x0301, true},
+        {"bytes after the last item", trailing, 0x0301, true},
+        {"message option 7", [] {
+             Bytes b = programCallRequest("ECHOPGM", "QGPL", {});
+             b[40] = 7;
+             return b;
+         }(), 0x0302, true},
+        {"4 GiB of output room", programCallRequest("ECHOPGM", "QGPL", {{2, 0xFFFFFFF0u, {}}}), 0x0303, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         auto client = remoteCommandSession(sim.port(8475), "HLXDEMO", "DEMOPASS");
-        ASSERT_TRUE(client->send(bad));
-        EXPECT_TRUE(client->closedByPeer());
+        ASSERT_TRUE(client->send(c.request));
+        auto reply = client->receiveReply();
+        ASSERT_TRUE(reply);
+        expectFrame(*reply, c.request);
+        EXPECT_EQ(get16(*reply, 18), 0x8003);
+        EXPECT_EQ(get16(*reply, 20), c.code);
+        EXPECT_EQ(get16(*reply, 22), 0);
+        if (c.closes) {
+            EXPECT_TRUE(client->closedByPeer());
+        } else {
+            ASSERT_TRUE(client->send(programCallRequest("ECHOPGM", "QGPL", {{3, 2, {1, 2}}})));
+            auto next = client->receiveReply();
+            ASSERT_TRUE(next);
+            EXPECT_EQ(get16(*next, 20), 0);
+        }
     }
     expectServing(sim);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <tuple>
 
 #include "host_requests.h"
 #include "sim_process.h"
@@ -31,16 +32,26 @@ Bytes jobInformation(WireClient& client, const std::string& format, std::uint32_
     return reply.value_or(Bytes(20, 0));
 }
 
+// The CCSID at 22 is the one the job's texts travel in: the job CCSID, or
+// for a job of 65535 the server CCSID.
 TEST(RemoteCommandTest, ExchangeAttributesReportsTheSettings) {
     SimProcess sim({"--release", "V5R4M0", "--server-ccsid", "500"});
-    auto client = remoteCommandSession(sim.port(8475), "HLXDEMO", "DEMOPASS");
-    ASSERT_TRUE(client->send(exchangeAttributesRequest(1252)));
-    auto reply = client->receiveReply();
-    ASSERT_TRUE(reply);
-    EXPECT_EQ(get16(*reply, 18), 0x8001);
-    EXPECT_EQ(get32(*reply, 22), 500u);
-    EXPECT_EQ(fromEbcdic(*reply, 26, 4), "2924");
-    EXPECT_EQ(get32(*reply, 30), 0x00050400u);
+    for (const auto& [user, password, ccsid] : {std::tuple{"HLXDEMO", "DEMOPASS", 37u}, std::tuple{"HLXBINARY", "BINPASS", 500u}}) {
+        SCOPED_TRACE(user);
+        auto client = remoteCommandSession(sim.port(8475), user, password);
+        Bytes request = exchangeAttributesRequest(1252);
+        ASSERT_TRUE(client->send(request));
+        auto reply = client->receiveReply();
+        ASSERT_TRUE(reply);
+        expectFrame(*reply, request);
+        EXPECT_EQ(reply->size(), 36u);
+        EXPECT_EQ(get16(*reply, 18), 0x8001);
+        EXPECT_EQ(get16(*reply, 20), 0);
+        EXPECT_EQ(get32(*reply, 22), ccsid);
+        EXPECT_EQ(fromEbcdic(*reply, 26, 4), "2924");
+        EXPECT_EQ(get32(*reply, 30), 0x00050400u);
+        EXPECT_EQ(get16(*reply, 34), 11);
+    }
 }
 
 TEST(RemoteCommandTest, JobCcsidSitsWhereTheClientReadsIt) {
@@ -86,7 +97,8 @@ TEST(RemoteCommandTest, JobInformationLibraryListFollowsTheJob) {
     EXPECT_EQ(get32(reply, data + 0), get32(reply, data + 4));  // bytes returned = available (room was enough)
 
     Bytes bad = jobInformation(*client, "JOBI9999", 372);
-    EXPECT_EQ(get16(bad, 18), 0x8002);
+    EXPECT_EQ(get16(bad, 18), 0x8003);
+    EXPECT_EQ(get16(bad, 20), 0x0501);
     auto messages = replyMessages(bad);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].id, "CPF3C21");
@@ -125,7 +137,8 @@ TEST(RemoteCommandTest, FailingProgramsAndCommandsReturnTheirMessages) {
     ASSERT_TRUE(client->send(programCallRequest("MSGPGM", "QGPL", {{1, 20, ebcdic("Something broke", 20)}})));
     auto reply = client->receiveReply();
     ASSERT_TRUE(reply);
-    EXPECT_EQ(get16(*reply, 18), 0x8002);
+    EXPECT_EQ(get16(*reply, 18), 0x8003);
+    EXPECT_EQ(get16(*reply, 20), 0x0501);  // the program ended with an error
     auto messages = replyMessages(*reply);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].id, "CPF9898");
@@ -136,10 +149,12 @@ TEST(RemoteCommandTest, FailingProgramsAndCommandsReturnTheirMessages) {
     ASSERT_TRUE(client->send(programCallRequest("NOSUCHPGM", "QGPL", {})));
     reply = client->receiveReply();
     ASSERT_TRUE(reply);
+    EXPECT_EQ(get16(*reply, 18), 0x8003);
+    EXPECT_EQ(get16(*reply, 20), 0x0500);  // not resolved
     messages = replyMessages(*reply);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].id, "CPF9811");
-    EXPECT_EQ(messages[0].text, "Program NOSUCHPGM in library QGPL not found.");
+    EXPECT_EQ(messages[0].id, "MCH3401");
+    EXPECT_EQ(messages[0].text, "Cannot resolve to object NOSUCHPGM. Type and Subtype X'0201' Authority X'0000'.");
 
     struct CommandCase {
         const char* command;

@@ -2,6 +2,8 @@
 // and change of password, with blocks computed from the message layouts.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "host_requests.h"
 #include "sim_process.h"
 
@@ -36,14 +38,6 @@ SignonSeeds exchange(WireClient& client) {
     return seeds;
 }
 
-Bytes param(std::uint16_t codePoint, const Bytes& data) {
-    Bytes b;
-    put32(b, static_cast<std::uint32_t>(data.size() + 6));
-    put16(b, codePoint);
-    b.insert(b.end(), data.begin(), data.end());
-    return b;
-}
-
 // The change-password request: 0x110D carries the new password under the old
 // token, 0x110C the old password under the new token; 16 bytes for passwords
 // of 9 or 10 characters.
@@ -70,8 +64,8 @@ Bytes changePasswordRequest(const std::string& user, const std::string& oldPassw
         oldBlocks.insert(oldBlocks.end(), second.begin(), second.end());
     }
     Bytes body = {1};
-    for (const Bytes& p : {param(0x1104, u), param(0x1105, Bytes(oldSub.begin(), oldSub.end())),
-                           param(0x110C, oldBlocks), param(0x110D, newBlocks)})
+    for (const Bytes& p : {item(0x1104, u), item(0x1105, Bytes(oldSub.begin(), oldSub.end())),
+                           item(0x110C, oldBlocks), item(0x110D, newBlocks)})
         body.insert(body.end(), p.begin(), p.end());
     return request(kSignon, 1, 0x7005, body);
 }
@@ -139,8 +133,8 @@ TEST(SignonServerTest, RetrieveSignonInformationChecksThePassword) {
         Bytes ccsid;
         put32(ccsid, 37);
         Bytes body = {1};
-        for (const Bytes& p : {param(0x1113, ccsid), param(0x1105, Bytes(sub.begin(), sub.end())),
-                               param(0x1104, ebcdic("HLXDEMO", 10))})
+        for (const Bytes& p : {item(0x1113, ccsid), item(0x1105, Bytes(sub.begin(), sub.end())),
+                               item(0x1104, ebcdic("HLXDEMO", 10))})
             body.insert(body.end(), p.begin(), p.end());
         ASSERT_TRUE(client.send(request(kSignon, 1, 0x7004, body)));
         auto reply = client.receiveReply();
@@ -154,6 +148,108 @@ TEST(SignonServerTest, RetrieveSignonInformationChecksThePassword) {
             EXPECT_EQ(get32(*reply, at + 6), 273u);
         }
     }
+}
+
+// Other clients: an exchange of attributes with template length 0, then
+// sign-on information asking for the messages of a refusal (0x1128).
+TEST(SignonServerTest, SignonInformationAsOtherClientsAskForIt) {
+    SimProcess sim;
+    struct Case {
+        const char* user;
+        const char* password;
+        bool askMessages;
+        std::uint32_t code;
+        const char* messageId;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"HLXDEMO", "DEMOPASS", true, 0, nullptr, nullptr},
+        {"HLXDEMO", "WRONGPWD", true, 0x0003000B, "CPF22E2", "Password not correct for user profile HLXDEMO."},
+        {"NOSUCHUSR", "DEMOPASS", true, 0x00020001, "CPF2204", "User profile NOSUCHUSR not found."},
+        {"HLXOFF", "OFFPASS", true, 0x00020002, "CPF22E3", "User profile HLXOFF is disabled."},
+        {"HLXEXPIRED", "OLDPASS1", true, 0x0003000D, "CPF22E4", "Password for user profile HLXEXPIRED has expired."},
+        {"HLXDEMO", "WRONGPWD", false, 0x0003000B, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.user) + (c.askMessages ? " with messages" : ""));
+        WireClient client(sim.port(8476));
+        SignonSeeds seeds;
+        Bytes attributes = request(kSignon, 0, 0x7003,
+                                   [&] {
+                                       Bytes b = item(0x1101, {0, 0, 0, 1});
+                                       Bytes level = item(0x1102, {0, 10});
+                                       Bytes seed = item(0x1103, Bytes(seeds.client.begin(), seeds.client.end()));
+                                       b.insert(b.end(), level.begin(), level.end());
+                                       b.insert(b.end(), seed.begin(), seed.end());
+                                       return b;
+                                   }(),
+                                   0);
+        ASSERT_TRUE(client.send(attributes));
+        auto reply = client.receiveReply();
+        ASSERT_TRUE(reply);
+        expectFrame(*reply, attributes);
+        ASSERT_EQ(get32(*reply, 20), 0u);
+        EXPECT_EQ(get32(*reply, 30), 0x00070400u);  // VRM at its fixed place
+        EXPECT_EQ(get16(*reply, 40), 10);           // sign-on level at its fixed place
+        std::copy(reply->begin() + 48, reply->begin() + 56, seeds.server.begin());
+        Seed sub = substitute(c.user, c.password, 1, seeds.server, seeds.client);
+        Bytes body = {1};
+        for (const Bytes& p : {item(0x1113, {0, 0, 0x04, 0xB0}), item(0x1105, Bytes(sub.begin(), sub.end())),
+                               item(0x1104, cp37(c.user, 10))})
+            body.insert(body.end(), p.begin(), p.end());
+        if (c.askMessages) {
+            Bytes ask = item(0x1128, {1});
+            body.insert(body.end(), ask.begin(), ask.end());
+        }
+        Bytes info = request(kSignon, 1, 0x7004, body, 1);
+        ASSERT_TRUE(client.send(info));
+        reply = client.receiveReply();
+        ASSERT_TRUE(reply);
+        expectFrame(*reply, info);
+        EXPECT_EQ(get16(*reply, 18), 0xF004);
+        EXPECT_EQ(get32(*reply, 20), c.code);
+        std::map<std::uint16_t, std::vector<std::pair<std::size_t, std::size_t>>> items;  // code point -> (data at, end)
+        for (std::size_t at = 24; at < reply->size(); at += get32(*reply, at))
+            items[get16(*reply, at + 4)].push_back({at + 6, at + get32(*reply, at)});
+        if (c.code == 0) {
+            for (std::uint16_t date : {0x1106, 0x1107, 0x1108}) {
+                ASSERT_EQ(items[date].size(), 1u);
+                std::size_t at = items[date][0].first;
+                EXPECT_GE(get16(*reply, at), 2024);
+                EXPECT_GE((*reply)[at + 2], 1);
+                EXPECT_LE((*reply)[at + 2], 12);
+            }
+            ASSERT_EQ(items[0x1114].size(), 1u);
+            EXPECT_EQ(get32(*reply, items[0x1114][0].first), 37u);
+            ASSERT_EQ(items[0x112C].size(), 1u);
+            ASSERT_EQ(items[0x1104].size(), 1u);
+            EXPECT_EQ(fromEbcdic(*reply, items[0x1104][0].first + 4, 10), "HLXDEMO   ");
+            EXPECT_TRUE(items[0x112A].empty());
+        } else if (!c.messageId) {
+            EXPECT_EQ(reply->size(), 24u);
+        } else {
+            ASSERT_EQ(items[0x112A].size(), 1u);
+            EXPECT_EQ(get16(*reply, items[0x112A][0].first), 1);
+            ASSERT_EQ(items[0x112B].size(), 1u);
+            ReplyMessage m = ccsidFormMessage(*reply, items[0x112B][0].first, items[0x112B][0].second);
+            EXPECT_EQ(m.id, c.messageId);
+            EXPECT_EQ(m.text, c.text);
+            EXPECT_EQ(m.type, "15");
+        }
+    }
+}
+
+TEST(SignonServerTest, UnknownRequestIdIsRefusedAndEndsTheConnection) {
+    SimProcess sim;
+    WireClient client(sim.port(8476));
+    Bytes unknown = request(kSignon, 0, 0x7009, {}, 3);
+    ASSERT_TRUE(client.send(unknown));
+    auto reply = client.receiveReply();
+    ASSERT_TRUE(reply);
+    expectFrame(*reply, unknown);
+    EXPECT_EQ(get16(*reply, 18), 0xF009);
+    EXPECT_EQ(get32(*reply, 20), 0x00010003u);
+    EXPECT_TRUE(client.closedByPeer());
 }
 
 }  // namespace

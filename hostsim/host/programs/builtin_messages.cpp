@@ -24,6 +24,7 @@ const RegisterMessages kBuiltinMessages{{
     {"CPF9811", "15", 40, "QCPFMSG", "QSYS", "Program &1 in library &2 not found."},
     {"CPF9897", "02", 40, "QCPFMSG", "QSYS", "&1"},
     {"CPF9898", "15", 40, "QCPFMSG", "QSYS", "&1"},
+    {"CPF9999", "15", 40, "QCPFMSG", "QSYS", "Function check. Unmonitored error in program &1 in library &2."},
     {"MCH3401", "15", 40, "QCPFMSG", "QSYS", "Cannot resolve to object &2. Type and Subtype X'&1' Authority X'&3'."},
 }};
 

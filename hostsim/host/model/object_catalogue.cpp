@@ -72,6 +72,16 @@ std::optional<ObjectDescription> findObject(HostModel& model, const HostJob& job
     return found.front();
 }
 
+SizeInUnits sizeInUnits(std::uint64_t bytes) {
+    constexpr std::uint64_t kLargestInBytes = 999'999'999;
+    if (bytes <= kLargestInBytes) return {static_cast<std::uint32_t>(bytes), 1};
+    return {static_cast<std::uint32_t>((bytes + 1023) / 1024), 1024};
+}
+
+std::string dateTimeField(const std::optional<HostDateTime>& value) {
+    return value ? centuryDateTime(*value).value_or("") : "";
+}
+
 bool isObjectType(const std::string& type) {
     static const std::set<std::string> types = {
         "*ALRTBL", "*AUTL",   "*BNDDIR", "*CFGL",  "*CHTFMT", "*CLD",    "*CLS",    "*CMD",   "*CNNL",  "*COSD",

@@ -56,6 +56,16 @@ struct RegisterObjectSource {
     RegisterObjectSource(std::string name, ObjectSource source);
 };
 
+// An object size as the host reports it: units and a multiplier (bytes and
+// 1, or kilobytes and 1024 above 999,999,999 bytes).
+struct SizeInUnits {
+    std::uint32_t units = 0;
+    std::uint32_t multiplier = 1;
+};
+SizeInUnits sizeInUnits(std::uint64_t bytes);
+// CYYMMDDHHMMSS, or empty when there is no date (or it has no such form).
+std::string dateTimeField(const std::optional<HostDateTime>& value);
+
 // The objects of the query from every source, by name and then type.
 std::vector<ObjectDescription> findObjects(HostModel& model, const HostJob& job, const ObjectQuery& query);
 // The one object of that library, name and type, if it exists.

@@ -100,10 +100,10 @@ CallOutcome qusrjobi(CallContext& context, std::vector<ProgramParameter>& parame
     ApiCall call(context, parameters, 5, 7, 5);
     if (auto refusal = call.refused()) return *refusal;
     std::int32_t length = call.integer(1);
-    if (length < 8) return call.fail({"CPF3C24", {}});
+    if (length < 8) return call.fail(receiverLengthNotValid());
     std::string format = call.name(2, 0, 8);
     if (format != "JOBI0100" && format != "JOBI0400" && format != "JOBI0700")
-        return call.fail({"CPF3C21", {{format, 8}}});
+        return call.fail(formatNotValid(format));
     std::string jobName = call.name(3, 0, 10), user = call.name(3, 10, 10), number = call.name(3, 20, 6);
     const HostJob& job = context.job;
     if (jobName == "*INT") {

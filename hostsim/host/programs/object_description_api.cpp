@@ -21,17 +21,12 @@ constexpr std::size_t kObjd0200 = 180;
 constexpr std::size_t kObjd0300 = 460;
 constexpr std::size_t kObjd0400 = 667;
 constexpr std::int32_t kAspControlLength = 24;
-constexpr std::uint64_t kLargestSizeInBytes = 999'999'999;
 constexpr char kSystemName[] = "HALIXSIM";
-
-std::string dateTime(const std::optional<HostDateTime>& value) {
-    return value ? centuryDateTime(*value).value_or("") : "";
-}
 
 void describe0100(HostArea& a, const ObjectDescription& o) {
     a.text(8, o.name, 10).text(18, o.library, 10).text(28, o.type, 10).text(38, o.library, 10);
     a.i32(48, 1);
-    a.text(52, o.owner, 10).text(62, o.domain, 2).text(64, dateTime(o.created), 13).text(77, dateTime(o.changed), 13);
+    a.text(52, o.owner, 10).text(62, o.domain, 2).text(64, dateTimeField(o.created), 13).text(77, dateTimeField(o.changed), 13);
 }
 
 void describe0200(HostArea& a, const ObjectDescription& o) {
@@ -40,7 +35,7 @@ void describe0200(HostArea& a, const ObjectDescription& o) {
 }
 
 void describe0300(HostArea& a, const ObjectDescription& o, const SimSettings& settings) {
-    a.text(180, o.sourceFile.empty() ? "" : dateTime(o.changed), 13);
+    a.text(180, o.sourceFile.empty() ? "" : dateTimeField(o.changed), 13);
     a.text(219, o.creator, 10).text(229, kSystemName, 8);
     a.i32(244, 0).i32(248, 0);  // never saved
     a.text(252, "*KEEP", 10);
@@ -48,16 +43,10 @@ void describe0300(HostArea& a, const ObjectDescription& o, const SimSettings& se
     a.text(423, "0", 1);
 }
 
-// The size as units and multiplier: bytes, or kilobytes above 999,999,999.
-std::pair<std::uint32_t, std::uint32_t> sizeUnits(std::uint64_t size) {
-    if (size <= kLargestSizeInBytes) return {static_cast<std::uint32_t>(size), 1};
-    return {static_cast<std::uint32_t>((size + 1023) / 1024), 1024};
-}
-
 void describe0400(HostArea& a, const ObjectDescription& o) {
     a.text(467, "N", 1).i32(468, 0);
-    auto [units, multiplier] = sizeUnits(o.size);
-    a.u32(472, units).u32(476, multiplier);
+    SizeInUnits size = sizeInUnits(o.size);
+    a.u32(472, size.units).u32(476, size.multiplier);
     a.text(480, "N", 1).text(481, "1", 1).text(482, "0", 1).text(493, "0", 1);
     a.text(507, "*NONE", 10).text(517, "*NONE", 10).text(527, "0", 1).text(548, "0", 1).text(563, "0", 1);
     a.i32(564, 0).i32(568, 1).i32(572, 1);
@@ -71,14 +60,14 @@ CallOutcome qusrobjd(CallContext& context, std::vector<ProgramParameter>& parame
     ApiCall call(context, parameters, 5, 7, 5);
     if (auto refusal = call.refused()) return *refusal;
     std::int32_t length = call.integer(1);
-    if (length < 8) return call.fail({"CPF3C24", {}});
+    if (length < 8) return call.fail(receiverLengthNotValid());
     std::string format = call.name(2, 0, 8);
     std::size_t size = format == "OBJD0100" ? kObjd0100
                        : format == "OBJD0200" ? kObjd0200
                        : format == "OBJD0300" ? kObjd0300
                        : format == "OBJD0400" ? kObjd0400
                                               : 0;
-    if (size == 0) return call.fail({"CPF3C21", {{format, 8}}});
+    if (size == 0) return call.fail(formatNotValid(format));
     std::string name = call.name(3, 0, 10);
     std::string library = call.name(3, 10, 10);
     std::string type = call.name(4, 0, 10);

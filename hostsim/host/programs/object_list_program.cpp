@@ -29,8 +29,6 @@ namespace {
 namespace header = hlx::hostlists::header;
 namespace list = hlx::hostlists::objectlist;
 
-constexpr std::uint64_t kLargestSizeInBytes = 999'999'999;
-
 struct StatusSelection {
     bool omit = true;
     std::string statuses;  // empty: every status
@@ -109,11 +107,9 @@ Bytes entry(const ObjectDescription& o, const ListRequest& request, std::uint16_
     a.text(list::kStatus, "", 1).text(list::kAttribute, o.attribute, 10).text(list::kText, o.text, 50);
     a.text(list::kFileType, o.fileType, 10);
     if (request.entrySize == list::kEntry0200) return a.take();
-    bool inKilobytes = o.size > kLargestSizeInBytes;
-    a.u32(list::kSize, static_cast<std::uint32_t>(inKilobytes ? (o.size + 1023) / 1024 : o.size));
-    a.u32(list::kSizeMultiplier, inKilobytes ? 1024 : 1);
-    a.text(list::kCreated, o.created ? centuryDateTime(*o.created).value_or("") : "", 13);
-    a.text(list::kChanged, o.changed ? centuryDateTime(*o.changed).value_or("") : "", 13);
+    SizeInUnits size = sizeInUnits(o.size);
+    a.u32(list::kSize, size.units).u32(list::kSizeMultiplier, size.multiplier);
+    a.text(list::kCreated, dateTimeField(o.created), 13).text(list::kChanged, dateTimeField(o.changed), 13);
     a.text(list::kOwner, o.owner, 10).text(list::kCreator, o.creator, 10);
     return a.take();
 }
@@ -214,8 +210,8 @@ CallOutcome qvdeobjl(CallContext& context, std::vector<ProgramParameter>& parame
         if (!outcome.failed && request.entrySize != 0) copyToReceiver(call, receiverLength, listHead(call, request, 0, header::kIncomplete).take());
         return outcome;
     };
-    if (declared < 8) return call.fail({"CPF3C24", {}});
-    if (request.entrySize == 0) return call.fail({"CPF3C21", {{request.format, 8}}});
+    if (declared < 8) return call.fail(receiverLengthNotValid());
+    if (request.entrySize == 0) return call.fail(formatNotValid(request.format));
     if (request.type != "*ALL" && !isObjectType(request.type)) return failList({"CPF3C31", {{request.type, 10}}});
     if (request.objectName.empty()) return failList(parameterNotValid(3));
     if (!validAuthorityControl(call)) return failList(parameterNotValid(7));

@@ -31,6 +31,8 @@ void writeInt(Bytes& data, std::size_t offset, std::uint32_t value) {
 }
 
 const RegisterMessages kSystemApiMessages{{
+    {"CPF3C21", "15", 40, "QCPFMSG", "QSYS", "Format name &1 is not valid."},
+    {"CPF3C24", "15", 40, "QCPFMSG", "QSYS", "Length of the receiver variable is not valid."},
     {"CPF3C3C", "15", 40, "QCPFMSG", "QSYS", "Value for parameter &1 not valid."},
     {"CPF3CF1", "15", 40, "QCPFMSG", "QSYS", "Error code parameter not valid."},
     {"CPF9810", "15", 40, "QCPFMSG", "QSYS", "Library &1 not found."},
@@ -82,6 +84,10 @@ ApiException objectNotFound(const std::string& name, const std::string& library,
 }
 
 ApiException libraryNotFound(const std::string& library) { return {"CPF9810", {{library, 10}}}; }
+
+ApiException receiverLengthNotValid() { return {"CPF3C24", {}}; }
+
+ApiException formatNotValid(const std::string& format) { return {"CPF3C21", {{format, 8}}}; }
 
 ApiException parameterNotValid(std::size_t number) { return {"CPF3C3C", {{std::to_string(number), 4}}}; }
 

@@ -45,6 +45,9 @@ struct ApiException {
 };
 ApiException objectNotFound(const std::string& name, const std::string& library, const std::string& type);
 ApiException libraryNotFound(const std::string& library);
+// CPF3C24: the receiver length is not valid; CPF3C21: the format is not.
+ApiException receiverLengthNotValid();
+ApiException formatNotValid(const std::string& format);
 // CPF3C3C: the value of parameter `number` (1-based) is not valid.
 ApiException parameterNotValid(std::size_t number);
 

@@ -107,7 +107,7 @@ CallOutcome qwcrsval(CallContext& context, std::vector<ProgramParameter>& parame
     ApiCall call(context, parameters, 5, 5, 4);
     if (auto refusal = call.refused()) return *refusal;
     std::int32_t length = call.integer(1);
-    if (length < 4) return call.fail({"CPF3C24", {}});
+    if (length < 4) return call.fail(receiverLengthNotValid());
     std::int32_t count = call.integer(2);
     if (count < 1 || count > kMostValues) return call.fail(parameterNotValid(3));
     std::vector<std::string> names;

@@ -100,10 +100,10 @@ CallOutcome qsyrusri(CallContext& context, std::vector<ProgramParameter>& parame
     ApiCall call(context, parameters, 5, 5, 4);
     if (auto refusal = call.refused()) return *refusal;
     std::int32_t length = call.integer(1);
-    if (length < 8) return call.fail({"CPF3C24", {}});
+    if (length < 8) return call.fail(receiverLengthNotValid());
     std::string format = call.name(2, 0, 8);
     if (format != "USRI0100" && format != "USRI0200" && format != "USRI0300")
-        return call.fail({"CPF3C21", {{format, 8}}});
+        return call.fail(formatNotValid(format));
     std::string user = call.name(3, 0, 10);
     if (user == "*CURRENT") user = context.job.user;
     auto profile = context.model.user(user);

@@ -136,9 +136,9 @@ CallOutcome qusrusat(CallContext& context, std::vector<ProgramParameter>& parame
     ApiCall call(context, parameters, 5, 5, 4);
     if (auto refusal = call.refused()) return *refusal;
     std::int32_t length = call.integer(1);
-    if (length < 8) return call.fail({"CPF3C24", {}});
+    if (length < 8) return call.fail(receiverLengthNotValid());
     std::string format = call.name(2, 0, 8);
-    if (format != "SPCA0100") return call.fail({"CPF3C21", {{format, 8}}});
+    if (format != "SPCA0100") return call.fail(formatNotValid(format));
     ObjectPlace place = locateSpace(call, 3);
     if (place.failure) return call.fail(*place.failure);
     auto info = userSpaceInfo(context.model, context.job, place.library, call.name(3, 0, 10));

@@ -242,11 +242,7 @@ TEST(ObjectListTest, HundredsOfObjectsComeInChunks) {
 }
 
 Bytes authorityControl(std::int32_t callLevel, std::int32_t objectCount) {
-    Bytes b;
-    for (std::int32_t v : {28 + 10 * objectCount + 10, callLevel, 28, objectCount, 28 + 10 * objectCount, 1, 0}) {
-        Bytes word = bin4(v);
-        b.insert(b.end(), word.begin(), word.end());
-    }
+    Bytes b = bin4s({28 + 10 * objectCount + 10, callLevel, 28, objectCount, 28 + 10 * objectCount, 1, 0});
     for (std::int32_t i = 0; i < objectCount; ++i) {
         Bytes use = ebcdic("*USE", 10);
         b.insert(b.end(), use.begin(), use.end());
@@ -257,12 +253,8 @@ Bytes authorityControl(std::int32_t callLevel, std::int32_t objectCount) {
 }
 
 Bytes selectionControl(std::int32_t selectOrOmit, const std::string& statuses) {
-    Bytes b;
-    for (std::int32_t v : {20 + static_cast<std::int32_t>(statuses.size()), selectOrOmit, 20,
-                           static_cast<std::int32_t>(statuses.size()), 0}) {
-        Bytes word = bin4(v);
-        b.insert(b.end(), word.begin(), word.end());
-    }
+    auto count = static_cast<std::int32_t>(statuses.size());
+    Bytes b = bin4s({20 + count, selectOrOmit, 20, count, 0});
     Bytes text = ebcdic(statuses);
     b.insert(b.end(), text.begin(), text.end());
     return b;

@@ -10,6 +10,12 @@ Bytes bin4(std::int32_t value) {
     return b;
 }
 
+Bytes bin4s(std::initializer_list<std::int32_t> values) {
+    Bytes b;
+    for (std::int32_t value : values) put32(b, static_cast<std::uint32_t>(value));
+    return b;
+}
+
 Bytes errorCode(std::int32_t provided, std::size_t size) {
     Bytes b = bin4(provided);
     b.resize(size, 0x00);

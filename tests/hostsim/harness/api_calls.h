@@ -3,6 +3,7 @@
 // clients send them, over the remote-command server (0x1003) or the APPC
 // remote object call (FVDCROCW 0x1403), and their replies read back.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 namespace hlx::test {
 
 Bytes bin4(std::int32_t value);
+Bytes bin4s(std::initializer_list<std::int32_t> values);  // back to back
 // An error-code structure (ERRC0100) of `size` bytes with bytes provided set.
 Bytes errorCode(std::int32_t provided, std::size_t size);
 CallParameter input(const Bytes& data);             // usage 1

@@ -8,19 +8,45 @@ if(HLX_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# hlx_shared_library(NAME <target> SOURCES ... [LINKS ...])
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+# hlx_shared_library(<target> SOURCES ... EXPORTS <list.map> [LINKS ...]
+#                    [EXPORT_INPUTS ...])
 # A deliverable or stand-in shared library: hidden visibility (only what is
-# marked HLX_EXPORT leaves the library), RUNPATH $ORIGIN, no undefined symbols.
+# marked for export leaves the library), exactly the symbols of its export
+# list (a linker version script), RUNPATH $ORIGIN, no undefined symbols.
+# With the tests, ExportList.<target> checks the built library against its
+# list (cmake/check_exports.py): every exported symbol listed, every symbol
+# the sources mark for export listed, no call of exit or abort. The sources
+# the check reads are the target's own objects, or EXPORT_INPUTS (objects or
+# archives) for a library made of other targets' objects.
 function(hlx_shared_library target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXPORTS" "SOURCES;LINKS;EXPORT_INPUTS" ${ARGN})
+  if(NOT ARG_EXPORTS)
+    message(FATAL_ERROR "hlx_shared_library(${target}): EXPORTS <list.map> is required")
+  endif()
+  get_filename_component(exports ${ARG_EXPORTS} ABSOLUTE)
   add_library(${target} SHARED ${ARG_SOURCES})
   hlx_hide_symbols(${target})
   set_target_properties(${target} PROPERTIES
     BUILD_RPATH "\$ORIGIN"
-    INSTALL_RPATH "\$ORIGIN")
-  target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,--enable-new-dtags)
+    INSTALL_RPATH "\$ORIGIN"
+    LINK_DEPENDS ${exports})
+  target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,--enable-new-dtags
+                      -Wl,--version-script=${exports})
   if(ARG_LINKS)
     target_link_libraries(${target} PRIVATE ${ARG_LINKS})
+  endif()
+  if(HLX_BUILD_TESTS)
+    set(inputs ${ARG_EXPORT_INPUTS})
+    if(NOT inputs)
+      set(inputs $<TARGET_OBJECTS:${target}>)
+    endif()
+    add_test(NAME ExportList.${target}
+             COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/check_exports.py
+                     --library $<TARGET_FILE:${target}> --list ${exports}
+                     --nm ${CMAKE_NM} --readelf ${CMAKE_READELF} --inputs ${inputs}
+             COMMAND_EXPAND_LISTS)
   endif()
 endfunction()
 

@@ -3,8 +3,9 @@
  * library: record file access, host program and command calls, code page
  * conversion, configuration queries and the error log.
  *
- * Every function returns an int code (0 = success) unless stated, never
- * throws, and may be called from one thread at a time.
+ * Every function returns an int code unless stated, never throws, and may
+ * be called from one thread at a time. The codes are named per family of
+ * functions, beside the family; 0 (HLX4WVC9_OK) is success in each.
  */
 #ifndef HLX4WVC9_H
 #define HLX4WVC9_H
@@ -18,40 +19,51 @@
 #include <stdint.h>
 
 #ifdef __cplusplus
-#include <string>
 extern "C" {
 #endif
 
 /* An unsigned 16-bit value (CCSIDs, lengths of the record file API). */
 typedef unsigned short U2;
 
+/* Success, in every family of return codes. */
+#define HLX4WVC9_OK 0
+
 /* ---- Error log and messages ---------------------------------------------- */
 
 /* Appends `text` as one line to FVDCERRS.LOG in the common directory.
-   Returns 0. */
+   Returns HLX4WVC9_OK. */
 HLX4WVC9_API int WVCR_Log_Error_Message(const char* text);
 
 /* Copies the first min(L, *bufferSize) characters of the last connection
    error text (length L) into `buffer`, without a terminating NUL, and stores L
    in *textLength. With L = 0 or *bufferSize <= 0 the buffer is not touched.
-   Returns 0. */
+   Returns HLX4WVC9_OK. */
 HLX4WVC9_API int WVCC_Get_Last_Error_Text(char* buffer, int* bufferSize, int* textLength);
 
 /* Registers the handler called with the identifier of a host message of type
    15, 14 or F0 arriving in a reply; it returns non-zero to go on, zero to fail
-   the operation. NULL removes it. Returns 0. */
+   the operation. NULL removes it. Returns HLX4WVC9_OK. */
 HLX4WVC9_API int WVCR_Register_Msg_Handler(int (*handler)(char*));
 
 /* ---- Network configuration ----------------------------------------------- */
 
-/* 1 when the remote location is reached over TCP/IP, 0 for SNA (the default). */
+/* Network types of a remote location. */
+#define WVCC_NETWORK_SNA 0 /* APPC over SNA: the type of a location not set */
+#define WVCC_NETWORK_TCP 1 /* TCP/IP */
+
+/* WVCC_NETWORK_TCP when the remote location is reached over TCP/IP,
+   WVCC_NETWORK_SNA otherwise. */
 HLX4WVC9_API int WVCC_Get_Network_Type(const char* remoteLocation);
 
 /* Sets the network type from "*TCP" or "*SNA" (any letter case); any other
    value is logged and taken as "*SNA". */
 HLX4WVC9_API void WVCC_Set_Network_Type(const char* remoteLocation, const char* protocol);
 
-/* As WVCC_Set_Network_Type; returns 0, or 20 on an internal failure. */
+/* Return code of WVCC_Set_Server_Protocol besides HLX4WVC9_OK. */
+#define WVCC_SERVER_PROTOCOL_FAILED 20 /* an internal failure */
+
+/* As WVCC_Set_Network_Type; returns HLX4WVC9_OK or
+   WVCC_SERVER_PROTOCOL_FAILED. */
 HLX4WVC9_API int WVCC_Set_Server_Protocol(const char* serverName, const char* protocol);
 
 /* C forms of the string-returning functions below: the result with its NUL is
@@ -63,38 +75,43 @@ HLX4WVC9_API int WVCR_getEnv_Text(const char* name, char* buffer, int bufferSize
 /* ---- Code page and numeric conversion ------------------------------------ */
 
 /* Character conversion between the workstation's ANSI code page and host
-   CCSIDs. Each returns 0 on success, 7 when the result does not fit, 8 when
-   the conversion is not supported, 18 when it failed (characters that could
-   not be converted, a conversion library that cannot be loaded), 3 on any
-   other failure (a NULL pointer, a negative length); failures are logged in
-   FVDCERRS.LOG. Equal code pages leave the text unchanged. */
+   CCSIDs. Each returns HLX4WVC9_OK or one of the codes below; failures are
+   logged in FVDCERRS.LOG. Equal code pages leave the text unchanged. */
+#define WVCR_CONVERT_FAILED 3          /* any other failure: a NULL pointer, a negative length */
+#define WVCR_CONVERT_TOO_LONG 7        /* the result does not fit */
+#define WVCR_CONVERT_UNSUPPORTED 8     /* the conversion is not supported */
+#define WVCR_CONVERT_NOT_PURE_DBCS 11  /* (pure double-byte functions) not the same characters */
+#define WVCR_CONVERT_NOT_CONVERTED 18  /* characters that could not be converted, a conversion
+                                          library that cannot be loaded */
 
 /* A blank-padded field of fieldLength bytes: its text (up to a NUL, at most
    the field) converted and padded with EBCDIC blanks 0x40 (To) or ASCII
    blanks 0x20 (From) to exactly fieldLength bytes, no NUL added. An empty
-   text or field leaves the field unchanged. 7 (field unchanged) when the
-   converted text without trailing blanks is longer than the field. */
+   text or field leaves the field unchanged. WVCR_CONVERT_TOO_LONG (field
+   unchanged) when the converted text without trailing blanks is longer than
+   the field. */
 HLX4WVC9_API int WVCR_Convert_BPString_To_Ccsid(char* buffer, int fieldLength, U2 ccsid);
 HLX4WVC9_API int WVCR_Convert_BPString_From_Ccsid(char* buffer, int fieldLength, U2 ccsid);
 
 /* The NUL-terminated string in buffer (bufferSize bytes) converted in place
-   with its NUL. 7 (buffer unchanged) when the result and its NUL do not fit,
-   or when the buffer holds no NUL. */
+   with its NUL. WVCR_CONVERT_TOO_LONG (buffer unchanged) when the result
+   and its NUL do not fit, or when the buffer holds no NUL. */
 HLX4WVC9_API int WVCR_Convert_String_To_Ccsid(char* buffer, int bufferSize, U2 ccsid);
 HLX4WVC9_API int WVCR_Convert_String_From_Ccsid(char* buffer, int bufferSize, U2 ccsid);
 
 /* The NUL-terminated string converted from sourceCcsid to targetCcsid; the
    converted bytes are copied without a NUL and their number stored in
-   *resultLength in every case. 7 when *resultLength + 1 exceeds bufferSize
-   (a buffer without a NUL stores bufferSize). */
+   *resultLength in every case. WVCR_CONVERT_TOO_LONG when *resultLength + 1
+   exceeds bufferSize (a buffer without a NUL stores bufferSize). */
 HLX4WVC9_API int WVCR_Convert_String_From_Ccsid_To_Ccsid(char* buffer, int bufferSize,
                                                          int* resultLength, U2 sourceCcsid,
                                                          U2 targetCcsid);
 
 /* Pure double-byte strings of `length` bytes, without shift characters on
    either side, between the workstation code page and a mixed EBCDIC CCSID.
-   11 when the conversion does not give the same number of double-byte
-   characters (for example an odd length or single-byte characters). */
+   WVCR_CONVERT_NOT_PURE_DBCS when the conversion does not give the same
+   number of double-byte characters (for example an odd length or
+   single-byte characters). */
 HLX4WVC9_API int WVCR_Ascii_Pure_DBCS_To_Ebcdic_Ccsid(char* buffer, int length, U2 ccsid);
 HLX4WVC9_API int WVCR_Ascii_Pure_DBCS_From_Ebcdic_Ccsid(char* buffer, int length, U2 ccsid);
 
@@ -105,12 +122,15 @@ HLX4WVC9_API int WVCR_Get_Workstation_Ccsid(U2* ccsid);
 /* Decimal fields in place. Host zoned: zone 0xF, sign zone 0xA/0xC/0xE/0xF
    positive, 0xB/0xD negative; workstation zoned: "0"-"9", last zone 0x7 when
    negative. Host packed sign 0xF positive, 0xD negative; workstation packed
-   0xC positive, 0xD negative. Returns 0; 9 when the sign is not one the
-   conversion accepts (the sign byte is left unchanged and logged as message
-   102; packed fields already in the target's positive form are refused too);
-   3 on any other failure. A field length of 0 changes nothing. The first
-   call of a decimal or floating-point function creates the conversion
-   service; when no conversion library can be loaded it returns 3. */
+   0xC positive, 0xD negative. Returns HLX4WVC9_OK or one of the codes
+   below. A field length of 0 changes nothing. The first call of a decimal
+   or floating-point function creates the conversion service; when no
+   conversion library can be loaded it returns WVCR_DECIMAL_FAILED. */
+#define WVCR_DECIMAL_FAILED 3       /* any other failure */
+#define WVCR_DECIMAL_INVALID_SIGN 9 /* the sign is not one the conversion accepts: the
+                                       sign byte is left unchanged and logged as message
+                                       102; packed fields already in the target's positive
+                                       form are refused too */
 HLX4WVC9_API int WVCR_To_Zoned_Ascii(char* field, int fieldLength);
 HLX4WVC9_API int WVCR_To_Zoned_Ebcdic(char* field, int fieldLength);
 HLX4WVC9_API int WVCR_To_Packed_Ascii(char* field, int fieldLength);
@@ -123,7 +143,8 @@ HLX4WVC9_API int16_t WVCR_Swap_S2_Bytes(int16_t value);
 HLX4WVC9_API uint16_t WVCR_Swap_U2_Bytes(uint16_t value);
 
 /* Writes the 4 (8) bytes of source in reverse order to target; source and
-   target may be the same place. Returns 0, 3 for a NULL pointer. */
+   target may be the same place. Returns HLX4WVC9_OK, WVCR_DECIMAL_FAILED
+   for a NULL pointer. */
 HLX4WVC9_API int WVCR_Swap_Float4_Bytes(const void* source, void* target);
 HLX4WVC9_API int WVCR_Swap_Float8_Bytes(const void* source, void* target);
 
@@ -144,17 +165,21 @@ enum {
    the name has no extension; found in the current directory, then on PATH)
    and copies the results with their NUL into the buffers. An alias the file
    does not define names the host object itself on the file's default server.
-   Returns 0; 7 when a result does not fit its buffer with its NUL (nothing is
-   copied; the too-long name is logged); 14 for an unknown alias type; 15 when
-   the file defines no server to fall back on; 16 when the RST file is
-   missing; 3 on any other failure (logged). */
+   Returns HLX4WVC9_OK or one of the codes below. */
+#define WVCR_ALIAS_FAILED 3             /* any other failure (logged) */
+#define WVCR_ALIAS_TOO_LONG 7           /* a result does not fit its buffer with its NUL:
+                                           nothing is copied, the too-long name is logged */
+#define WVCR_ALIAS_UNKNOWN_TYPE 14      /* an unknown alias type */
+#define WVCR_ALIAS_NO_DEFAULT_SERVER 15 /* the file defines no server to fall back on */
+#define WVCR_ALIAS_NO_RST_FILE 16       /* the RST file is missing */
+
 HLX4WVC9_API int WVCR_Get_Alias_Info(const char* rstFile, const char* aliasName, WvcrAliasType aliasType,
                                      char* remoteName, int remoteNameSize, char* remoteLocation,
                                      int remoteLocationSize);
 
 /* Loads the RST file, or reloads it when it changed since it was last loaded
-   or saved. Returns 0, 16 when the file is missing, 3 on any other failure
-   (logged). */
+   or saved. Returns HLX4WVC9_OK, WVCR_ALIAS_NO_RST_FILE when the file is
+   missing, WVCR_ALIAS_FAILED on any other failure (logged). */
 HLX4WVC9_API int WVCR_Load_RST_File(const char* rstFile);
 
 /* ---- Logon security -------------------------------------------------------- */
@@ -166,18 +191,21 @@ HLX4WVC9_API int WVCR_Load_RST_File(const char* rstFile);
    prompt. */
 #define HLX_CREDENTIAL_MAX 128
 
-/* Copies the user ID of `remoteLocation` into `userId`. Returns 0; -1 (and an
-   empty userId) when there is no entry or its user ID is empty; 23 (and an
-   empty userId) on an internal failure. */
+/* Return codes of the logon functions besides HLX4WVC9_OK. */
+#define WVCC_LOGON_NO_ENTRY (-1)        /* no entry, or its user ID is empty */
+#define WVCC_LOGON_FAILED 23            /* an internal failure */
+
+/* Copies the user ID of `remoteLocation` into `userId`. Returns HLX4WVC9_OK;
+   WVCC_LOGON_NO_ENTRY or WVCC_LOGON_FAILED with an empty userId. */
 HLX4WVC9_API int WVCC_GetUsrId(const char* remoteLocation, char* userId);
 
 /* As WVCC_GetUsrId, and when the user ID was found, copies the password too
-   (possibly empty) and returns 0. On -1 and 23 the password buffer is not
-   touched. */
+   (possibly empty) and returns HLX4WVC9_OK. On WVCC_LOGON_NO_ENTRY and
+   WVCC_LOGON_FAILED the password buffer is not touched. */
 HLX4WVC9_API int WVCC_GetUidPwd(const char* remoteLocation, char* userId, char* password);
 
 /* Adds credentials for a remote location that has none in memory (an
-   existing entry is kept unchanged). Returns 0. */
+   existing entry is kept unchanged). Returns HLX4WVC9_OK. */
 HLX4WVC9_API int WVCC_Set_UserID_and_Password(const char* remoteLocation, const char* userId,
                                               const char* password);
 
@@ -194,27 +222,14 @@ HLX4WVC9_API int WVCR_getPluList_Text(char* buffer, int bufferSize);
 
 /* Fetches the conversion table from sourceCcsid to targetCcsid from the host
    of the last credentials used and writes it as a table file of
-   libHLX4CPXL.so. Returns 0 when the file was written; 21 when no host is
-   known, 3 on any other failure. */
+   libHLX4CPXL.so. Returns HLX4WVC9_OK when the file was written, or one of
+   the codes below. */
+#define WVCC_CONVTABLE_FAILED 3   /* any other failure */
+#define WVCC_CONVTABLE_NO_HOST 21 /* no host is known to download from */
 HLX4WVC9_API int WVCC_Get_ConvTable(int sourceCcsid, int targetCcsid);
 
 #ifdef __cplusplus
 }  /* extern "C" */
-
-/* The host names of the TCP server table FVDCTCP.TXT, separated by one
-   blank, each registered as TCP/IP; "" when the table is missing. */
-HLX4WVC9_API std::string WVCC_Get_TCP_Server_List();
-
-/* The configured value of `name`: the profile section
-   "Norvex\Tessel Client Server for Halix\Environment" first, then the
-   environment; trailing ";", "/" and "\" removed; "" when unset. */
-HLX4WVC9_API std::string WVCR_getEnv(const std::string& name);
-
-/* The SNA partner systems the node software is configured for, separated by
-   one blank, each registered as SNA; "" when none is found. The search runs
-   once per process (it may start the SNA node with "csstart"); later calls
-   return the same list. */
-HLX4WVC9_API std::string WVCR_getPluList();
 #endif
 
 #endif /* HLX4WVC9_H */

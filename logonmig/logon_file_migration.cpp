@@ -1,18 +1,16 @@
 #include "logon_file_migration.h"
 
-#include <array>
-
 #include "common_directory.h"
-#include "password_encoding.h"
+#include "passwords/password_codec.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
+#include "quilexit_password_key.h"
 
 namespace hlx::quilexit {
 
 namespace {
 
 constexpr std::string_view kPasswordKeyword = "REMOTE_LOGON_PASSWORD";
-constexpr std::size_t kOldFormMaxLength = 10;
 
 enum class LineResult { Kept, Converted, CurrentForm };
 
@@ -21,10 +19,9 @@ bool startsAsComment(const std::string& line) {
     return first != std::string::npos && line.compare(first, 2, "//") == 0;
 }
 
+// The old form holds at most 10 characters: always short enough to encode.
 std::string currentForm(const std::string& scrambled) {
-    std::array<std::uint8_t, kRecordLength> record{};
-    encodePassword(rirDescramble(scrambled), record.data());
-    return convertToStr(record.data(), record.size());
+    return passwords::newScramble(passwords::rirDescramble(scrambled, passwordKey()), passwordKey());
 }
 
 // Converts an old-form value on a password line in place.
@@ -39,7 +36,7 @@ LineResult migrateLine(std::string& line) {
     if (first == std::string::npos || first >= close) return LineResult::Kept;  // empty value
     const auto last = line.find_last_not_of(' ', close - 1);
     const std::string value = line.substr(first, last - first + 1);
-    if (value.size() > kOldFormMaxLength) return LineResult::CurrentForm;
+    if (value.size() > passwords::kOldFormMaxLength) return LineResult::CurrentForm;
     line.replace(first, value.size(), currentForm(value));
     return LineResult::Converted;
 }

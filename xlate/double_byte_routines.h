@@ -5,7 +5,7 @@
 // workstation and UCS-2 routines then run to the end of the source without
 // writing, so that the converted length tells the length the whole
 // conversion needs; without it they stop at once.
-#include "conversion_result.h"
+#include "routine_result.h"
 #include "table_layout.h"
 
 namespace hlx::xlate {

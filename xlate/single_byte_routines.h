@@ -1,7 +1,7 @@
 #pragma once
 // The routines of single-byte tables: byte to byte, byte to UCS-2 and UCS-2
 // back to byte.
-#include "conversion_result.h"
+#include "routine_result.h"
 #include "table_layout.h"
 
 namespace hlx::xlate {

@@ -3,7 +3,7 @@
 // converts the pair and runs the routine for the classes of the two sides.
 #include <cstdint>
 
-#include "conversion_result.h"
+#include "routine_result.h"
 #include "table_cache.h"
 
 namespace hlx::xlate {

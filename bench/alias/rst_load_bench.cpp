@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "alias/ddm_rst_file.h"
+#include "hlx4wvc9_cpp.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"

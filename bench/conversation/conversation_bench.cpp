@@ -16,24 +16,21 @@
 #include <thread>
 #include <vector>
 
-#include "conversation/host_conversation.h"
-#include "conversation/network_types.h"
+#include "base/network_types.h"
+#include "transport/host_conversation.h"
 
 namespace {
 
-class Bytes : public hlx::ddm::DsItem {
+class Bytes : public hlx::OutgoingUnit, public hlx::IncomingUnit {
 public:
     explicit Bytes(std::size_t length) : bytes_(length, 0x5A) {
         bytes_[0] = static_cast<unsigned char>(length >> 8);
         bytes_[1] = static_cast<unsigned char>(length);
     }
-    void compose(unsigned char* buffer, hlx::ddm::U4& offset) const override {
-        std::memcpy(buffer + offset, bytes_.data(), bytes_.size());
-        offset += static_cast<hlx::ddm::U4>(bytes_.size());
-    }
-    hlx::ddm::U4 getLength() const override { return static_cast<hlx::ddm::U4>(bytes_.size()); }
-    void decompose(const unsigned char* buffer, hlx::ddm::U4 size, hlx::ddm::U4& offset) override {
-        const hlx::ddm::U4 length = hlx::ddm::readU2(buffer + offset);
+    void writeInto(unsigned char* buffer) const override { std::memcpy(buffer, bytes_.data(), bytes_.size()); }
+    std::uint32_t wireLength() const override { return static_cast<std::uint32_t>(bytes_.size()); }
+    void readFrom(const unsigned char* buffer, std::uint32_t size, std::uint32_t& offset) override {
+        const std::uint32_t length = (std::uint32_t{buffer[offset]} << 8) | buffer[offset + 1];
         if (length > size - offset) throw std::runtime_error("short reply");
         std::memcpy(bytes_.data(), buffer + offset, std::min<std::size_t>(length, bytes_.size()));
         offset += length;

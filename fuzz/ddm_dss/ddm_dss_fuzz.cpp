@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "ddm/ddm_code_points.h"
-#include "ddm/ddm_transfer.h"
+#include "base/exceptions.h"
+#include "ddm/objects/ddm_code_points.h"
+#include "ddm/session/reply_effects.h"
+#include "ddm/stream/ddm_transfer.h"
 #include "ddm_fuzz_sandbox.h"
-#include "diag/exceptions.h"
 
 using namespace hlx::ddm;
 
@@ -20,7 +21,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::size_t position = 0;
-    auto receive = [&](DsItem& item) -> int {
+    auto receive = [&](DsItem& item, DecodeContext& context) -> int {
         if (position >= size) return 1054;
         const std::size_t remaining = size - position;
         std::size_t unit = remaining;
@@ -28,17 +29,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::vector<unsigned char> buffer(data + position, data + position + unit);
         position += unit;
         U4 offset = 0;
-        item.decompose(buffer.data(), static_cast<U4>(buffer.size()), offset);
+        item.decompose(buffer.data(), static_cast<U4>(buffer.size()), offset, context);
         return 0;
     };
     try {
+        DecodeContext context;
         DdmReplyList reply;
-        if (receiveReply(reply, receive) == 0) {
+        if (receiveReply(reply, receive, context) == 0) {
             (void)reply.hasError();
             for (U2 codePoint : {cp::kSvrcod, cp::kRecordData, cp::kIoFeedback, cp::kOpenFeedback, cp::kExcsatrd}) {
                 (void)reply.findCodePoint(codePoint);
             }
             for (std::size_t i = 0; i < reply.count(); ++i) (void)reply.dss(i).clone();
+            applyReplyEffects(reply, hlx::diag::errorLog());
         }
     } catch (const hlx::WvccException&) {
         // Malformed bytes and refused host messages end the receive.

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "ddm/ddm_factory.h"
+#include "base/exceptions.h"
+#include "ddm/objects/ddm_factory.h"
 #include "ddm_fuzz_sandbox.h"
-#include "diag/exceptions.h"
 
 using namespace hlx::ddm;
 
@@ -21,11 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<unsigned char> buffer(data, data + size);
     const U4 total = static_cast<U4>(size);
     U4 offset = 0;
+    DecodeContext context;
     try {
         while (offset < total) {
             std::unique_ptr<DsItem> object = createDdmObject(buffer.data(), total, offset);
             const U4 before = offset;
-            object->decompose(buffer.data(), total, offset);
+            object->decompose(buffer.data(), total, offset, context);
             if (offset <= before) break;
             if (auto copy = object->clone()) {
                 std::vector<unsigned char> out(copy->getLength());

@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "ddm/ddm_code_points.h"
-#include "ddm/ddm_reply_list.h"
-#include "ddm/ddm_scalar.h"
+#include "base/exceptions.h"
+#include "ddm/objects/ddm_code_points.h"
+#include "ddm/objects/ddm_scalar.h"
+#include "ddm/session/reply_effects.h"
+#include "ddm/stream/ddm_reply_list.h"
 #include "ddm_fuzz_sandbox.h"
-#include "diag/exceptions.h"
 
 using namespace hlx::ddm;
 
@@ -47,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         auto dss = DdmDss::forReceiving();
         U4 offset = 0;
-        dss->decompose(buffer.data(), static_cast<U4>(buffer.size()), offset);
+        DecodeContext context;
+        dss->decompose(buffer.data(), static_cast<U4>(buffer.size()), offset, context);
         touchValues(*dss);
         DdmReplyList reply;
         reply.add(std::move(dss));
@@ -57,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         auto copy = reply.dss(0).clone();
         touchValues(*copy);
+        applyReplyEffects(reply, hlx::diag::errorLog());
     } catch (const hlx::WvccException&) {
         // Malformed bytes and refused host messages are refused cleanly.
     }

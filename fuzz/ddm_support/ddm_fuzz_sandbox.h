@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "diag/error_log.h"
+#include "base/error_log.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
 

@@ -8,9 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "alias/ddm_rst_file.h"
-#include "alias/entry_file_servers.h"
-#include "diag/exceptions.h"
+#include "base/exceptions.h"
+#include "hlx4wvc9_cpp.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
 

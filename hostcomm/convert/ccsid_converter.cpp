@@ -2,10 +2,10 @@
 
 #include <limits>
 
-#include "conversation/network_types.h"
+#include "base/exceptions.h"
+#include "base/network_types.h"
 #include "convert/code_page_rules.h"
-#include "convert/conversion_result.h"
-#include "diag/exceptions.h"
+#include "convert/conversion_failure.h"
 
 namespace hlx {
 

@@ -1,11 +1,12 @@
 #include "convert/conversion_library.h"
 
-#include "conversation/network_types.h"
+#include "base/error_log.h"
+#include "base/exceptions.h"
+#include "base/message_numbers.h"
+#include "base/message_text.h"
+#include "base/network_types.h"
 #include "convert/host_access_nls.h"
 #include "convert/translation_engine.h"
-#include "diag/error_log.h"
-#include "diag/exceptions.h"
-#include "diag/message_text.h"
 
 namespace hlx {
 
@@ -16,9 +17,9 @@ std::unique_ptr<ConversionLibrary> loadConversionLibrary(int lastNetworkType,
     if (!library) library = loadTranslationEngine(names.engine);
     if (!library) {
         const std::string text =
-            diag::messageText(188, {"Loading TKXAPI.DLL or HLX4CPXL.DLL failed."});
+            diag::messageText(msg::kLibraryNotLoaded, {"Loading TKXAPI.DLL or HLX4CPXL.DLL failed."});
         diag::errorLog().writeLine(text);
-        HLX_RAISE(DdmTranslationFailure(text, 188));
+        HLX_RAISE(DdmTranslationFailure(text, msg::kLibraryNotLoaded));
     }
     return library;
 }

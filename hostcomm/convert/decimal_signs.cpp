@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <string>
 
-#include "diag/error_log.h"
-#include "diag/exceptions.h"
-#include "diag/message_text.h"
+#include "base/error_log.h"
+#include "base/exceptions.h"
+#include "base/message_numbers.h"
+#include "base/message_text.h"
 
 namespace hlx {
 namespace {
@@ -13,9 +14,9 @@ namespace {
 [[noreturn]] void raiseInvalidSign(unsigned char byte) {
     char rendered[8];
     std::snprintf(rendered, sizeof rendered, "X'%02X'", byte);
-    const std::string text = diag::messageText(102, {rendered});
+    const std::string text = diag::messageText(msg::kInvalidSign, {rendered});
     diag::errorLog().writeLine(text);
-    HLX_RAISE(DdmInvalidSignZone(text, 102));
+    HLX_RAISE(DdmInvalidSignZone(text, msg::kInvalidSign));
 }
 
 }  // namespace

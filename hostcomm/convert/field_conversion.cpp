@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "diag/error_log.h"
+#include "base/error_log.h"
+#include "base/message_numbers.h"
 
 namespace hlx {
 namespace {
@@ -14,60 +15,60 @@ constexpr char kShiftIn = 0x0F;
 
 }  // namespace
 
-int convertBlankPaddedField(CcsidConverter& converter, char* field, std::size_t fieldLength,
+FieldOutcome convertBlankPaddedField(CcsidConverter& converter, char* field, std::size_t fieldLength,
                             uint32_t fromCodePage, uint32_t toCodePage, char pad) {
-    if (fieldLength == 0) return 0;
+    if (fieldLength == 0) return FieldOutcome::kConverted;
     const std::size_t textLength = strnlen(field, fieldLength);
-    if (textLength == 0) return 0;
+    if (textLength == 0) return FieldOutcome::kConverted;
     const std::string_view result = converter.convert({field, textLength}, fromCodePage, toCodePage);
     std::size_t length = result.size();
     if (length > fieldLength) {
         while (length > 0 && result[length - 1] == pad) --length;
-        if (length > fieldLength) return kResultTooLong;
+        if (length > fieldLength) return FieldOutcome::kTooLong;
     }
     std::memmove(field, result.data(), length);  // equal code pages give the field itself
     std::memset(field + length, pad, fieldLength - length);
-    return 0;
+    return FieldOutcome::kConverted;
 }
 
-int convertStringInPlace(CcsidConverter& converter, char* buffer, std::size_t bufferSize,
+FieldOutcome convertStringInPlace(CcsidConverter& converter, char* buffer, std::size_t bufferSize,
                          uint32_t fromCodePage, uint32_t toCodePage) {
     const std::size_t textLength = strnlen(buffer, bufferSize);
-    if (textLength == bufferSize) return kResultTooLong;
+    if (textLength == bufferSize) return FieldOutcome::kTooLong;
     const std::string_view result = converter.convert({buffer, textLength}, fromCodePage, toCodePage);
-    if (result.size() + 1 > bufferSize) return kResultTooLong;
+    if (result.size() + 1 > bufferSize) return FieldOutcome::kTooLong;
     std::memmove(buffer, result.data(), result.size());
     buffer[result.size()] = '\0';
-    return 0;
+    return FieldOutcome::kConverted;
 }
 
-int convertStringCounted(CcsidConverter& converter, char* buffer, std::size_t bufferSize,
+FieldOutcome convertStringCounted(CcsidConverter& converter, char* buffer, std::size_t bufferSize,
                          std::size_t& resultLength, uint32_t fromCodePage, uint32_t toCodePage) {
     const std::size_t textLength = strnlen(buffer, bufferSize);
     if (textLength == bufferSize) {
         resultLength = bufferSize;
-        return kResultTooLong;
+        return FieldOutcome::kTooLong;
     }
     const std::string_view result = converter.convert({buffer, textLength}, fromCodePage, toCodePage);
     resultLength = result.size();
-    if (result.size() + 1 > bufferSize) return kResultTooLong;
+    if (result.size() + 1 > bufferSize) return FieldOutcome::kTooLong;
     std::memmove(buffer, result.data(), result.size());
-    return 0;
+    return FieldOutcome::kConverted;
 }
 
-int pureDbcsToEbcdic(CcsidConverter& converter, char* buffer, std::size_t length, uint32_t ccsid) {
+FieldOutcome pureDbcsToEbcdic(CcsidConverter& converter, char* buffer, std::size_t length, uint32_t ccsid) {
     const std::string_view result =
         converter.convert({buffer, length}, converter.workstationCodePage(), ccsid);
     if (result.size() == length + 2 && result.front() == kShiftOut && result.back() == kShiftIn) {
         std::memmove(buffer, result.data() + 1, length);
-        return 0;
+        return FieldOutcome::kConverted;
     }
-    if (length == 0 && result.empty()) return 0;
-    diag::errorLog().logMessage(118);
-    return kNotPureDbcs;
+    if (length == 0 && result.empty()) return FieldOutcome::kConverted;
+    diag::errorLog().logMessage(msg::kNotPureDbcsToEbcdic);
+    return FieldOutcome::kNotPureDbcs;
 }
 
-int pureDbcsFromEbcdic(CcsidConverter& converter, char* buffer, std::size_t length, uint32_t ccsid) {
+FieldOutcome pureDbcsFromEbcdic(CcsidConverter& converter, char* buffer, std::size_t length, uint32_t ccsid) {
     // The framed copy keeps its capacity from call to call.
     static auto* framed = new std::string();
     framed->assign(1, kShiftOut);
@@ -76,10 +77,10 @@ int pureDbcsFromEbcdic(CcsidConverter& converter, char* buffer, std::size_t leng
     const std::string_view result = converter.convert(*framed, ccsid, converter.workstationCodePage());
     if (result.size() == length) {
         std::memmove(buffer, result.data(), length);
-        return 0;
+        return FieldOutcome::kConverted;
     }
-    diag::errorLog().logMessage(119);
-    return kNotPureDbcs;
+    diag::errorLog().logMessage(msg::kNotPureDbcsFromEbcdic);
+    return FieldOutcome::kNotPureDbcs;
 }
 
 }  // namespace hlx

@@ -1,7 +1,8 @@
 #pragma once
 // Conversions of caller-owned buffers as the exported conversion functions
-// do them. Each returns the exported function's code (0, 7 or 11); failures
-// of the conversion itself raise the converter's exceptions.
+// do them. Each tells what it did (the exported function turns that into its
+// return code); failures of the conversion itself raise the converter's
+// exceptions.
 #include <cstddef>
 #include <cstdint>
 
@@ -9,34 +10,39 @@
 
 namespace hlx {
 
-inline constexpr int kResultTooLong = 7;
-inline constexpr int kNotPureDbcs = 11;
+enum class FieldOutcome {
+    kConverted,
+    kTooLong,      // the result does not fit: the buffer is unchanged
+    kNotPureDbcs,  // a pure double-byte conversion gave other characters
+};
 
 // A blank-padded field of `fieldLength` bytes: its text (up to a NUL, at
 // most the field) is converted and padded with `pad` to the field length;
-// 7 (field unchanged) when the result without trailing pads is still longer.
+// kTooLong (field unchanged) when the result without trailing pads is still
+// longer.
 // Writes exactly fieldLength bytes.
-int convertBlankPaddedField(CcsidConverter& converter, char* field, std::size_t fieldLength,
+FieldOutcome convertBlankPaddedField(CcsidConverter& converter, char* field, std::size_t fieldLength,
                             uint32_t fromCodePage, uint32_t toCodePage, char pad);
 
 // The NUL-terminated string in `buffer` (bufferSize bytes), converted in
-// place with its terminator; 7 (buffer unchanged) when the result and its
-// terminator do not fit, or the string has no terminator inside the buffer.
-int convertStringInPlace(CcsidConverter& converter, char* buffer, std::size_t bufferSize,
+// place with its terminator; kTooLong (buffer unchanged) when the result and
+// its terminator do not fit, or the string has no terminator inside the
+// buffer.
+FieldOutcome convertStringInPlace(CcsidConverter& converter, char* buffer, std::size_t bufferSize,
                          uint32_t fromCodePage, uint32_t toCodePage);
 
 // As convertStringInPlace, but the converted bytes are copied without a
 // terminator and their number is always stored in resultLength; 7 when
 // resultLength + 1 exceeds the buffer size. An unterminated string stores the
 // buffer size as the least length it needs.
-int convertStringCounted(CcsidConverter& converter, char* buffer, std::size_t bufferSize,
+FieldOutcome convertStringCounted(CcsidConverter& converter, char* buffer, std::size_t bufferSize,
                          std::size_t& resultLength, uint32_t fromCodePage, uint32_t toCodePage);
 
 // Pure double-byte strings of `length` bytes (no shift bytes) between the
-// workstation code page and a mixed EBCDIC CCSID; 11 (logged as message
-// 118/119) when the result is not the same characters framed by or stripped
+// workstation code page and a mixed EBCDIC CCSID; kNotPureDbcs (logged as
+// message 118/119) when the result is not the same characters framed by or stripped
 // of shift-out 0x0E and shift-in 0x0F.
-int pureDbcsToEbcdic(CcsidConverter& converter, char* buffer, std::size_t length, uint32_t ccsid);
-int pureDbcsFromEbcdic(CcsidConverter& converter, char* buffer, std::size_t length, uint32_t ccsid);
+FieldOutcome pureDbcsToEbcdic(CcsidConverter& converter, char* buffer, std::size_t length, uint32_t ccsid);
+FieldOutcome pureDbcsFromEbcdic(CcsidConverter& converter, char* buffer, std::size_t length, uint32_t ccsid);
 
 }  // namespace hlx

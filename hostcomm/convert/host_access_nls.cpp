@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "base/error_log.h"
 #include "convert/kept_libraries.h"
-#include "diag/error_log.h"
 #include "platform/dynamic_library.h"
 #include "platform/system_paths.h"
 #include "tkxnl.h"

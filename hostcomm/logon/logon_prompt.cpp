@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "diag/error_log.h"
+#include "base/error_log.h"
 #include "hlx4log9.h"
 #include "logon/resource_library.h"
 #include "platform/dynamic_library.h"

@@ -1,49 +1,19 @@
 #pragma once
-// The key of the password encodings: the substitution table of the old
-// scrambled form and the two fixed keys of the current form. It is a setting
-// of the profile, section kPasswordKeySection:
-//
-//   SubstitutionTable  190 hexadecimal digits: for each character code 32 to
-//                      126 in turn, the value 0 to 94 it is replaced by (less
-//                      32); the 95 values form a permutation
-//   FixedKeyA          16 hexadecimal digits (8 bytes; the first 7 are used)
-//   FixedKeyB          16 hexadecimal digits (8 bytes)
-//
-// A value that is missing uses the default; a malformed one uses the default
-// and logs a note naming the setting (never its value). The defaults are the
-// values every logon file so far was written with. quilexit reads the same
-// setting in the same way.
-#include <array>
-#include <cstdint>
-#include <functional>
-#include <optional>
-#include <string>
+// The run-time's password key: the setting of the profile read through the
+// password library (passwords/password_key.h).
+#include "passwords/password_key.h"
 
 namespace hlx::logon {
 
-inline constexpr const char* kPasswordKeySection = "Norvex\\Tessel Client Server for Halix\\Logon";
+using passwords::defaultPasswordKey;
+using passwords::kPasswordKeySection;
+using passwords::loadPasswordKey;
+using passwords::MalformedSettingNote;
+using passwords::PasswordKey;
+using passwords::SettingReader;
 
-struct PasswordKey {
-    // Indexed by character code 0 to 126; entries 0 to 31 are unused (0).
-    std::array<std::int32_t, 127> substitution{};
-    std::array<std::int32_t, 127> inverseSubstitution{};
-    std::array<std::uint8_t, 8> fixedKeyA{};
-    std::array<std::uint8_t, 8> fixedKeyB{};
-};
-
-// Reads a setting by name; nothing when it is not set.
-using SettingReader = std::function<std::optional<std::string>(const std::string& name)>;
-// Told the name of a setting that was malformed and replaced by its default.
-using MalformedSettingNote = std::function<void(const std::string& name)>;
-
-// The key from the given settings, defaults where they are missing or malformed.
-PasswordKey loadPasswordKey(const SettingReader& read, const MalformedSettingNote& note);
-
-// The default key.
-const PasswordKey& defaultPasswordKey();
-
-// The process's key: read from the profile on first use (malformed values
-// logged as message 701), then kept.
+// The process's key: read from the profile on first use (a malformed setting
+// logged as message 701 by its name), then kept.
 const PasswordKey& passwordKey();
 
 }  // namespace hlx::logon

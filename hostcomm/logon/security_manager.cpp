@@ -1,12 +1,13 @@
-#include "logon/security_manager.h"
+#include "hlx4wvc9_cpp.h"
 
 #include <algorithm>
 #include <new>
 
-#include "conversation/common_directory.h"
-#include "diag/error_log.h"
-#include "diag/exceptions.h"
-#include "diag/message_text.h"
+#include "base/common_directory.h"
+#include "base/error_log.h"
+#include "base/exceptions.h"
+#include "base/message_numbers.h"
+#include "base/message_text.h"
 #include "logon/logon_prompt.h"
 #include "logon/password_codec.h"
 #include "logon/resource_library.h"
@@ -60,7 +61,7 @@ std::string entryText(const SMelement& entry) {
             text += std::string(kContinuation) + "REMOTE_LOGON_PASSWORD(" + hlx::logon::newScramble(entry.password) +
                     ")\n";
         } catch (const hlx::WvccException&) {
-            errorLog().logMessage(703, {entry.remoteLocation});
+            errorLog().logMessage(hlx::msg::kPasswordTooLong, {entry.remoteLocation});
         }
     }
     text += std::string(kContinuation) + "REMOTE_LOCATION_NAME(" + oneLine(entry.remoteLocation) + ")\n";
@@ -85,8 +86,8 @@ std::string SecurityManager::locateInputFile() const { return hlx::locateCommonF
 
 void SecurityManager::readEntries() {
     if (loadInputFile() == 0) {
-        errorLog().logMessage(105);
-        errorLog().logMessage(104);
+        errorLog().logMessage(hlx::msg::kLogonFileNotRead);
+        errorLog().logMessage(hlx::msg::kConfigFileNotLoaded);
         error_ = true;
         return;
     }
@@ -106,17 +107,17 @@ void SecurityManager::readEntries() {
             }
         }
         if (!entry.isValid()) {
-            errorLog().logMessage(107);
+            errorLog().logMessage(hlx::msg::kLogonEntryIncomplete);
             continue;
         }
         if (find(entry.remoteLocation)) {
-            errorLog().logMessage(194, {entry.remoteLocation});
+            errorLog().logMessage(hlx::msg::kDuplicateLogonEntry, {entry.remoteLocation});
             continue;
         }
         try {
             working_.push_back(std::move(entry));
         } catch (const std::bad_alloc&) {
-            errorLog().logMessage(111);
+            errorLog().logMessage(hlx::msg::kLogonEntryNotStored);
             error_ = true;
             break;
         }
@@ -149,15 +150,15 @@ bool SecurityManager::storePromptedEntry(SMelement entry) {
         working_.push_back(std::move(entry));
         return true;
     } catch (const std::bad_alloc&) {
-        errorLog().logMessage(111);
-        errorLog().logMessage(112);
+        errorLog().logMessage(hlx::msg::kLogonEntryNotStored);
+        errorLog().logMessage(hlx::msg::kCredentialsNotKept);
         return false;
     }
 }
 
 void SecurityManager::cancelled() {
-    errorLog().logMessage(129);
-    HLX_RAISE(hlx::DdmSmgrLogonCancel(hlx::diag::messageText(129), 129));
+    errorLog().logMessage(hlx::msg::kLogonCancelled);
+    HLX_RAISE(hlx::DdmSmgrLogonCancel(hlx::diag::messageText(hlx::msg::kLogonCancelled), hlx::msg::kLogonCancelled));
 }
 
 void SecurityManager::RequestUidPwd(std::string remoteLocation, std::string& userId, std::string& password) {
@@ -187,8 +188,8 @@ void SecurityManager::RequestUidPwd(std::string remoteLocation, std::string& use
             SMelement replacement{remoteLocation, typedUser, typedPassword, prompt.text, false};
             *current = std::move(replacement);
         } else {
-            errorLog().logMessage(111);
-            errorLog().logMessage(112);
+            errorLog().logMessage(hlx::msg::kLogonEntryNotStored);
+            errorLog().logMessage(hlx::msg::kCredentialsNotKept);
         }
         return;
     }
@@ -212,7 +213,7 @@ void SecurityManager::retryRequestUidPwd(std::string remoteLocation, std::string
         text = it->text;
         working_.erase(it);
     } else {
-        errorLog().logMessage(182);
+        errorLog().logMessage(hlx::msg::kNoLogonEntry);
     }
     // The current credentials belong to this location from now on, so that
     // they are never answered to another one.
@@ -243,7 +244,7 @@ bool SecurityManager::save() {
     const int rc = hlx::platform::writeFileAtomically(path, content, true);
     content.assign(content.size(), '\0');
     if (rc != 0) {
-        errorLog().logMessage(702, {path, std::to_string(rc)});
+        errorLog().logMessage(hlx::msg::kLogonFileNotWritten, {path, std::to_string(rc)});
         return false;
     }
     return true;

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "logon/password_codec.h"
-#include "logon/security_manager.h"
+#include "hlx4wvc9_cpp.h"
 
 namespace codec = hlx::logon;
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "icu_code_pages.h"
+#include "icu_converter_cache.h"
 #include "platform/environment.h"
 #include "tkxnl.h"
 

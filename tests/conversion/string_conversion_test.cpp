@@ -4,7 +4,7 @@
 #include <string>
 
 #include "conversion_fixture.h"
-#include "icu_reference.h"
+#include "icu_text_conversion.h"
 #include "support/log_file.h"
 
 namespace hlx::test {

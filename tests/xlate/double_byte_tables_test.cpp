@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine_convert.h"
-#include "icu_reference.h"
+#include "icu_converter.h"
 
 namespace hlx::test {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "code_page_names.h"
 #include "engine_convert.h"
-#include "icu_reference.h"
+#include "icu_converter.h"
 
 namespace hlx::test {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/exceptions.h"
 #include "convert/code_page_rules.h"
-#include "convert/conversion_result.h"
+#include "convert/conversion_failure.h"
 #include "hostcomm/convert/fake_conversion_library.h"
-#include "diag/exceptions.h"
 #include "support/log_file.h"
 
 namespace hlx {

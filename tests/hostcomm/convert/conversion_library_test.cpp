@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "conversation/network_types.h"
-#include "diag/exceptions.h"
-#include "diag/message_text.h"
+#include "base/exceptions.h"
+#include "base/message_text.h"
+#include "base/network_types.h"
 #include "support/log_file.h"
 
 namespace hlx {

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "diag/exceptions.h"
-#include "diag/message_text.h"
+#include "base/exceptions.h"
+#include "base/message_text.h"
 #include "support/log_file.h"
 
 namespace hlx {

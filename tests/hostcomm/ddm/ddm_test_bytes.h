@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "ddm/ds_item.h"
+#include "ddm/codec/ds_item.h"
 
 namespace hlx::ddm::test {
 

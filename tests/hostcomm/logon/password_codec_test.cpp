@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "diag/exceptions.h"
+#include "base/exceptions.h"
 #include "logon/password_codec.h"
 #include "support/log_file.h"
 

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "logon/password_codec.h"
-#include "logon/security_manager.h"
+#include "hlx4wvc9_cpp.h"
 #include "support/run_program.h"
 #include "support/sandbox.h"
 

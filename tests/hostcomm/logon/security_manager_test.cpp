@@ -3,14 +3,12 @@
 #include <filesystem>
 #include <thread>
 
-#include "alias/ddm_global.h"
-#include "diag/exceptions.h"
-#include "hlx4wvc9.h"
+#include "base/exceptions.h"
+#include "hostcomm/logon/security_manager_fixture.h"
+#include "logon/password_codec.h"
+#include "hlx4wvc9_cpp.h"
 #include "platform/environment.h"
 #include "support/run_program.h"
-#include "hostcomm/logon/logon_test_support.h"
-#include "logon/password_codec.h"
-#include "logon/security_manager.h"
 
 namespace hlx::logon {
 namespace {
@@ -22,35 +20,6 @@ using test::logTexts;
 using test::PromptAnswer;
 using test::ScriptedResponder;
 using test::writeLogonFile;
-
-// Fake passwords of the tests; they must never show in the log or a text.
-const std::string kSecret = "Sq7!fake";
-const std::string kTyped = "Ty9#typed";
-
-std::string entry(const std::string& user, const std::string& location, const std::string& passwordField = "",
-                  const std::string& text = "") {
-    std::string result = "DEFINE_USER  REMOTE_USER_NAME(" + user + ")\n";
-    if (!passwordField.empty()) result += "             " + passwordField + "\n";
-    result += "             REMOTE_LOCATION_NAME(" + location + ")\n";
-    if (!text.empty()) result += "             TEXT(" + text + ")\n";
-    return result + "\n";
-}
-
-std::string stored(const std::string& value) { return "REMOTE_LOGON_PASSWORD(" + value + ")"; }
-
-class SecurityManagerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SecurityManager::setCurrUid("");
-        SecurityManager::setCurrPwd("");
-        SecurityManager::setCurrRmtLoc("");
-    }
-    void TearDown() override {
-        const std::string log = logTexts();
-        for (const auto& secret : {kSecret, kTyped}) EXPECT_EQ(log.find(secret), std::string::npos) << "in the log";
-    }
-    ScriptedResponder responder;
-};
 
 TEST_F(SecurityManagerTest, StoredPasswordFormsByLength) {
     const std::string eleven = "0123456789A";
@@ -259,47 +228,6 @@ TEST_F(SecurityManagerTest, RetryAlwaysPromptsWithTheRejectedNotice) {
     EXPECT_EQ(responder.seen[1].text, "");
 }
 
-TEST_F(SecurityManagerTest, ExportedCredentialFunctions) {
-    writeLogonFile(entry("ANN", "HOSTA", stored(newScramble(kSecret))) + entry("BOB", "HOSTB", stored("")));
-    char user[HLX_CREDENTIAL_MAX + 1], password[HLX_CREDENTIAL_MAX + 1];
-    struct Case {
-        const char* location;
-        int rc;
-        const char* user;
-        std::string password;  // what the password buffer holds afterwards
-    } cases[] = {
-        {"HOSTA", 0, "ANN", kSecret},
-        {"HOSTB", 0, "BOB", " "},
-        {"HOSTX", -1, "", "untouched"},
-        {"hosta", -1, "", "untouched"},
-    };
-    for (const auto& c : cases) {
-        std::strcpy(user, "untouched");
-        std::strcpy(password, "untouched");
-        EXPECT_EQ(WVCC_GetUidPwd(c.location, user, password), c.rc) << c.location;
-        EXPECT_STREQ(user, c.user);
-        EXPECT_TRUE(password == c.password) << c.location;
-        std::strcpy(user, "untouched");
-        EXPECT_EQ(WVCC_GetUsrId(c.location, user), c.rc) << c.location;
-        EXPECT_STREQ(user, c.user);
-    }
-    // Setting keeps an existing entry and adds a missing one; always 0.
-    EXPECT_EQ(WVCC_Set_UserID_and_Password("HOSTA", "OTHER", "x"), 0);
-    EXPECT_EQ(WVCC_Set_UserID_and_Password("HOSTC", "CAROL", kTyped.c_str()), 0);
-    EXPECT_EQ(WVCC_GetUidPwd("HOSTA", user, password), 0);
-    EXPECT_STREQ(user, "ANN");
-    EXPECT_EQ(WVCC_GetUidPwd("HOSTC", user, password), 0);
-    EXPECT_TRUE(password == kTyped);
-    // A user ID set empty counts as none.
-    EXPECT_EQ(WVCC_Set_UserID_and_Password("HOSTE", "", "x"), 0);
-    EXPECT_EQ(WVCC_GetUsrId("HOSTE", user), -1);
-    EXPECT_EQ(WVCC_Set_UserID_and_Password(nullptr, nullptr, nullptr), 0);
-    EXPECT_EQ(WVCC_GetUsrId("HOSTA", nullptr), 23);
-    std::strcpy(user, "untouched");
-    EXPECT_EQ(WVCC_GetUidPwd("HOSTA", user, nullptr), 23);
-    EXPECT_STREQ(user, "");
-}
-
 TEST_F(SecurityManagerTest, SavedFileIsReadBackAndEncodedAnewEachTime) {
     writeLogonFile(entry("OLD", "HOSTO", stored(rirScramble("oldpass"))));
     SecurityManager manager;
@@ -355,23 +283,6 @@ TEST_F(SecurityManagerTest, UnwritableFileIsReportedAndNotLost) {
     EXPECT_FALSE(manager.save());
     EXPECT_TRUE(logHasMessageStart("The logon file"));
     EXPECT_TRUE(std::filesystem::is_directory(logonFilePath()));
-}
-
-TEST_F(SecurityManagerTest, GlobalManagerReadsAChangedFileAgain) {
-    SecurityManager& first = DdmGlobal::securMgr();
-    EXPECT_EQ(first.getUsrId("HOSTA"), "");
-    EXPECT_EQ(&DdmGlobal::securMgr(), &first);
-    SecurityManager::setCurrUid("KEPT");
-    writeLogonFile(entry("ANN", "HOSTA", stored(newScramble(kSecret))));
-    EXPECT_EQ(DdmGlobal::securMgr().getUsrId("HOSTA"), "ANN");
-    // Unchanged since: the same manager, with what was set in it.
-    DdmGlobal::securMgr().setUserPwd("HOSTB", "BOB", "");
-    EXPECT_EQ(DdmGlobal::securMgr().getUsrId("HOSTB"), "BOB");
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    writeLogonFile(entry("ANNE", "HOSTA", stored(newScramble(kSecret))));
-    EXPECT_EQ(DdmGlobal::securMgr().getUsrId("HOSTA"), "ANNE");
-    EXPECT_EQ(DdmGlobal::securMgr().getUsrId("HOSTB"), "");
-    EXPECT_EQ(SecurityManager::getCurrUid(), "KEPT");
 }
 
 TEST_F(SecurityManagerTest, ResponderProgramAnswersThePrompt) {

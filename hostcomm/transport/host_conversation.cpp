@@ -1,0 +1,333 @@
+#include "transport/host_conversation.h"
+
+#include <cstring>
+#include <cstdio>
+
+#include "base/error_log.h"
+#include "base/exceptions.h"
+#include "base/message_numbers.h"
+#include "base/message_text.h"
+#include "base/network_types.h"
+#include "transport/active_conversation.h"
+#include "transport/desktop_message_box.h"
+#include "transport/sna_partners.h"
+#include "transport/transport_binding.h"
+
+namespace hlx {
+
+namespace {
+
+constexpr int kAppcMoreData = 21;
+constexpr int kAppcDeallocated = 12;
+constexpr int kAppcRejectedSense = 6;
+constexpr int kAppcNodeNotActive = 30;
+constexpr std::int32_t kMaxWaitMs = 600000;
+constexpr std::int32_t kReceiveFill = 2;
+
+// Strings of HLX4LOG9: the caption of the SNA messages and the "node not
+// active" text.
+constexpr int kSnaCaptionString = 5653;
+constexpr int kNodeNotActiveString = 5703;
+
+void logMessage(int number, std::initializer_list<std::string> substitutions = {}) {
+    diag::errorLog().logMessage(number, substitutions);
+}
+
+// The length field of `count` bytes at `bytes`, most significant first.
+std::uint32_t bigEndianLength(const unsigned char* bytes, std::uint32_t count) {
+    std::uint32_t value = 0;
+    for (std::uint32_t i = 0; i < count; ++i) value = (value << 8) | bytes[i];
+    return value;
+}
+
+std::string hex(std::uint32_t value) {
+    char text[9];
+    std::snprintf(text, sizeof text, "%08X", value);
+    return text;
+}
+
+}  // namespace
+
+HostConversation::HostConversation(const std::string& remoteLocation) {
+    usesTcp_ = networkTypes().isTcp(remoteLocation) == kNetworkTcp;
+    if (usesTcp_) {
+        tcpLibrary();
+    } else {
+        if (!transportBinding().appcLoaded) findSnaPartners(true);
+        appcLibrary();
+        perlisNodePresent_ = transportBinding().perlisNodePresent;
+    }
+    sendBuffer_ = obtainBuffer(kInitialBufferSize);
+    receiveBuffer_ = obtainBuffer(kInitialBufferSize);
+    if (!sendBuffer_ || !receiveBuffer_) {
+        releaseBuffer(receiveBuffer_);
+        releaseBuffer(sendBuffer_);
+        logMessage(msg::kNoConversationBuffer);
+        HLX_RAISE(WvccCommException(diag::messageText(msg::kNoConversationBuffer), kNoBuffer));
+    }
+}
+
+HostConversation::~HostConversation() {
+    releaseBuffer(receiveBuffer_);
+    releaseBuffer(sendBuffer_);
+}
+
+std::uint16_t HostConversation::datastreamCcsid() { return 0; }
+std::uint16_t HostConversation::jobCcsid() { return 0; }
+
+unsigned char* HostConversation::obtainBuffer(std::uint32_t size) const {
+    return usesTcp_ ? transportBinding().tcp.getBuffer(size) : transportBinding().appc.getBuffer(size);
+}
+
+void HostConversation::releaseBuffer(unsigned char* buffer) const {
+    if (!buffer) return;
+    if (usesTcp_)
+        transportBinding().tcp.freeBuffer(buffer);
+    else
+        transportBinding().appc.freeBuffer(buffer);
+}
+
+void HostConversation::logAppcCode(int code) const { logMessage(code + msg::kAppcReturnCodeBase); }
+
+// ---- APPC ------------------------------------------------------------------
+
+int HostConversation::initialise(const std::string& programName, const std::string& remoteLocation,
+                                 const std::string& thirdName, int option1, int option2, int option3,
+                                 const std::string& userId, const std::string& password) {
+    ActiveConversationScope active(this);
+    const AppcEntries& appc = transportBinding().appc;
+    const char* mode = perlisNodePresent_ ? "QPCSUPP" : "#INTER";
+    const int rc = appc.initConv(programName.c_str(), remoteLocation.c_str(), thirdName.c_str(), mode, option1,
+                                 option2, option3, userId.c_str(), password.c_str(), &conversationId_);
+    if (rc == 0) {
+        appc.setMaxWaitTime(conversationId_, kMaxWaitMs);
+        return 0;
+    }
+    logAppcCode(rc);
+    if (rc == kAppcNodeNotActive && perlisNodePresent_) {
+        showStringMessageBox(kSnaCaptionString, kNodeNotActiveString, remoteLocation);
+    } else if (rc == kAppcRejectedSense) {
+        std::uint32_t sense = 0;
+        const int senseRc = appc.getSenseData(conversationId_, &sense);
+        if (senseRc == 0)
+            logMessage(msg::kSnaSenseData, {hex(sense)});
+        else
+            logAppcCode(senseRc);
+    }
+    return rc;
+}
+
+int HostConversation::sendAppc(const OutgoingUnit& request) {
+    ActiveConversationScope active(this);
+    return send(request);
+}
+
+int HostConversation::send(const OutgoingUnit& request) {
+    const std::uint32_t length = request.wireLength();
+    if (length > sendBufferSize_) {
+        if (length > kMaxBufferSize) {
+            logMessage(msg::kRequestTooLong);
+            return kRequestTooLong;
+        }
+        releaseBuffer(sendBuffer_);
+        sendBuffer_ = obtainBuffer(length);
+        if (!sendBuffer_) {
+            // Keep the conversation usable: fall back to a buffer of the
+            // old size so later sends and the destructor stay sound.
+            sendBuffer_ = obtainBuffer(sendBufferSize_);
+            if (!sendBuffer_) sendBufferSize_ = 0;
+            logMessage(msg::kNoConversationBuffer);
+            return kNoBuffer;
+        }
+        sendBufferSize_ = length;
+    }
+    request.writeInto(sendBuffer_);
+    const int rc = usesTcp_ ? transportBinding().tcp.writeConv(conversationSocket_, sendBuffer_, length)
+                            : transportBinding().appc.writeConv(conversationId_, sendBuffer_, length);
+    if (rc != 0) {
+        if (usesTcp_)
+            logMessage(rc);
+        else
+            logAppcCode(rc);
+    }
+    return rc;
+}
+
+int HostConversation::growReceiveBuffer() {
+    if (receiveBufferSize_ >= kMaxBufferSize) {
+        logMessage(msg::kReplyTooLong, {std::to_string(kMaxBufferSize)});
+        receivedLength_ = 0;
+        consumedOffset_ = 0;
+        return kReplyTooLong;
+    }
+    const std::uint32_t increment = std::min(receiveBufferSize_, kMaxBufferSize - receiveBufferSize_);
+    const std::uint32_t newSize = receiveBufferSize_ + increment;
+    unsigned char* bigger = obtainBuffer(newSize);
+    if (!bigger) {
+        logMessage(msg::kNoConversationBuffer);
+        receivedLength_ = 0;
+        return kNoBuffer;
+    }
+    std::memcpy(bigger, receiveBuffer_, receivedLength_);
+    releaseBuffer(receiveBuffer_);
+    receiveBuffer_ = bigger;
+    receiveBufferSize_ = newSize;
+    return 0;
+}
+
+void HostConversation::decomposeReply(IncomingUnit& reply) {
+    try {
+        reply.readFrom(receiveBuffer_, receivedLength_, consumedOffset_);
+    } catch (...) {
+        consumedOffset_ = 0;
+        throw;
+    }
+    if (receivedLength_ == consumedOffset_) {
+        consumedOffset_ = 0;
+    } else if (receivedLength_ < consumedOffset_) {
+        logMessage(msg::kReplyShorterThanContents, {std::to_string(receivedLength_), std::to_string(consumedOffset_)});
+        consumedOffset_ = 0;
+    }
+}
+
+int HostConversation::receiveAppc(IncomingUnit& reply) {
+    ActiveConversationScope active(this);
+    int rc = receiveAppcOnce(reply);
+    if (rc != kAppcDeallocated) return rc;
+    logAppcCode(rc);
+    // The receive is repeated once; a second deallocation is the result.
+    ActiveConversationScope retry(this);
+    rc = receiveAppcOnce(reply);
+    if (rc == kAppcDeallocated) logAppcCode(rc);
+    return rc;
+}
+
+// One pass of the APPC receive; 12 (deallocated) is returned unlogged for the
+// caller's single retry.
+int HostConversation::receiveAppcOnce(IncomingUnit& reply) {
+    if (consumedOffset_ == 0) {
+        const AppcEntries& appc = transportBinding().appc;
+        std::uint32_t count = 0;
+        std::int32_t dataReceived = 0, statusReceived = 0;
+        receivedLength_ = 0;
+        int rc = appc.readConv(conversationId_, receiveBuffer_, receiveBufferSize_, kReceiveFill, &count,
+                               &dataReceived, &statusReceived);
+        receivedLength_ = std::min(count, receiveBufferSize_);
+        while (rc == kAppcMoreData) {
+            if (receivedLength_ == receiveBufferSize_) {
+                const int grown = growReceiveBuffer();
+                if (grown != 0) return grown;
+            }
+            const std::uint32_t free = receiveBufferSize_ - receivedLength_;
+            count = 0;
+            rc = appc.readConv(conversationId_, receiveBuffer_ + receivedLength_, free, kReceiveFill, &count,
+                               &dataReceived, &statusReceived);
+            receivedLength_ += std::min(count, free);
+        }
+        if (rc == kAppcDeallocated) {
+            receivedLength_ = 0;
+            return rc;
+        }
+        if (rc != 0) {
+            logAppcCode(rc);
+            receivedLength_ = 0;
+            return rc;
+        }
+    }
+    decomposeReply(reply);
+    return 0;
+}
+
+int HostConversation::sendReceiveAppc(const OutgoingUnit& request, IncomingUnit& reply) {
+    const int rc = sendAppc(request);
+    return rc != 0 ? rc : receiveAppc(reply);
+}
+
+int HostConversation::terminateAppc() {
+    ActiveConversationScope active(this);
+    const int rc = transportBinding().appc.termConv(conversationId_);
+    if (rc != 0) logAppcCode(rc);
+    return rc;
+}
+
+int HostConversation::setServiceSideInfo(const std::string& programName, const std::string& codeText) {
+    const AppcEntries& appc = transportBinding().appc;
+    int rc = appc.setServiceSideInfo(programName.c_str(), codeText.c_str());
+    if (rc == 28 && appc.startAppc() == 0) rc = appc.setServiceSideInfo(programName.c_str(), codeText.c_str());
+    return rc;
+}
+
+// ---- TCP/IP ----------------------------------------------------------------
+
+namespace {
+int loggedTcp(int rc) {
+    if (rc != 0) logMessage(rc);
+    return rc;
+}
+}  // namespace
+
+int HostConversation::connect(const std::string& hostName, std::uint16_t port) {
+    ActiveConversationScope active(this);
+    return loggedTcp(transportBinding().tcp.initConv(hostName.c_str(), &conversationSocket_, port));
+}
+
+int HostConversation::sendTcp(const OutgoingUnit& request) {
+    ActiveConversationScope active(this);
+    return send(request);
+}
+
+int HostConversation::receiveTcp(IncomingUnit& reply, LengthForm lengthForm) {
+    ActiveConversationScope active(this);
+    if (consumedOffset_ == 0) {
+        const TcpEntries& tcp = transportBinding().tcp;
+        const std::uint32_t lengthBytes = lengthForm == LengthForm::kTwoByte ? 2 : 4;
+        std::uint32_t count = 0;
+        receivedLength_ = 0;
+        int rc = tcp.readConv(conversationSocket_, receiveBuffer_, receiveBufferSize_, &count);
+        receivedLength_ = std::min(count, receiveBufferSize_);
+        // The expected total is known once its length field is complete.
+        auto expected = [&]() -> std::uint64_t {
+            if (receivedLength_ < lengthBytes) return receivedLength_ + 1;
+            return bigEndianLength(receiveBuffer_, lengthBytes);
+        };
+        while (rc == 0 && count > 0 && receivedLength_ < expected()) {
+            if (receivedLength_ == receiveBufferSize_) {
+                const int grown = growReceiveBuffer();
+                if (grown != 0) return grown;
+            }
+            const std::uint32_t free = receiveBufferSize_ - receivedLength_;
+            count = 0;
+            rc = tcp.readConv(conversationSocket_, receiveBuffer_ + receivedLength_, free, &count);
+            receivedLength_ += std::min(count, free);
+        }
+        if (rc != 0) {
+            receivedLength_ = 0;
+            return loggedTcp(rc);
+        }
+    }
+    decomposeReply(reply);
+    return 0;
+}
+
+int HostConversation::readyToAccept(const std::string& addressText, const std::string& portText) {
+    ActiveConversationScope active(this);
+    return loggedTcp(
+        transportBinding().tcp.readyToAcceptConv(addressText.c_str(), &listeningSocket_, portText.c_str()));
+}
+
+int HostConversation::accept() {
+    ActiveConversationScope active(this);
+    return loggedTcp(transportBinding().tcp.acceptConv(&listeningSocket_, &conversationSocket_));
+}
+
+int HostConversation::terminateTcp() {
+    ActiveConversationScope active(this);
+    return transportBinding().tcp.termConv(&conversationSocket_, &listeningSocket_);
+}
+
+int HostConversation::closeSockets() {
+    ActiveConversationScope active(this);
+    return transportBinding().tcp.closeSocket(&conversationSocket_, &listeningSocket_);
+}
+
+}  // namespace hlx

@@ -1,0 +1,108 @@
+#pragma once
+// One conversation with a host server program over TCP/IP or APPC, through
+// the conversation library of its transport (transport_binding.h). It sends
+// one unit at a time from its send buffer and hands the received bytes to one
+// incoming unit at a time (wire_units.h); bytes of a reply beyond the unit
+// taken stay buffered for the next receive. Every failure of the
+// library is logged as a numbered message (APPC: code + 133, TCP: the code)
+// and returned; only construction raises.
+//
+// Buffers start at 2048 bytes and grow on demand up to 32767: the send buffer
+// to the exact request length, the receive buffer by doubling. A request
+// longer than 32767 bytes returns 4 (message 137); a reply that does not fit
+// 32767 bytes returns kReplyTooLong (message 191).
+#include <cstdint>
+#include <string>
+
+#include "transport/wire_units.h"
+
+namespace hlx {
+
+// How a TCP receive finds the total length of a reply in its first bytes.
+enum class LengthForm : int {
+    kFourByte = 0,  // 4-byte big-endian length at offset 0 (host server datastream)
+    kTwoByte = 1,   // 2-byte big-endian length at offset 0 (DDM data stream structure)
+};
+
+class HostConversation {
+public:
+    static constexpr std::uint32_t kInitialBufferSize = 2048;
+    static constexpr std::uint32_t kMaxBufferSize = 32767;
+    static constexpr int kRequestTooLong = 4;  // message 137
+    static constexpr int kNoBuffer = 5;        // message 138
+    static constexpr int kReplyTooLong = 4;    // message 191
+
+    // Takes the transport from the network type of `remoteLocation`; before
+    // the first APPC conversation of the process it runs the SNA partner
+    // search (which starts the node when needed). Raises WvccCommException:
+    // 188 when the library cannot be loaded, 5 when no buffer is obtained.
+    explicit HostConversation(const std::string& remoteLocation);
+    // Returns both buffers to the library (receive buffer first). Does not
+    // end the conversation: owners terminate first.
+    virtual ~HostConversation();
+    HostConversation(const HostConversation&) = delete;
+    HostConversation& operator=(const HostConversation&) = delete;
+
+    // The DDM conversation answers 500 and the host job's CCSID; 0 here. The
+    // layer that decodes a reply passes them on to its decoder.
+    virtual std::uint16_t datastreamCcsid();
+    virtual std::uint16_t jobCcsid();
+
+    // ---- APPC. Each returns the library's code, 0 for success.
+    // Allocates the conversation (mode "QPCSUPP" with the SNA node software,
+    // else "#INTER") and sets the maximum wait to 600 s.
+    int initialise(const std::string& programName, const std::string& remoteLocation,
+                   const std::string& thirdName, int option1, int option2, int option3,
+                   const std::string& userId, const std::string& password);
+    int sendAppc(const OutgoingUnit& request);
+    int receiveAppc(IncomingUnit& reply);
+    int sendReceiveAppc(const OutgoingUnit& request, IncomingUnit& reply);
+    int terminateAppc();
+    // Side information for `programName`; starts APPC support once when the
+    // library answers 28.
+    int setServiceSideInfo(const std::string& programName, const std::string& codeText);
+
+    // ---- TCP/IP. Each returns the library's code, 0 for success.
+    int connect(const std::string& hostName, std::uint16_t port);
+    int sendTcp(const OutgoingUnit& request);
+    int receiveTcp(IncomingUnit& reply, LengthForm lengthForm);
+    int readyToAccept(const std::string& addressText, const std::string& portText);
+    int accept();
+    int terminateTcp();
+    int closeSockets();
+
+    bool usesTcp() const { return usesTcp_; }
+    bool perlisNodePresent() const { return perlisNodePresent_; }
+    std::uint32_t sendBufferSize() const { return sendBufferSize_; }
+    std::uint32_t receiveBufferSize() const { return receiveBufferSize_; }
+    std::uint32_t receivedLength() const { return receivedLength_; }
+    std::uint32_t consumedOffset() const { return consumedOffset_; }
+    std::int32_t conversationId() const { return conversationId_; }
+    std::int32_t conversationSocket() const { return conversationSocket_; }
+    std::int32_t listeningSocket() const { return listeningSocket_; }
+
+private:
+    int send(const OutgoingUnit& request);
+    int receiveAppcOnce(IncomingUnit& reply);
+    // Makes room in a full receive buffer: 0, kNoBuffer or kReplyTooLong.
+    int growReceiveBuffer();
+    // Has the reply read itself and settles the consumed offset.
+    void decomposeReply(IncomingUnit& reply);
+    void logAppcCode(int code) const;
+    unsigned char* obtainBuffer(std::uint32_t size) const;
+    void releaseBuffer(unsigned char* buffer) const;
+
+    unsigned char* sendBuffer_ = nullptr;
+    unsigned char* receiveBuffer_ = nullptr;
+    std::uint32_t sendBufferSize_ = kInitialBufferSize;
+    std::uint32_t receiveBufferSize_ = kInitialBufferSize;
+    std::uint32_t receivedLength_ = 0;
+    std::uint32_t consumedOffset_ = 0;
+    std::int32_t conversationId_ = 0;
+    std::int32_t listeningSocket_ = -1;
+    std::int32_t conversationSocket_ = -1;
+    bool usesTcp_ = false;
+    bool perlisNodePresent_ = false;
+};
+
+}  // namespace hlx

@@ -1,0 +1,82 @@
+#include "base/error_log.h"
+
+#include <gtest/gtest.h>
+
+#include <errno.h>  // program_invocation_short_name
+#include <filesystem>
+
+#include "base/exceptions.h"
+#include "base/message_text.h"
+#include "support/log_file.h"
+
+namespace hlx::diag {
+namespace {
+
+using test::errorLogLines;
+using test::logText;
+
+TEST(ErrorLog, FirstEntryBringsTheBeginBannerAndEndWritesTheEndBanner) {
+    ErrorLog& log = errorLog();
+    EXPECT_FALSE(std::filesystem::exists(test::errorLogPath()));
+    log.writeLine("x");
+    log.writeLine("two\nlines");
+    auto lines = errorLogLines();
+    ASSERT_EQ(lines.size(), 3u);
+    // The entry starts with the name of the program (this test program).
+    EXPECT_EQ(lines[0].rfind(std::string(program_invocation_short_name) + " ", 0), 0u) << lines[0];
+    EXPECT_EQ(logText(lines[0]), kBeginBanner);
+    EXPECT_EQ(logText(lines[1]), "x");
+    EXPECT_EQ(logText(lines[2]), "two lines");  // one entry is one line
+    log.end();
+    lines = errorLogLines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(logText(lines[3]), kEndBanner);
+}
+
+TEST(ErrorLog, EndWithoutEntriesWritesNothing) {
+    errorLog().end();
+    EXPECT_FALSE(std::filesystem::exists(test::errorLogPath()));
+}
+
+TEST(ErrorLog, UnwritableLogLosesTheEntryAndTriesTheBannerAgainLater) {
+    // The common directory is created on first use; make the log a folder.
+    std::filesystem::create_directories(test::errorLogPath());
+    errorLog().writeLine("lost");
+    std::filesystem::remove(test::errorLogPath());
+    errorLog().writeLine("kept");
+    auto lines = errorLogLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(logText(lines[0]), kBeginBanner);
+    EXPECT_EQ(logText(lines[1]), "kept");
+}
+
+TEST(ErrorLog, ExceptionsAreLoggedByLocation) {
+    WvccCommException withTwo("connection lost", 1054);
+    withTwo.addLocation(".\\CACONVRY", "connect()", 10).addLocation("ddm_session.cpp", "open()", 22);
+    errorLog().logException(withTwo);
+    errorLog().logException(DdmDownlevelHost("old host", 189));
+    auto lines = errorLogLines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(logText(lines[1]), messageText(124, {"WvccCommException", ".\\CACONVRY", "connect()", "10"}));
+    EXPECT_EQ(logText(lines[2]), messageText(125, {"WvccCommException", "ddm_session.cpp", "open()", "22"}));
+    EXPECT_EQ(logText(lines[3]), messageText(126, {"DdmDownlevelHost"}));
+    EXPECT_NE(logText(lines[1]).find("WvccCommException"), std::string::npos);
+    EXPECT_NE(logText(lines[1]).find("CACONVRY"), std::string::npos);
+}
+
+TEST(ErrorLog, DirectWriteGoesToTheSystemDriveWithoutBanners) {
+    writeDirectToSystemDriveLog(messageText(196, {}));
+    EXPECT_EQ(test::readFile(test::sandboxPath("c/FVDCERRS.LOG")), "'" + messageText(196, {}) + "' \n");
+    EXPECT_TRUE(errorLogLines().empty());
+}
+
+TEST(MessageText, SubstitutesInOrderAndNamesUnknownNumbers) {
+    EXPECT_NE(messageText(185, {"WVCR_Open(_UFCB_T*,U2,char*)"}).find("WVCR_Open(_UFCB_T*,U2,char*)"),
+              std::string::npos);
+    const std::string unknown = messageText(99999, {"a", "b"});
+    EXPECT_NE(unknown.find("99999"), std::string::npos);
+    EXPECT_NE(unknown.find("a, b"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hlx::diag

@@ -135,6 +135,7 @@ void AppcEndpoint::serveRoc(Connection& connection, const std::string& who, cons
     std::string why;
     HostJob job = startJob(host_.settings, host_.model, profile, "FVDCROCW");
     job.clientAddress = who.substr(5, who.rfind(':') - 5);
+    JobEnd jobEnd(host_.model, job);
     RocServer server(host_, job);
     int answered = 0;
     while (true) {

@@ -96,6 +96,7 @@ DdmSession::DdmSession(DdmHost& host, std::string who, std::optional<UserProfile
 
 DdmSession::~DdmSession() {
     ActiveJobs::instance().remove(job_.number);
+    JobEnd end(host_.model, job_);
     if (database_ && database_->changesPending()) log("connection ends with uncommitted changes: rolled back");
 }
 

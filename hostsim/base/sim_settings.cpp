@@ -50,7 +50,7 @@ std::string usageText() {
            "                [--remote-command-level N]\n"
            "                [--server-ccsid N] [--job-ccsid N] [--expire-user USER]...\n"
            "                [--drop-after N] [--idle-timeout SECONDS] [--max-connections N]\n"
-           "                [--product-library-listed yes|no]\n";
+           "                [--product-library-listed yes|no]\n"
            "                [--ddm-message ID:TYPE[:COMMAND]]...\n";
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -77,8 +78,8 @@ TEST(PasswordCodec, TimeAndTickMakeEveryEncodingDifferent) {
 
 TEST(PasswordCodec, DefaultKeyIsPinnedSoStoredFilesStayReadable) {
     // Values written by earlier builds must keep decoding: these texts were
-    // produced with the default key.
-    EXPECT_EQ(rirScramble("Abc 9~"), "dAO\\B!");
+    // produced with the default key. The blank stands for itself.
+    EXPECT_EQ(rirScramble("Abc 9~"), "dAO B!");
     const std::string stored =
         "84DD5E69332B35AFDAD1CAA13EB0C959BD9F04A7814131F22855062C74A9EC67E24B8DDD80667BA9FCDC60296FF3B7DF6B2D88F"
         "AC639B75C9ADD5B6F0C2F3AAD6A0ACAA13EB0C959BD9F04A7814131F22855062C74A9EC67E24B8DDD80667BA9FCDC60296FF3B7"
@@ -149,19 +150,31 @@ struct KeyCase {
 };
 
 TEST(PasswordKeySetting, ValuesAndFallbacks) {
-    std::string reversed;  // a valid permutation: 94, 93, ... 0
-    for (int v = 94; v >= 0; --v) {
+    // A valid permutation: 94, 93, ... 0, with blank, "(", ")" and "/" (the
+    // characters the file syntax gives a meaning to) swapped back to themselves.
+    std::vector<int> values;
+    for (int v = 94; v >= 0; --v) values.push_back(v);
+    for (const char c : {' ', '(', ')', '/'}) {
+        const int code = c - 32;
+        std::swap(values[code], *std::find(values.begin(), values.end(), code));
+    }
+    std::string reversed;
+    for (const int v : values) {
         char digits[3];
         std::snprintf(digits, sizeof digits, "%02x", v);
         reversed += digits;
     }
     std::string duplicate = reversed;
-    duplicate.replace(0, 2, "5D");  // 93 twice
+    duplicate.replace(2, 2, duplicate.substr(4, 2));  // the value of '"' twice
+    std::string movesBlank = reversed;  // blank and "!" trade places
+    std::swap(movesBlank[0], movesBlank[2]);
+    std::swap(movesBlank[1], movesBlank[3]);
     const KeyCase cases[] = {
         {"nothing set", std::nullopt, std::nullopt, std::nullopt, {}},
         {"all valid", reversed, "0011223344556677", "8899AABBCCDDEEFF", {}},
         {"duplicate value", duplicate, std::nullopt, std::nullopt, {"SubstitutionTable"}},
         {"value out of range", std::string(190, 'F'), std::nullopt, std::nullopt, {"SubstitutionTable"}},
+        {"blank not kept", movesBlank, std::nullopt, std::nullopt, {"SubstitutionTable"}},
         {"short key", std::nullopt, "0011", "XX99AABBCCDDEEFF", {"FixedKeyA", "FixedKeyB"}},
     };
     for (const auto& c : cases) {

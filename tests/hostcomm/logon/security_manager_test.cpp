@@ -33,7 +33,9 @@ TEST_F(SecurityManagerTest, StoredPasswordFormsByLength) {
         {"OLD1", stored(rirScramble("z")), "z", false},
         {"CURRENT", stored(newScramble(kSecret)), kSecret, false},
         {"CURRENT_LONG", stored(newScramble(kSecret) + "FFFF"), kSecret, false},
-        {"ELEVEN", stored(eleven), newDescramble(eleven), false},
+        // Eleven digits do not decode to a record as the encoder writes it:
+        // no stored password, so the prompt asks for it.
+        {"ELEVEN", stored(eleven), "", true},
         {"NONE", "", "", true},
     };
     std::string file;

@@ -89,7 +89,7 @@ TEST_F(ConversationLoopback, TcpRequestAndReplyInTwoPieces) {
     EXPECT_EQ(seen, request.bytes());
 }
 
-TEST_F(ConversationLoopback, TcpPeerClosingMidReplyEndsInTheMalformedReply) {
+TEST_F(ConversationLoopback, TcpPeerClosingMidReplyIsAConnectionLost) {
     const auto reply = replyBytes(300, 2);
     LoopbackPeer peer([&](int fd) { LoopbackPeer::writeAll(fd, {reply.begin(), reply.begin() + 120}); });
     enterHost("LOOPTCP", peer.port(), kDdmPort);
@@ -97,15 +97,11 @@ TEST_F(ConversationLoopback, TcpPeerClosingMidReplyEndsInTheMalformedReply) {
     HostConversation conversation("LOOPTCP");
     ASSERT_EQ(conversation.connect("LOOPTCP", kDdmPort), 0);
     TestReply received(2);
-    try {
-        conversation.receiveTcp(received, LengthForm::kTwoByte);
-        FAIL() << "a reply of 120 of 300 bytes was accepted";
-    } catch (const WvccCommException& e) {
-        EXPECT_EQ(e.errorId(), 175);
-    }
+    EXPECT_EQ(conversation.receiveTcp(received, LengthForm::kTwoByte), 1054);
+    EXPECT_EQ(received.decomposeCalls, 0);
     EXPECT_EQ(conversation.consumedOffset(), 0u);
-    EXPECT_EQ(conversation.receivedLength(), 120u);
-    EXPECT_TRUE(logged(175, {"120", "0"}));
+    EXPECT_TRUE(logged(1054));
+    EXPECT_FALSE(logged(175, {"120", "0"}));
     conversation.terminateTcp();
 }
 

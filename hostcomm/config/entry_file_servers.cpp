@@ -49,9 +49,11 @@ bool EntryFileServers::holdsEntryKeyword(const std::string& text) {
 }
 
 int EntryFileServers::loadInputFile() {
-    auto& log = hlx::diag::errorLog();
     loadIncomplete_ = false;
+    // The file is located before anything is logged: the first use of the
+    // common directory (its legacy copy) is for the file, not for the log.
     const std::string path = locateInputFile();
+    auto& log = hlx::diag::errorLog();
     if (path.empty()) {
         log.logMessage(hlx::msg::kNoConfigFilePath);
         log.logMessage(hlx::msg::kConfigFileNotLoaded);

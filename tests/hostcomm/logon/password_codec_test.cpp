@@ -19,6 +19,8 @@ std::string encodeAt(const std::string& clear, std::uint32_t time, std::uint32_t
     return convertToStr(record.data(), record.size());
 }
 
+std::string kMaxLengthPassword() { return std::string(128, 'M'); }
+
 std::string allPrintable() {
     std::string text;
     for (int c = 32; c <= 126; ++c) text.push_back(static_cast<char>(c));
@@ -141,6 +143,40 @@ TEST(PasswordCodec, OldFormSubstitutesTenPrintableCharactersAtMost) {
     const std::string odd = "\t\x7f\x80\xff";
     EXPECT_EQ(rirScramble(odd), odd);
     EXPECT_EQ(rirScramble(""), "");
+}
+
+// The characters the logon file's syntax gives a meaning to stand for
+// themselves, and no other printable character becomes one of them.
+TEST(PasswordCodec, OldFormKeepsTheFileSyntaxCharacters) {
+    EXPECT_EQ(rirScramble(" ()/"), " ()/");
+    for (char c = 33; c <= 126; ++c) {
+        if (std::string("()/").find(c) != std::string::npos) continue;
+        const std::string scrambled = rirScramble(std::string(1, c));
+        EXPECT_EQ(scrambled.find_first_of(" ()/"), std::string::npos) << c << " becomes " << scrambled;
+    }
+}
+
+// Only a record as the encoder writes it gives a stored password.
+TEST(PasswordCodec, CurrentFormIsReadOnlyFromAWellFormedRecord) {
+    EXPECT_EQ(readCurrentForm(newScramble(kMaxLengthPassword())), kMaxLengthPassword());
+    EXPECT_EQ(readCurrentForm(newScramble("")), "");
+    // A field of 129 characters without its terminating zero.
+    Record record{};
+    encodePasswordAt(std::string(128, 'q'), 7, 9, record.data());
+    const auto& key = passwordKey();
+    decodeBytes(key.fixedKeyA.data(), key.fixedKeyB.data(), record.data(), record.data(), kRecordLength);
+    std::uint8_t keyA[8] = {7, 0, 0, 0, 9, 0, 0, 0}, keyB[8] = {9, 0, 0, 0, 7, 0, 0, 0};
+    decodeBytes(keyA, keyB, record.data() + 8, record.data() + 8, kPasswordFieldLength);
+    Record filler = record;
+    record[8 + 128] = 'q';
+    filler[8 + 120] = 0;  // a zero inside, characters after it
+    for (Record* damaged : {&record, &filler}) {
+        encodeBytes(keyA, keyB, damaged->data() + 8, damaged->data() + 8, kPasswordFieldLength);
+        encodeBytes(key.fixedKeyA.data(), key.fixedKeyB.data(), damaged->data(), damaged->data(), kRecordLength);
+        EXPECT_FALSE(readCurrentForm(convertToStr(damaged->data(), kRecordLength)));
+    }
+    EXPECT_FALSE(readCurrentForm(std::string(274, '7')));
+    EXPECT_FALSE(readCurrentForm("0123456789A"));
 }
 
 struct KeyCase {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "base/exceptions.h"
@@ -101,17 +102,24 @@ TEST(PasswordCodec, ShortOrJunkTextsDecodeWithinBounds) {
     for (const auto& text : cases) EXPECT_LE(newDescramble(text).size(), kMaxPasswordLength);
 }
 
-TEST(PasswordCodec, FieldWithoutZeroByteIsCutAt128) {
+// The record of 128 'q' at time 7, tick 9 with its password field patched:
+// decoded, changed by `patch`, encoded again.
+Record patchedRecord(const std::function<void(std::uint8_t* field)>& patch) {
     Record record{};
     encodePasswordAt(std::string(128, 'q'), 7, 9, record.data());
-    // Turn the terminating zero into a character: decode, patch, encode again.
     const auto& key = passwordKey();
     decodeBytes(key.fixedKeyA.data(), key.fixedKeyB.data(), record.data(), record.data(), kRecordLength);
     std::uint8_t keyA[8] = {7, 0, 0, 0, 9, 0, 0, 0}, keyB[8] = {9, 0, 0, 0, 7, 0, 0, 0};
     decodeBytes(keyA, keyB, record.data() + 8, record.data() + 8, kPasswordFieldLength);
-    record[8 + 128] = 'q';
+    patch(record.data() + 8);
     encodeBytes(keyA, keyB, record.data() + 8, record.data() + 8, kPasswordFieldLength);
     encodeBytes(key.fixedKeyA.data(), key.fixedKeyB.data(), record.data(), record.data(), kRecordLength);
+    return record;
+}
+
+TEST(PasswordCodec, FieldWithoutZeroByteIsCutAt128) {
+    // Turn the terminating zero into a character.
+    const Record record = patchedRecord([](std::uint8_t* field) { field[128] = 'q'; });
     EXPECT_TRUE(decodePassword(record.data()) == std::string(128, 'q'));
 }
 
@@ -160,21 +168,12 @@ TEST(PasswordCodec, OldFormKeepsTheFileSyntaxCharacters) {
 TEST(PasswordCodec, CurrentFormIsReadOnlyFromAWellFormedRecord) {
     EXPECT_EQ(readCurrentForm(newScramble(kMaxLengthPassword())), kMaxLengthPassword());
     EXPECT_EQ(readCurrentForm(newScramble("")), "");
-    // A field of 129 characters without its terminating zero.
-    Record record{};
-    encodePasswordAt(std::string(128, 'q'), 7, 9, record.data());
-    const auto& key = passwordKey();
-    decodeBytes(key.fixedKeyA.data(), key.fixedKeyB.data(), record.data(), record.data(), kRecordLength);
-    std::uint8_t keyA[8] = {7, 0, 0, 0, 9, 0, 0, 0}, keyB[8] = {9, 0, 0, 0, 7, 0, 0, 0};
-    decodeBytes(keyA, keyB, record.data() + 8, record.data() + 8, kPasswordFieldLength);
-    Record filler = record;
-    record[8 + 128] = 'q';
-    filler[8 + 120] = 0;  // a zero inside, characters after it
-    for (Record* damaged : {&record, &filler}) {
-        encodeBytes(keyA, keyB, damaged->data() + 8, damaged->data() + 8, kPasswordFieldLength);
-        encodeBytes(key.fixedKeyA.data(), key.fixedKeyB.data(), damaged->data(), damaged->data(), kRecordLength);
+    // A field of 129 characters without its terminating zero, and one with
+    // characters after its zero.
+    const Record noZero = patchedRecord([](std::uint8_t* field) { field[128] = 'q'; });
+    const Record filler = patchedRecord([](std::uint8_t* field) { field[120] = 0; });
+    for (const Record* damaged : {&noZero, &filler})
         EXPECT_FALSE(readCurrentForm(convertToStr(damaged->data(), kRecordLength)));
-    }
     EXPECT_FALSE(readCurrentForm(std::string(274, '7')));
     EXPECT_FALSE(readCurrentForm("0123456789A"));
 }

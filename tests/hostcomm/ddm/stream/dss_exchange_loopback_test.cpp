@@ -236,7 +236,7 @@ protected:
     }
 };
 
-// Item: leftovers of a chain are moved to the front and topped up.
+// Leftovers of a chain are moved to the front and topped up.
 TEST_P(ReceivePath, ChainOf110And3010BytesInOneWrite) {
     const Bytes chain = cat({replyOfLength(1, 110, 'a', true), replyOfLength(1, 3010, 'b')});
     withPeer({{{{chain}}}}, [&](DssExchange& exchange) {
@@ -270,7 +270,7 @@ TEST_P(ReceivePath, RepliesSplitAnywhereAreReceivedWhole) {
     });
 }
 
-// Item: a continued DSS's LL 0xFFFF is read without its high bit.
+// A continued DSS's LL 0xFFFF is read without its high bit.
 TEST_P(ReceivePath, ReplyOf40000BytesInContinuationForm) {
     std::vector<Piece> pieces;
     for (Bytes& piece : continuedReply(1, 40000, 'e')) pieces.push_back({std::move(piece), 10});
@@ -282,22 +282,38 @@ TEST_P(ReceivePath, ReplyOf40000BytesInContinuationForm) {
     });
 }
 
-// Item: a reply to another request is refused and ends the conversation.
-TEST_P(ReceivePath, ReplyCarryingAnotherCorrelationIsRefused) {
-    withPeer({{{{replyOfLength(2, 110, 'f')}}}}, [&](DssExchange& exchange) {
-        DdmReplyList reply;
-        try {
-            exchangeOnce(exchange, reply);
-            ADD_FAILURE() << "a reply to request 2 was taken for request 1";
-        } catch (const DdmReplyNotCorrelated& e) {
-            EXPECT_EQ(e.errorId(), 707);
-        }
-        EXPECT_TRUE(logged(707, {"2", "1"}));
-        expectEnded(exchange);
-    });
+// A reply to another request (707) and a malformed reply (175) are refused
+// and end the conversation.
+TEST_P(ReceivePath, RefusedRepliesEndTheConversation) {
+    Bytes broken = replyOfLength(1, 110, 'i');
+    broken[2] = 0xD1;  // no 0xD0
+    struct Case {
+        const char* name;
+        Bytes reply;
+        int errorId;
+        std::initializer_list<std::string> logged;
+    };
+    const Case cases[] = {
+        {"a reply to request 2 for request 1", replyOfLength(2, 110, 'f'), 707, {"2", "1"}},
+        {"a DSS without 0xD0", broken, 175, {"110", "110"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        withPeer({{{{c.reply}}}}, [&](DssExchange& exchange) {
+            DdmReplyList reply;
+            try {
+                exchangeOnce(exchange, reply);
+                ADD_FAILURE() << "accepted";
+            } catch (const WvccCommException& e) {
+                EXPECT_EQ(e.errorId(), c.errorId);
+            }
+            EXPECT_TRUE(logged(c.errorId, c.logged));
+            expectEnded(exchange);
+        });
+    }
 }
 
-// Item: a receive abandoned at the deadline ends the conversation; the late
+// A receive abandoned at the deadline ends the conversation; the late
 // reply is never read as the next request's.
 TEST_P(ReceivePath, LateReplyIsNeverTakenForTheNextOne) {
     const Answer late{{{replyOfLength(1, 110, 'g'), kWaitMs + 700}}};
@@ -310,24 +326,7 @@ TEST_P(ReceivePath, LateReplyIsNeverTakenForTheNextOne) {
     });
 }
 
-// Item: a malformed reply (no 0xD0) is refused (175) and ends the conversation.
-TEST_P(ReceivePath, MalformedReplyEndsTheConversation) {
-    Bytes broken = replyOfLength(1, 110, 'i');
-    broken[2] = 0xD1;
-    withPeer({{{{broken}}}}, [&](DssExchange& exchange) {
-        DdmReplyList reply;
-        try {
-            exchangeOnce(exchange, reply);
-            ADD_FAILURE() << "a DSS without 0xD0 was accepted";
-        } catch (const DdmMalformedObject& e) {
-            EXPECT_EQ(e.errorId(), 175);
-        }
-        EXPECT_TRUE(logged(175, {"110", "110"}));
-        expectEnded(exchange);
-    });
-}
-
-// Item: the handler refuses a host message once the whole chain is in, so
+// The handler refuses a host message once the whole chain is in, so
 // the next request reads its own reply.
 TEST_P(ReceivePath, HandlerRefusalLeavesNothingOfTheReplyBehind) {
     diag::errorLog().setMessageHandler([](char*) { return 0; });
@@ -347,7 +346,7 @@ TEST_P(ReceivePath, HandlerRefusalLeavesNothingOfTheReplyBehind) {
     diag::errorLog().setMessageHandler(nullptr);
 }
 
-// Item: the receive wait is a deadline for the whole reply: a peer dripping
+// The receive wait is a deadline for the whole reply: a peer dripping
 // one byte every 100 ms (the reply would take 11 s) ends in the time-out.
 TEST_P(ReceivePath, DrippingPeerEndsInTheTimeOutWithinAboutTheWait) {
     Bytes whole = replyOfLength(1, 110, 'l');

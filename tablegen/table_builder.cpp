@@ -22,6 +22,11 @@ constexpr std::size_t kPairMap = 1286;
 constexpr std::uint8_t kNoIndex = 255;
 constexpr std::uint8_t kPassUnchanged = 254;
 constexpr std::uint16_t kNoSingleByte = 0xFFFF;  // a single-byte map entry no UCS-2 text holds
+// Header bytes of a table with a one-byte map: the byte written for a
+// character the target lacks, and the one source byte (0: none) that
+// converts to that byte as a character of its own.
+constexpr std::size_t kMarker = 4;
+constexpr std::size_t kMarkerSource = 5;
 
 void putLe16(std::vector<std::uint8_t>& t, std::size_t at, std::uint16_t v) {
     t[at] = static_cast<std::uint8_t>(v);
@@ -35,21 +40,39 @@ void putBe16(std::vector<std::uint8_t>& t, std::size_t at, std::uint16_t v) {
     t[at + 1] = static_cast<std::uint8_t>(v);
 }
 
+// Marks the one-byte map at `map` (256 entries, source byte to target byte):
+// the target's substitute is the marker of characters it lacks, and the
+// source byte holding the character the target keeps at the marker's place
+// (its own substitute control) converts to it without an error.
+void markSubstitutes(std::vector<std::uint8_t>& table, std::size_t map, IcuCodePage& from, IcuCodePage& to) {
+    const std::uint8_t marker = to.singleSubstitute();
+    const std::optional<char16_t> markerCharacter = to.decodeSingle(marker);
+    std::uint8_t markerSource = 0;
+    for (int b = 1; b < 256; ++b)
+        if (table[map + b] == marker && markerCharacter &&
+            from.decodeSingle(static_cast<std::uint8_t>(b)) == markerCharacter)
+            markerSource = static_cast<std::uint8_t>(b);
+    table[kMarker] = marker;
+    table[kMarkerSource] = markerSource;
+}
+
 // Single-byte to single-byte or UCS-2: what ICU makes of each byte, with
-// ICU's substitution where a byte has no mapping.
+// ICU's substitution where a byte has no mapping; in UCS-2 a byte the source
+// does not assign is U+FFFD, which the engine counts.
 std::vector<std::uint8_t> singleByteTable(IcuCodePage& from, IcuCodePage* to, bool toUcs2) {
     const std::size_t width = toUcs2 ? 2 : 1;
     std::vector<std::uint8_t> table(6 + 256 * width, 0);
     for (int b = 0; b < 256; ++b) {
-        const std::u16string text = from.decodeWithSubstitution({static_cast<std::uint8_t>(b)});
         if (toUcs2) {
-            const bool one = text.size() == 1 && (text[0] < 0xD800 || text[0] > 0xDFFF);
-            putBe16(table, 6 + 2 * b, one ? text[0] : 0xFFFD);
+            const std::optional<char16_t> c = from.decodeSingle(static_cast<std::uint8_t>(b));
+            putBe16(table, 6 + 2 * b, c ? *c : 0xFFFD);
         } else {
+            const std::u16string text = from.decodeWithSubstitution({static_cast<std::uint8_t>(b)});
             const std::vector<std::uint8_t> bytes = to->encodeWithSubstitution(text);
             table[6 + b] = bytes.size() == 1 ? bytes[0] : to->singleSubstitute();
         }
     }
+    if (!toUcs2) markSubstitutes(table, 6, from, *to);
     putLe32(table, 0, static_cast<std::uint32_t>(table.size()));
     return table;
 }
@@ -149,6 +172,7 @@ std::optional<std::vector<std::uint8_t>> doubleByteTable(IcuCodePage& from, Code
             table[kSingleMap + b] = out.length == 1 ? static_cast<std::uint8_t>(out.value) : to.singleSubstitute();
         }
     }
+    if (!fromUcs2 && !toUcs2) markSubstitutes(table, kSingleMap, from, to);
 
     // Pair map.
     for (std::size_t r = 0; r < rows.size(); ++r)

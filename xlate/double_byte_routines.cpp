@@ -76,8 +76,8 @@ RoutineResult convertWorkstationMixed(const DoubleByteCall& call, bool toUcs2) {
             const bool last = i + 1 == n;
             if (toUcs2) {
                 const std::uint8_t* entry = t.singleMap + 2 * src[i];
-                const std::uint16_t value = static_cast<std::uint16_t>((entry[0] << 8) | entry[1]);
-                if (value == t.substitute1 && !last) call.errors.add(i);
+                const std::uint16_t value = readBe16(entry);
+                if (value == kReplacementCharacter || (value == t.substitute1 && !last)) call.errors.add(i);
                 if (!out.put2(entry)) break;
             } else {
                 if (doubleByteMode) {
@@ -86,7 +86,7 @@ RoutineResult convertWorkstationMixed(const DoubleByteCall& call, bool toUcs2) {
                 }
                 const std::uint8_t converted = t.singleMap[src[i]];
                 const bool lastTargetByte = io.targetSize > 0 && out.position() == io.targetSize - 1;
-                if (converted == t.singleMap[0] && !last && !lastTargetByte) call.errors.add(i);
+                if (t.marker.isError(src[i], converted, last || lastTargetByte)) call.errors.add(i);
                 if (!out.put1(converted)) break;
             }
             ++i;
@@ -112,7 +112,7 @@ RoutineResult convertWorkstationMixed(const DoubleByteCall& call, bool toUcs2) {
         }
         i += 2;
     }
-    if (doubleByteMode && code == kConverted && (i >= n) ) out.put1(kShiftIn);
+    if (doubleByteMode && code == kConverted && i >= n) out.put1(kShiftIn);
     return finish(out, i, code, call.errors);
 }
 
@@ -135,8 +135,11 @@ RoutineResult convertEbcdicMixed(const DoubleByteCall& call, bool toUcs2) {
             const bool last = i + 1 == n;
             const bool lastTargetByte = out.space() == width;
             const std::uint8_t* entry = t.singleMap + width * src[i];
-            const bool likeZero = toUcs2 ? sameValue(entry, t.singleMap) : entry[0] == t.singleMap[0];
-            if (likeZero && !last && !lastTargetByte) call.errors.add(i);
+            const bool exempt = last || lastTargetByte;
+            const bool error = toUcs2 ? readBe16(entry) == kReplacementCharacter ||
+                                            (sameValue(entry, t.singleMap) && !exempt)
+                                      : t.marker.isError(src[i], entry[0], exempt);
+            if (error) call.errors.add(i);
             if (toUcs2)
                 out.put2(entry);
             else

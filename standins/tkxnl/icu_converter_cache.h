@@ -9,8 +9,8 @@ struct UConverter;
 namespace tkx {
 
 // The ICU converter name of a code page number: 1252 and the workstation
-// double-byte
-// and Unicode code pages by their Windows tables, every other one as "ibm-N".
+// double-byte and Unicode code pages by their Windows tables, every other one
+// as "ibm-N".
 std::string icuNameForCodePage(uint32_t codePage);
 
 // The converter of the code page, reset; nullptr when ICU has no table for it.

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "utf8_text.h"
+
 namespace hlx::xlate {
 namespace {
 
@@ -9,9 +11,16 @@ constexpr std::uint8_t kShiftOut = 0x0E;
 constexpr std::uint8_t kShiftIn = 0x0F;
 constexpr std::uint8_t kEbcdicSubstitute = 0x3F;
 constexpr std::uint16_t kSubstituteControl = 0x001A;
+constexpr std::size_t kShortText = 64;
 
 bool contains(const std::uint8_t* bytes, std::size_t n, std::uint8_t value) {
-    return n > 0 && std::memchr(bytes, value, n) != nullptr;
+    // A field or two: a plain look beats the call.
+    if (n <= kShortText) {
+        for (std::size_t k = 0; k < n; ++k)
+            if (bytes[k] == value) return true;
+        return false;
+    }
+    return std::memchr(bytes, value, n) != nullptr;
 }
 
 // Whether the slow pass over a converted text can find anything.
@@ -36,19 +45,40 @@ RoutineResult convertByteMap(const SingleByteView& view, const ConversionBuffers
     std::uint8_t* dst = io.target;
     const std::size_t n = io.sourceLength;
 
-    // The hot loop: a plain lookup.
-    std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        dst[i] = map[src[i]];
-        dst[i + 1] = map[src[i + 1]];
-        dst[i + 2] = map[src[i + 2]];
-        dst[i + 3] = map[src[i + 3]];
-    }
-    for (; i < n; ++i) dst[i] = map[src[i]];
-
-    // Errors are rare: look for them only when a suspect byte is there at all.
-    if (n == 0 || !mayHoldErrors(view, io, rules)) return {kConverted, static_cast<std::uint32_t>(n)};
     const SubstituteMarker& marker = view.marker;
+    bool suspect;
+    if (n <= kShortText) {
+        // A field: one pass that also watches for the marker.
+        const std::uint8_t markerValue = marker.value;
+        bool marked = false;
+        std::size_t i = 0;
+        for (; i + 2 <= n; i += 2) {
+            const std::uint8_t first = map[src[i]];
+            const std::uint8_t second = map[src[i + 1]];
+            dst[i] = first;
+            dst[i + 1] = second;
+            marked |= (first == markerValue) | (second == markerValue);
+        }
+        if (i < n) {
+            dst[i] = map[src[i]];
+            marked |= dst[i] == markerValue;
+        }
+        suspect = n > 0 && (marked || rules.sourceWasDoubleByte || rules.targetIsEbcdicMixed) &&
+                  mayHoldErrors(view, io, rules);
+    } else {
+        // The hot loop: a plain lookup. Errors are rare: look for them only
+        // when a suspect byte is there at all.
+        std::size_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            dst[i] = map[src[i]];
+            dst[i + 1] = map[src[i + 1]];
+            dst[i + 2] = map[src[i + 2]];
+            dst[i + 3] = map[src[i + 3]];
+        }
+        for (; i < n; ++i) dst[i] = map[src[i]];
+        suspect = mayHoldErrors(view, io, rules);
+    }
+    if (!suspect) return {kConverted, static_cast<std::uint32_t>(n)};
     const std::uint8_t sourceSubstitute = map[kEbcdicSubstitute];  // EBCDIC sources only
     const std::uint8_t targetSubstitute = marker.carried ? marker.value : kEbcdicSubstitute;
     bool inDoubleByte = false;
@@ -104,6 +134,40 @@ RoutineResult convertTwoByteToByte(const ReverseIndex& index, const ConversionBu
         }
     }
     return {errors.any() ? kSomeNotConverted : kConverted, static_cast<std::uint32_t>(characters)};
+}
+
+RoutineResult convertUtf8ToByte(const ReverseIndex& index, const ConversionBuffers& io, bool countAll,
+                                ErrorTally& errors) {
+    const std::uint8_t* src = io.source;
+    const std::size_t n = io.sourceLength;
+    std::size_t i = 0;
+    std::size_t o = 0;
+    bool overflow = false;
+    while (i < n) {
+        int byte;
+        std::size_t length = 1;
+        if (src[i] < 0x80) {
+            byte = index.byteOf(src[i]);
+        } else {
+            const utf8::Character c = utf8::decodeOne(src, n, i);
+            length = c.length;
+            byte = c.value > 0xFFFF ? -1 : index.byteOf(static_cast<std::uint16_t>(c.value));
+        }
+        if (byte < 0) {
+            errors.add(i);
+            byte = index.substitute();
+        }
+        if (o < io.targetSize) {
+            io.target[o] = static_cast<std::uint8_t>(byte);
+        } else {
+            overflow = true;
+            if (!countAll) break;
+        }
+        ++o;
+        i += length;
+    }
+    if (overflow) return {kBufferTooSmall, static_cast<std::uint32_t>(countAll ? o : io.targetSize)};
+    return {errors.any() ? kSomeNotConverted : kConverted, static_cast<std::uint32_t>(o)};
 }
 
 }  // namespace hlx::xlate

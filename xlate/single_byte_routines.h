@@ -56,4 +56,11 @@ private:
 // unconverted.
 RoutineResult convertTwoByteToByte(const ReverseIndex& index, const ConversionBuffers& io, ErrorTally& errors);
 
+// Each UTF-8 character to its byte, as convertTwoByteToByte (a malformed
+// sequence or a character beyond the BMP has none). Writes while the target
+// holds the bytes; after an overflow counting goes on when `countAll`, so
+// that the converted length tells the length the whole text needs.
+RoutineResult convertUtf8ToByte(const ReverseIndex& index, const ConversionBuffers& io, bool countAll,
+                                ErrorTally& errors);
+
 }  // namespace hlx::xlate

@@ -126,7 +126,13 @@ int TableConverter::prepareTable() {
 int TableConverter::prepareUtf8(bool fromUtf8) {
     pivot_ = std::make_unique<TableConverter>(cache_, ansiCodePage_);
     routine_ = fromUtf8 ? Routine::kFromUtf8 : Routine::kToUtf8;
-    return fromUtf8 ? pivot_->prepare(kUcs2CodePage, target_) : pivot_->prepare(source_, kUcs2CodePage);
+    const int code = fromUtf8 ? pivot_->prepare(kUcs2CodePage, target_) : pivot_->prepare(source_, kUcs2CodePage);
+    // To a single-byte code page in one pass, without the UCS-2 text between.
+    if (code == kConverted && pivot_->routine_ == Routine::kTwoByteToByte) {
+        routine_ = Routine::kUtf8ToByte;
+        reverseIndex_ = pivot_->reverseIndex_;
+    }
+    return code;
 }
 
 int TableConverter::convert(const ConversionBuffers& io, std::uint32_t* errorCount,
@@ -135,20 +141,13 @@ int TableConverter::convert(const ConversionBuffers& io, std::uint32_t* errorCou
     ErrorTally errors;
     std::uint32_t length = 0;
     int code;
-    if (routine_ == Routine::kCopy) {
-        if (io.targetSize < io.sourceLength) {
-            code = kBufferTooSmall;
-        } else {
-            if (io.sourceLength > 0) std::memcpy(io.target, io.source, io.sourceLength);
-            length = static_cast<std::uint32_t>(io.sourceLength);
-            code = kConverted;
-        }
-    } else if (!table_ && (routine_ == Routine::kByteMap || routine_ == Routine::kByteToTwoByte ||
-                           routine_ == Routine::kTwoByteToByte || routine_ == Routine::kDoubleByte)) {
-        logEngineMessage("Conversion table not found.");
-        code = kNoTableSetUp;
+    if (routine_ == Routine::kByteMap && !sourceWasDoubleByte_) {
+        // The common case of record fields, straight to the routine.
+        const RoutineResult result = convertByteMap(*singleByteView_, io, byteMapRules_, errors);
+        code = result.code;
+        length = result.convertedLength;
     } else {
-        code = runRoutine(io, countErrors, errors, length);
+        code = convertOther(io, countErrors, errors, length);
     }
     if (code == kBufferTooSmall) logEngineMessage(kBufferTooSmallText);
     if (countErrors) {
@@ -159,12 +158,26 @@ int TableConverter::convert(const ConversionBuffers& io, std::uint32_t* errorCou
     return code;
 }
 
+int TableConverter::convertOther(const ConversionBuffers& io, bool countErrors, ErrorTally& errors,
+                                 std::uint32_t& length) {
+    int code;
+    const bool tableRoutine = routine_ == Routine::kByteMap || routine_ == Routine::kByteToTwoByte ||
+                              routine_ == Routine::kTwoByteToByte || routine_ == Routine::kDoubleByte;
+    if (tableRoutine && !table_) {
+        logEngineMessage("Conversion table not found.");
+        code = kNoTableSetUp;
+    } else {
+        code = runRoutine(io, countErrors, errors, length);
+    }
+    return code;
+}
+
 int TableConverter::runRoutine(const ConversionBuffers& io, bool countErrors, ErrorTally& errors,
                                std::uint32_t& length) {
     RoutineResult result;
     switch (routine_) {
         case Routine::kCopy:
-            if (io.targetSize < io.sourceLength) return kBufferTooSmall;
+            if (io.targetSize < io.sourceLength) return kBufferTooSmall;  // converted length 0
             if (io.sourceLength > 0) std::memcpy(io.target, io.source, io.sourceLength);
             result = {kConverted, static_cast<std::uint32_t>(io.sourceLength)};
             break;
@@ -190,6 +203,7 @@ int TableConverter::runRoutine(const ConversionBuffers& io, bool countErrors, Er
             }
             break;
         }
+        case Routine::kUtf8ToByte: result = convertUtf8ToByte(*reverseIndex_, io, countErrors, errors); break;
         case Routine::kFromUtf8:
         case Routine::kUtf8ToUtf16: result = fromUtf8(io, countErrors, errors); break;
         case Routine::kToUtf8:

@@ -39,6 +39,7 @@ private:
         kByteToTwoByte,
         kTwoByteToByte,
         kDoubleByte,
+        kUtf8ToByte,    // UTF-8 to single-byte through the UCS-2 table's reverse index
         kFromUtf8,      // UTF-8 to UCS-2 units, then the pivot converter
         kToUtf8,        // the pivot converter into UCS-2 units, then UTF-8
         kUtf8ToUtf16,   // no table: the units themselves
@@ -50,6 +51,7 @@ private:
     int prepare(CodePage source, CodePage target);
     int prepareTable();
     int prepareUtf8(bool fromUtf8);
+    int convertOther(const ConversionBuffers& io, bool countErrors, ErrorTally& errors, std::uint32_t& length);
     int runRoutine(const ConversionBuffers& io, bool countErrors, ErrorTally& errors, std::uint32_t& length);
     RoutineResult fromUtf8(const ConversionBuffers& io, bool countErrors, ErrorTally& errors);
     RoutineResult toUtf8(const ConversionBuffers& io, bool countErrors, ErrorTally& errors);

@@ -4,17 +4,15 @@ namespace hlx::xlate::utf8 {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
-constexpr char32_t kMalformed = 0xFFFFFFFF;
 
-// One character of UTF-8 at source[i]: its value (kMalformed for a malformed
-// sequence) and the bytes it takes (a malformed sequence takes its longest
-// valid beginning, at least one byte).
-struct Step {
-    char32_t value;
-    std::size_t length;
-};
+void putUnit(std::uint8_t*& out, char32_t unit) {
+    *out++ = static_cast<std::uint8_t>(unit >> 8);
+    *out++ = static_cast<std::uint8_t>(unit);
+}
 
-Step next(const std::uint8_t* s, std::size_t n, std::size_t i) {
+}  // namespace
+
+Character decodeOne(const std::uint8_t* s, std::size_t n, std::size_t i) {
     const std::uint8_t lead = s[i];
     if (lead < 0x80) return {lead, 1};
     std::size_t length;
@@ -47,13 +45,6 @@ Step next(const std::uint8_t* s, std::size_t n, std::size_t i) {
     return {value, length};
 }
 
-void putUnit(std::uint8_t*& out, char32_t unit) {
-    *out++ = static_cast<std::uint8_t>(unit >> 8);
-    *out++ = static_cast<std::uint8_t>(unit);
-}
-
-}  // namespace
-
 void decode(const std::uint8_t* source, std::size_t n, bool surrogatePairs, std::vector<std::uint8_t>& units,
             ErrorTally* malformed) {
     // At most one unit (two bytes) per source byte.
@@ -65,7 +56,7 @@ void decode(const std::uint8_t* source, std::size_t n, bool surrogatePairs, std:
             putUnit(out, source[i++]);
             continue;
         }
-        const Step step = next(source, n, i);
+        const Character step = decodeOne(source, n, i);
         if (step.value == kMalformed) {
             if (malformed) malformed->add(i);
             putUnit(out, kReplacement);
@@ -89,7 +80,7 @@ std::size_t sourceOffsetOfUnit(const std::uint8_t* source, std::size_t n, bool s
     std::size_t i = 0;
     std::size_t units = 0;
     while (i < n) {
-        const Step step = next(source, n, i);
+        const Character step = decodeOne(source, n, i);
         units += surrogatePairs && step.value != kMalformed && step.value > 0xFFFF ? 2 : 1;
         if (units > unit) return i;
         i += step.length;

@@ -9,6 +9,17 @@
 
 namespace hlx::xlate::utf8 {
 
+// One character of UTF-8: its value, or kMalformed for a malformed sequence
+// (which takes its longest valid beginning, at least one byte), and the
+// bytes it takes.
+inline constexpr char32_t kMalformed = 0xFFFFFFFF;
+struct Character {
+    char32_t value;
+    std::size_t length;
+};
+// REQUIRES: i < n.
+Character decodeOne(const std::uint8_t* source, std::size_t n, std::size_t i);
+
 // Decodes `n` bytes of UTF-8 into big-endian code units (`units` is resized
 // to hold them). A malformed sequence (a stray or missing continuation byte,
 // an overlong form, a surrogate, a value beyond U+10FFFF) becomes one U+FFFD,

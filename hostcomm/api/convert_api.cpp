@@ -32,11 +32,15 @@ int codeOf(FieldOutcome outcome) {
     return WVCR_CONVERT_FAILED;
 }
 
+[[noreturn, gnu::cold, gnu::noinline]] void raiseInvalidLength(const char* what) {
+    HLX_RAISE(WvccException(std::string("Invalid ") + what + " passed to a conversion function.", 0));
+}
+
 // A caller's buffer and its length: a buffer is required unless the length is
-// 0, and no length is negative.
-std::size_t checkedLength(const void* buffer, int length, const char* what) {
-    if (length < 0 || (!buffer && length > 0))
-        HLX_RAISE(WvccException(std::string("Invalid ") + what + " passed to a conversion function.", 0));
+// 0, and no length is negative. (Every field goes through here: the raise is
+// kept out of the way.)
+inline std::size_t checkedLength(const void* buffer, int length, const char* what) {
+    if (length < 0 || (!buffer && length > 0)) raiseInvalidLength(what);
     return static_cast<std::size_t>(length);
 }
 

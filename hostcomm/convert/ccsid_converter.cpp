@@ -35,7 +35,11 @@ std::string_view CcsidConverter::convert(std::string_view source, uint32_t fromC
         work_.resize(needed);
     }
 
-    const CodePagePair pair = substituteCodePages({fromCodePage, toCodePage});
+    if (lastAsked_ != CodePagePair{fromCodePage, toCodePage}) {
+        lastAsked_ = {fromCodePage, toCodePage};
+        lastSubstituted_ = substituteCodePages(lastAsked_);
+    }
+    const CodePagePair pair = lastSubstituted_;
     ConversionCounts counts;
     const auto workSize = static_cast<uint32_t>(work_.size());
     const int rc = library_->convert(pair, source.data(), static_cast<uint32_t>(source.size()),
@@ -59,8 +63,7 @@ void CcsidConverter::convertCcsidToCcsid(std::string& text, uint32_t sourceCcsid
     text.assign(convert(text, sourceCcsid, targetCcsid));
 }
 
-const std::string& CcsidConverter::blankIn(uint32_t codePage) {
-    if (lastBlank_ && codePage == lastBlankCodePage_) return *lastBlank_;
+const std::string& CcsidConverter::findBlank(uint32_t codePage) {
     auto it = blanks_.find(codePage);
     if (it == blanks_.end()) {
         const std::string workstationBlank = unitWidth(workstationCodePage_) == 2 ? std::string("\0 ", 2) : " ";

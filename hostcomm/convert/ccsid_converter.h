@@ -36,7 +36,9 @@ public:
     // and kept; the EBCDIC blank when the conversion fails.
     // REQUIRES for a code page other than the workstation's: its conversion
     // from the workstation's is supported (so that asking logs nothing).
-    const std::string& blankIn(uint32_t codePage);
+    const std::string& blankIn(uint32_t codePage) {
+        return lastBlank_ && codePage == lastBlankCodePage_ ? *lastBlank_ : findBlank(codePage);
+    }
 
     // The workstation code page as a CCSID (930 -> 5026, 939 -> 5035).
     uint16_t workstationCcsid() const;
@@ -47,10 +49,14 @@ public:
     static constexpr std::size_t kInitialWorkBufferSize = 257;
 
 private:
+    const std::string& findBlank(uint32_t codePage);
+
     std::unique_ptr<ConversionLibrary> library_;
     uint32_t workstationCodePage_ = 0;
     std::vector<char> work_;  // grows, never shrinks
     std::string aliasedSource_;
+    CodePagePair lastAsked_{0, 0};  // the pair converted last and what the libraries were asked
+    CodePagePair lastSubstituted_{0, 0};
     std::unordered_map<uint32_t, std::string> blanks_;
     uint32_t lastBlankCodePage_ = 0;      // the code page asked last, at hand
     const std::string* lastBlank_ = nullptr;

@@ -25,10 +25,4 @@ uint32_t reportedCcsid(uint32_t codePage) {
     }
 }
 
-std::size_t unitWidth(uint32_t codePage) {
-    return codePage == 13488 || codePage == 61952 || codePage == 1200 ? 2 : 1;
-}
-
-std::size_t growthLimit(uint32_t codePage) { return codePage == 1208 ? 3 : 2; }
-
 }  // namespace hlx

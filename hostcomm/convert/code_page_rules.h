@@ -21,10 +21,12 @@ uint32_t reportedCcsid(uint32_t codePage);
 // Bytes of one code unit of a code page's text: 2 for UCS-2 and UTF-16
 // (13488, 61952, 1200; their strings end at a 0x0000 unit, their fields hold
 // whole units), 1 for every other code page.
-std::size_t unitWidth(uint32_t codePage);
+inline std::size_t unitWidth(uint32_t codePage) {
+    return codePage == 13488 || codePage == 61952 || codePage == 1200 ? 2 : 1;
+}
 
 // The longest text a conversion into `codePage` makes of one source byte:
 // 3 for UTF-8 (1208), else 2.
-std::size_t growthLimit(uint32_t codePage);
+inline std::size_t growthLimit(uint32_t codePage) { return codePage == 1208 ? 3 : 2; }
 
 }  // namespace hlx

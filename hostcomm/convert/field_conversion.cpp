@@ -1,5 +1,6 @@
 #include "convert/field_conversion.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -18,7 +19,18 @@ constexpr char kShiftIn = 0x0F;
 // bytes, looking at most at `limit` bytes (whole units); `limit` rounded down
 // to whole units when there is none.
 std::size_t textLength(const char* buffer, std::size_t limit, std::size_t width) {
-    if (width == 1) return strnlen(buffer, limit);
+    if (width == 1) {
+        if (limit > 32) return strnlen(buffer, limit);
+        // A record field: eight bytes at a time, no call.
+        std::size_t k = 0;
+        for (; k + 8 <= limit; k += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, buffer + k, 8);
+            if (((word - 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL) != 0) break;
+        }
+        while (k < limit && buffer[k] != 0) ++k;
+        return k;
+    }
     std::size_t k = 0;
     for (; k + 2 <= limit; k += 2)
         if (buffer[k] == 0 && buffer[k + 1] == 0) return k;
@@ -33,10 +45,23 @@ bool terminated(const char* buffer, std::size_t size, std::size_t width, std::si
 // Writes `count` bytes of the repeated pad at `out`.
 void fillWithPad(char* out, std::size_t count, const std::string& pad) {
     if (pad.size() == 1) {
-        std::memset(out, pad[0], count);
+        if (count > 32) {
+            std::memset(out, pad[0], count);
+            return;
+        }
+        for (std::size_t k = 0; k < count; ++k) out[k] = pad[0];  // a field: no call
         return;
     }
     for (std::size_t k = 0; k < count; ++k) out[k] = pad[k % pad.size()];
+}
+
+// memcpy for a field's few bytes without the call.
+void copyBytes(char* to, const char* from, std::size_t count) {
+    if (count > 32) {
+        std::memcpy(to, from, count);
+        return;
+    }
+    for (std::size_t k = 0; k < count; ++k) to[k] = from[k];
 }
 
 }  // namespace
@@ -57,7 +82,8 @@ FieldOutcome convertBlankPaddedField(CcsidConverter& converter, char* field, std
             kept -= pad.size();
         if (kept > fieldLength) return FieldOutcome::kTooLong;
     }
-    std::memmove(field, result.data(), kept);  // equal code pages give the field itself
+    // The result lies in the work buffer, or (equal code pages) is the field itself.
+    if (result.data() != field) copyBytes(field, result.data(), kept);
     fillWithPad(field + kept, fieldLength - kept, pad);
     return FieldOutcome::kConverted;
 }

@@ -85,6 +85,17 @@ TEST_P(Utf8Workstation, ShortFieldsArePaddedWithEachSidesBlank) {
     EXPECT_EQ(field, kJapanese + "   #");
 }
 
+// A double-byte character takes three bytes of UTF-8 and two of the host:
+// the in-place pure double-byte forms cannot hold the other length.
+TEST_P(Utf8Workstation, PureDoubleByteFunctionsNeedEqualLengths) {
+    std::string text = kJapanese;
+    EXPECT_EQ(WVCR_Ascii_Pure_DBCS_To_Ebcdic_Ccsid(text.data(), 9, 930), WVCR_CONVERT_NOT_PURE_DBCS);
+    EXPECT_EQ(text, kJapanese);
+    std::string host = "\x45\x62\x45\x66"s;
+    EXPECT_EQ(WVCR_Ascii_Pure_DBCS_From_Ebcdic_Ccsid(host.data(), 4, 930), WVCR_CONVERT_NOT_PURE_DBCS);
+    EXPECT_EQ(host, "\x45\x62\x45\x66"s);
+}
+
 HLX_WITH_BOTH_LIBRARIES(Utf8Workstation);
 
 }  // namespace

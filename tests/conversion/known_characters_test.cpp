@@ -44,7 +44,10 @@ std::vector<Known> windows1252() {
     std::vector<Known> rows;
     const std::vector<std::uint32_t> euroHosts = {1140, 1141, 1142, 1143, 1144, 1145, 1146, 1147, 1148, 1149};
     Known euro{"euro sign", u'\u20AC', {{1252, {0x80}}}, {}};
-    for (std::uint32_t host : euroHosts) euro.host.push_back({host, {host == 1142 || host == 1143 ? std::uint8_t{0x5A} : std::uint8_t{0x9F}}});
+    for (std::uint32_t host : euroHosts) {
+        const std::uint8_t place = host == 1142 || host == 1143 ? 0x5A : 0x9F;
+        euro.host.push_back({host, {place}});
+    }
     rows.push_back(euro);
     const struct {
         std::uint8_t byte;

@@ -59,7 +59,8 @@ TEST(SingleByteTables, EveryByteConvertsAndRoundTripsAsIcu) {
         std::uint32_t lacking = 0;
         std::uint32_t firstLacking = 0;
         for (std::size_t i = 0; i < source.size(); ++i)
-            if (!icuConverts(icuFrom, icuTo, source[i]) && lacking++ == 0) firstLacking = static_cast<std::uint32_t>(i);
+            if (!icuConverts(icuFrom, icuTo, source[i]) && lacking++ == 0)
+                firstLacking = static_cast<std::uint32_t>(i);
         const EngineResult there = engineConvert(from, to, source);
         EXPECT_EQ(there.code, lacking ? 6107 : 0);
         EXPECT_EQ(there.errors, lacking);

@@ -11,7 +11,7 @@
 
 namespace hlx::test {
 
-inline constexpr const char* kIcu1252 = "ibm-1252_P100-2000";
+inline constexpr const char* kIcu1252 = "ibm-5348_P100-1997";  // Windows 1252
 inline constexpr const char* kIcu37 = "ibm-37_P100-1995";
 
 class NlsConversionTest : public ::testing::Test {

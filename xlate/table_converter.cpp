@@ -146,8 +146,12 @@ int TableConverter::convert(const ConversionBuffers& io, std::uint32_t* errorCou
         const RoutineResult result = convertByteMap(*singleByteView_, io, byteMapRules_, errors);
         code = result.code;
         length = result.convertedLength;
+    } else if (!table_ && (routine_ == Routine::kByteMap || routine_ == Routine::kByteToTwoByte ||
+                           routine_ == Routine::kTwoByteToByte || routine_ == Routine::kDoubleByte)) {
+        logEngineMessage("Conversion table not found.");
+        code = kNoTableSetUp;
     } else {
-        code = convertOther(io, countErrors, errors, length);
+        code = runRoutine(io, countErrors, errors, length);
     }
     if (code == kBufferTooSmall) logEngineMessage(kBufferTooSmallText);
     if (countErrors) {
@@ -155,20 +159,6 @@ int TableConverter::convert(const ConversionBuffers& io, std::uint32_t* errorCou
         *firstErrorPosition = errors.firstPosition;
     }
     if (convertedLength) *convertedLength = length;
-    return code;
-}
-
-int TableConverter::convertOther(const ConversionBuffers& io, bool countErrors, ErrorTally& errors,
-                                 std::uint32_t& length) {
-    int code;
-    const bool tableRoutine = routine_ == Routine::kByteMap || routine_ == Routine::kByteToTwoByte ||
-                              routine_ == Routine::kTwoByteToByte || routine_ == Routine::kDoubleByte;
-    if (tableRoutine && !table_) {
-        logEngineMessage("Conversion table not found.");
-        code = kNoTableSetUp;
-    } else {
-        code = runRoutine(io, countErrors, errors, length);
-    }
     return code;
 }
 

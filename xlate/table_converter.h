@@ -51,7 +51,6 @@ private:
     int prepare(CodePage source, CodePage target);
     int prepareTable();
     int prepareUtf8(bool fromUtf8);
-    int convertOther(const ConversionBuffers& io, bool countErrors, ErrorTally& errors, std::uint32_t& length);
     int runRoutine(const ConversionBuffers& io, bool countErrors, ErrorTally& errors, std::uint32_t& length);
     RoutineResult fromUtf8(const ConversionBuffers& io, bool countErrors, ErrorTally& errors);
     RoutineResult toUtf8(const ConversionBuffers& io, bool countErrors, ErrorTally& errors);

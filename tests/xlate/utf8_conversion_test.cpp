@@ -48,7 +48,9 @@ TEST(Utf8Conversion, CharactersAndMalformedText) {
         EXPECT_EQ(r.code, c.code);
         EXPECT_EQ(r.output, c.output);
         EXPECT_EQ(r.errors, c.errors);
-        if (c.errors > 0) EXPECT_EQ(r.firstError, c.firstError);
+        if (c.errors > 0) {
+            EXPECT_EQ(r.firstError, c.firstError);
+        }
     }
 }
 

@@ -106,9 +106,9 @@ PasswordChange changeExpiredPassword(HostConversation& conversation, const std::
         keepChecked = typed.keep;
         // The user ID and the old password as they signed on (upper case);
         // the new password as typed: the host keeps its token's upper-case form.
-        const std::string userId = hostField(credentials.userId, true);
-        std::string oldPassword = hostField(credentials.password, true);
-        std::string newPassword = hostField(typed.newPassword, false);
+        const std::string userId = credentialField(credentials.userId, true);
+        std::string oldPassword = credentialField(credentials.password, true);
+        std::string newPassword = credentialField(typed.newPassword, false);
         SeedPair seeds;
         seeds.client = newClientSeed();
         HostServerReply attributes(kSignonServer);

@@ -7,6 +7,7 @@
 #include "convert/ccsid_converter.h"
 #include "hlx4wvc9_cpp.h"
 #include "hostconn/connection_error.h"
+#include "hostconn/host_fields.h"
 #include "hostconn/host_servers.h"
 #include "hostconn/password_change.h"
 #include "hostconn/remote_command_datastream.h"
@@ -54,21 +55,6 @@ std::string languageVersion(std::uint16_t workstationCcsid) {
     std::string ebcdic;
     for (const char* d = digits; *d; ++d) ebcdic += static_cast<char>(0xF0 + (*d - '0'));
     return ebcdic;
-}
-
-// A blank-padded field of `width` characters in `ccsid`.
-std::string hostText(const std::string& text, std::size_t width, std::uint16_t ccsid) {
-    std::string field = text;
-    field.resize(width, ' ');
-    ccsidConverter().convertToCcsid(field, ccsid);
-    field.resize(width, '\x40');
-    return field;
-}
-
-std::string bigEndian(std::uint32_t value) {
-    std::string bytes(4, '\0');
-    for (int i = 3; i >= 0; --i, value >>= 8) bytes[static_cast<std::size_t>(i)] = static_cast<char>(value & 0xFF);
-    return bytes;
 }
 
 }  // namespace
@@ -172,13 +158,13 @@ int TcpHostConnection::queryJobCcsid() {
     const std::uint16_t ccsid = serverCcsid_;
     const std::vector<CallParameter> parameters = {
         {kJobInfoLength, kUsageOutput, ""},
-        {4, kUsageInput, bigEndian(kJobInfoLength)},
-        {8, kUsageInput, hostText("JOBI0400", 8, ccsid)},
-        {26, kUsageInput, hostText("*", 26, ccsid)},
-        {16, kUsageInput, hostText("", 16, ccsid)},
+        {4, kUsageInput, bigEndian32(kJobInfoLength)},
+        {8, kUsageInput, hostField("JOBI0400", 8, ccsid)},
+        {26, kUsageInput, hostField("*", 26, ccsid)},
+        {16, kUsageInput, hostField("", 16, ccsid)},
     };
     HostServerReply reply(kRemoteCommandServer);
-    if (exchange(programCallRequest(hostText("QUSRJOBI", 10, ccsid), hostText("QSYS", 10, ccsid), parameters), reply) != 0)
+    if (exchange(programCallRequest(hostField("QUSRJOBI", 10, ccsid), hostField("QSYS", 10, ccsid), parameters), reply) != 0)
         return 1;
     const RemoteCommandReply call = readRemoteCommandReply(reply);
     if (call.returnCode != 0) {

@@ -1,9 +1,7 @@
 #include "hostconn/wire_credentials.h"
 
-#include <algorithm>
-
-#include "convert/ccsid_converter.h"
 #include "hlx4wvc9_cpp.h"
+#include "hostconn/host_fields.h"
 #include "hostconn/password_substitute.h"
 #include "logon/process_security_manager.h"
 #include "platform/shared_memory.h"
@@ -44,25 +42,18 @@ Credentials obtainCredentials(const std::string& remoteLocation, bool sharedMemo
     return credentials;
 }
 
-std::string hostField(const std::string& text, bool upperCase) {
-    std::string field = text + std::string(kFieldLength, ' ');
-    field.resize(kFieldLength);
-    if (upperCase)
-        std::transform(field.begin(), field.end(), field.begin(),
-                       [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
-    ccsidConverter().convertToCcsid(field, kWireCcsid);
-    field.resize(kFieldLength, '\x40');
-    return field;
+std::string credentialField(const std::string& text, bool upperCase) {
+    return hostField(text, kFieldLength, kWireCcsid, upperCase);
 }
 
 WireCredentials wireCredentials(const Credentials& credentials) {
     std::string currentUser = SecurityManager::getCurrUid();
     std::string currentPassword = SecurityManager::getCurrPwd();
     WireCredentials wire;
-    wire.userId = hostField(!currentUser.empty() && currentUser != credentials.userId ? currentUser
+    wire.userId = credentialField(!currentUser.empty() && currentUser != credentials.userId ? currentUser
                                                                                        : credentials.userId,
                             true);
-    wire.password = hostField(!currentPassword.empty() && currentPassword != credentials.password
+    wire.password = credentialField(!currentPassword.empty() && currentPassword != credentials.password
                                   ? currentPassword
                                   : credentials.password,
                               true);

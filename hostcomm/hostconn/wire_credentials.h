@@ -30,9 +30,9 @@ struct WireCredentials {
 // which reads the logon file or prompts (DdmSmgrLogonCancel on Cancel).
 Credentials obtainCredentials(const std::string& remoteLocation, bool sharedMemoryFirst);
 
-// The text blank-padded to 10 characters, cut to 10, upper-cased when asked
-// (letters a-z), converted to CCSID 500 through the conversion service.
-std::string hostField(const std::string& text, bool upperCase);
+// A user ID or password as it goes on the wire: blank-padded to 10
+// characters, cut to 10, upper-cased when asked (letters a-z), in CCSID 500.
+std::string credentialField(const std::string& text, bool upperCase);
 
 // The credentials for the wire, upper-cased. The security manager's current
 // user ID and password win over the given ones when they are set and

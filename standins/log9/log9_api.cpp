@@ -51,13 +51,13 @@ std::optional<PromptAnswer> askCallback(const Hlx4Log9Request& request) {
         return answer;
     }
     const bool change = request.dialog == HLX4LOG9_CHANGE_PASSWORD_DIALOG;
-    const int cancel = change ? HLX4LOG9_CHANGE_CANCEL : HLX4LOG9_CANCEL;
+    const int cancel = change ? static_cast<int>(HLX4LOG9_CHANGE_CANCEL) : static_cast<int>(HLX4LOG9_CANCEL);
     constexpr int kSize = HLX4LOG9_FIELD_MAX + 1;
     std::vector<char> userId(kSize, '\0'), password(kSize, '\0');
     answer.result = installed.callback(installed.context, &request, userId.data(), kSize, password.data(), kSize);
     userId.back() = password.back() = '\0';
     if (answer.result != cancel) {
-        answer.result = change ? HLX4LOG9_CHANGE_OK : HLX4LOG9_OK;
+        answer.result = change ? static_cast<int>(HLX4LOG9_CHANGE_OK) : static_cast<int>(HLX4LOG9_OK);
         answer.userId = userId.data();
         answer.password = password.data();
         if (change) answer.keep = request.change->keep != 0;

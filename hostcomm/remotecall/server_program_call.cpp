@@ -11,6 +11,7 @@
 #include "hostconn/tcp_connection_table.h"
 #include "remotecall/host_calls.h"
 #include "remotecall/host_message_delivery.h"
+#include "remotecall/output_parameters.h"
 #include "remotecall/parameter_descriptor.h"
 #include "remotecall/roc_conversation.h"
 #include "remotecall/roc_request.h"
@@ -28,14 +29,6 @@ constexpr int kMostRetries = 3;
 constexpr std::uint32_t kSnaRecordSize = 512;
 constexpr std::uint32_t kSnaRequestOverhead = 54;
 
-// A call refused before or after the exchange because its parameters or
-// the reply do not fit what the caller described: logged, then raised (3).
-[[noreturn]] void refuse(const std::string& program, const std::string& why) {
-    const std::string text = "The call of program " + program + " was refused: " + why;
-    diag::errorLog().writeLine(text);
-    HLX_RAISE(WvccException(text, 3));
-}
-
 // Library and program of "LIBRARY/PROGRAM" or "PROGRAM" (library *LIBL).
 std::pair<std::string, std::string> splitProgramName(const std::string& name) {
     const auto slash = name.find('/');
@@ -49,9 +42,9 @@ std::vector<CallParameter> callParameters(const std::string& program, const Para
     for (std::size_t i = 0; i < descriptor.count(); ++i) {
         const ParameterPlace place = descriptor.place(i);
         if (place.usage < hostconn::kUsageInput || place.usage > hostconn::kUsageInputOutput)
-            refuse(program, "parameter " + std::to_string(i + 1) + " has usage " + std::to_string(place.usage));
+            refuseCall(program, "parameter " + std::to_string(i + 1) + " has usage " + std::to_string(place.usage));
         if (std::uint32_t{place.offset} + place.length > descriptor.total())
-            refuse(program, "parameter " + std::to_string(i + 1) + " lies outside the data buffer in use");
+            refuseCall(program, "parameter " + std::to_string(i + 1) + " lies outside the data buffer in use");
         CallParameter parameter{place.length, place.usage, {}};
         if (place.usage != hostconn::kUsageOutput)
             parameter.data.assign(reinterpret_cast<const char*>(data) + place.offset, place.length);
@@ -79,32 +72,6 @@ int exchangeWithRetries(TcpHostConnection& connection, const hostconn::HostServe
         rc = connection.exchange(request, reply);
     }
     return rc;
-}
-
-// The output parameters packed from the start of the data buffer, each
-// filled with zeros to its output length, and the descriptor rewritten to
-// describe them. A reply with more than the descriptor holds is refused.
-void unpackOutputs(const std::string& program, const std::vector<hostconn::OutputItem>& outputs,
-                   ParameterDescriptor& descriptor, unsigned char* data) {
-    if (outputs.size() > descriptor.count())
-        refuse(program, "the reply holds " + std::to_string(outputs.size()) + " output parameters, the descriptor " +
-                            std::to_string(descriptor.count()));
-    std::uint32_t running = 0;
-    for (const auto& item : outputs)
-        if ((running += item.outputLength) > descriptor.total())
-            refuse(program, "the reply holds more output than the " + std::to_string(descriptor.total()) +
-                                " bytes of the data buffer");
-    running = 0;
-    for (std::size_t i = 0; i < outputs.size(); ++i) {
-        const auto& item = outputs[i];
-        std::memcpy(data + running, item.data.data(), item.data.size());
-        std::memset(data + running + item.data.size(), 0, item.outputLength - item.data.size());
-        descriptor.setPlace(i, {static_cast<std::uint16_t>(running), static_cast<std::uint16_t>(item.outputLength),
-                                item.usage});
-        running += item.outputLength;
-    }
-    descriptor.setCount(static_cast<std::uint16_t>(outputs.size()));
-    descriptor.setTotal(static_cast<std::uint16_t>(running));
 }
 
 int runOverTcp(const std::string& program, const std::string& remoteLocation, ParameterDescriptor& descriptor,

@@ -27,12 +27,17 @@ std::optional<std::uint32_t> parseReleaseLevel(const std::string& text) {
     return static_cast<std::uint32_t>(((text[1] - '0') << 16) | ((text[3] - '0') << 8) | (text[5] - '0'));
 }
 
+bool productLibraryListedAtStart(const SimSettings& settings) {
+    return settings.productLibraryListed.value_or(settings.serverVersion >= kFirstVersionListingProductLibrary);
+}
+
 std::string usageText() {
     return "usage: halixsim --data DIR [--fixture FILE] [--listen ADDRESS] [--port-offset N|auto]\n"
            "                [--release VxRyMz] [--server-version HEX] [--server-level N]\n"
            "                [--remote-command-level N]\n"
            "                [--server-ccsid N] [--job-ccsid N] [--expire-user USER]...\n"
-           "                [--drop-after N] [--idle-timeout SECONDS] [--max-connections N]\n";
+           "                [--drop-after N] [--idle-timeout SECONDS] [--max-connections N]\n"
+           "                [--product-library-listed yes|no]\n";
 }
 
 std::optional<SimSettings> parseSettings(int argc, char** argv, std::string& error) {
@@ -89,6 +94,9 @@ std::optional<SimSettings> parseSettings(int argc, char** argv, std::string& err
             ok = parseNumber(value, settings.idleTimeoutSeconds) && settings.idleTimeoutSeconds > 0;
         } else if (option == "--max-connections") {
             ok = parseNumber(value, settings.maxConnections) && settings.maxConnections > 0;
+        } else if (option == "--product-library-listed") {
+            ok = value == "yes" || value == "no";
+            settings.productLibraryListed = value == "yes";
         } else {
             error = "unknown option " + option;
             return std::nullopt;

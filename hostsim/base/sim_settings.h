@@ -11,6 +11,9 @@ namespace halixsim {
 // The highest datastream level the remote-command server serves in full
 // (message layouts 0x1102, 0x1106 and 0x1107, commands with a CCSID).
 inline constexpr std::uint16_t kHighestRemoteCommandLevel = 11;
+// From this server version on, a job starts with the tools' product library
+// on its library list (below it, the tools add it themselves).
+inline constexpr std::uint32_t kFirstVersionListingProductLibrary = 0x00050100;
 
 struct SimSettings {
     std::string dataDir;                 // folder of the SQLite store (host.db)
@@ -29,11 +32,14 @@ struct SimSettings {
     int dropAfterMessages = 0;           // > 0: a connection is dropped when this many messages were answered
     int idleTimeoutSeconds = 600;        // a connection silent this long is closed
     int maxConnections = 64;             // connections served at once; more are closed at once
+    std::optional<bool> productLibraryListed;  // --product-library-listed yes|no; unset: by the server version
 };
 
 // Parses the command line; on a usage error returns nothing and fills `error`.
 std::optional<SimSettings> parseSettings(int argc, char** argv, std::string& error);
 std::string usageText();
+// Whether a new job has the tools' product library on its library list.
+bool productLibraryListedAtStart(const SimSettings& settings);
 // "V7R4M0" → 0x00070400; nothing when the text is not of that form.
 std::optional<std::uint32_t> parseReleaseLevel(const std::string& text);
 

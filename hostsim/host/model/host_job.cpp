@@ -4,12 +4,21 @@
 #include <cstdio>
 
 #include "host_model.h"
+#include "sim_log.h"
 #include "sim_settings.h"
 
 namespace halixsim {
 
+std::vector<std::string> HostJob::productPart() const {
+    std::vector<std::string> part;
+    for (const auto& library : productLibraries)
+        if (!library.empty()) part.push_back(library);
+    return part;
+}
+
 std::vector<std::string> HostJob::searchOrder() const {
     std::vector<std::string> order = systemLibraries;
+    for (const auto& library : productPart()) order.push_back(library);
     if (!currentLibrary.empty()) order.push_back(currentLibrary);
     order.insert(order.end(), userLibraries.begin(), userLibraries.end());
     return order;
@@ -27,11 +36,23 @@ HostJob startJob(const SimSettings& settings, HostModel& model, const UserProfil
     job.name = jobName;
     job.user = user.userId;
     job.number = nextJobNumber();
+    job.started = hostNow();
     job.ccsid = settings.jobCcsid.value_or(user.jobCcsid);
     job.serverCcsid = settings.serverCcsid;
     job.currentLibrary = user.currentLibrary;
     job.userLibraries = model.initialLibraryList();
+    if (productLibraryListedAtStart(settings) && model.libraryExists(kToolProductLibrary))
+        job.productLibraries[0] = kToolProductLibrary;
     return job;
+}
+
+JobEnd::~JobEnd() {
+    if (job_.number.empty()) return;
+    try {
+        model_.endJob(job_.number);
+    } catch (const std::exception& e) {
+        logLine("job " + job_.qualifiedName() + ": its QTEMP could not be cleared: " + e.what());
+    }
 }
 
 }  // namespace halixsim

@@ -125,11 +125,20 @@ const RegisterObjectKind kMessages{{"messages", FixtureShape::kArray,
 
 }  // namespace
 
-HostModel::HostModel(const std::string& path) : store_(path) { createSchema(); }
+HostModel::HostModel(const std::string& path) : store_(path) {
+    createSchema();
+    endJob("");  // no job of an earlier run is alive
+}
 
 void HostModel::createSchema() {
     store_.exec("CREATE TABLE IF NOT EXISTS store_info(key TEXT PRIMARY KEY, value TEXT NOT NULL);");
     for (const auto& kind : registeredObjectKinds()) store_.exec(kind.schema.c_str());
+}
+
+void HostModel::endJob(const std::string& jobNumber) {
+    std::lock_guard lock(mutex_);
+    for (const auto& kind : registeredObjectKinds())
+        if (kind.dropJobObjects) kind.dropJobObjects(store_, jobNumber);
 }
 
 bool HostModel::isEmpty() {

@@ -50,6 +50,8 @@ public:
     // False when there is no such library.
     bool deleteLibrary(const std::string& name);
     std::optional<std::string> systemValue(const std::string& name);
+    // Removes what the job kept in its QTEMP (every kind's dropJobObjects).
+    void endJob(const std::string& jobNumber);
 
     // A message of the host's message files with its replacement values filled in.
     // An unknown identifier yields CPF9898-like text naming it.

@@ -30,6 +30,10 @@ struct ObjectKind {
     // Stores the member's content; throws std::runtime_error (or a JSON
     // exception) naming what is wrong, and the whole load is undone.
     std::function<void(SqliteStore& store, const nlohmann::json& member)> loadFixture;
+    // Optional: removes what a job kept in its QTEMP when the job ends; with
+    // an empty job number, what every job kept (when the store is opened, no
+    // job of an earlier run is alive).
+    std::function<void(SqliteStore& store, const std::string& jobNumber)> dropJobObjects = {};
 };
 
 struct RegisterObjectKind {

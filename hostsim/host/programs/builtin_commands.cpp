@@ -2,7 +2,7 @@
 // host; library list commands change only the job of the connection.
 //  CRTLIB LIB() [TEXT()]     CPC2102; CPF2111 when the library exists
 //  DLTLIB LIB()              CPC2194; CPF2110 when it does not exist
-//  ADDLIBLE LIB()            CPC2196; CPF2110, CPF2103 (already in the list)
+//  ADDLIBLE LIB()            CPC2196; CPF2110, CPF2103 (already in the user or product part)
 //  RMVLIBLE LIB()            CPC2197; CPF2104 (not in the list)
 //  CHGCURLIB CURLIB()        no message; CPF2110
 //  SNDMSG MSG() TOUSR()      no message
@@ -68,7 +68,10 @@ CallOutcome addlible(CallContext& context, const ParsedCommand& command) {
     if (!isName(lib)) return missingParameter(context, command);
     if (!context.model.libraryExists(lib)) return withMessage(context, true, "CPF2110", {lib});
     auto& list = context.job.userLibraries;
-    if (std::find(list.begin(), list.end(), lib) != list.end()) return withMessage(context, true, "CPF2103", {lib});
+    auto products = context.job.productPart();
+    if (std::find(list.begin(), list.end(), lib) != list.end() ||
+        std::find(products.begin(), products.end(), lib) != products.end())
+        return withMessage(context, true, "CPF2103", {lib});
     list.insert(list.begin(), lib);
     return withMessage(context, false, "CPC2196", {lib});
 }

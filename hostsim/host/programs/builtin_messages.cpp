@@ -17,13 +17,12 @@ const RegisterMessages kBuiltinMessages{{
     {"CPF2104", "15", 40, "QCPFMSG", "QSYS", "Library &1 not removed from the library list."},
     {"CPF2110", "15", 40, "QCPFMSG", "QSYS", "Library &1 not found."},
     {"CPF2111", "15", 40, "QCPFMSG", "QSYS", "Library &1 already exists."},
-    {"CPF3C21", "15", 40, "QCPFMSG", "QSYS", "Format name &1 is not valid."},
-    {"CPF3C24", "15", 40, "QCPFMSG", "QSYS", "Length of the receiver variable is not valid."},
     {"MCH0802", "15", 40, "QCPFMSG", "QSYS", "Total parameters passed does not match number required."},
     {"CPF9801", "15", 40, "QCPFMSG", "QSYS", "Object &1 in library &2 not found."},
     {"CPF9811", "15", 40, "QCPFMSG", "QSYS", "Program &1 in library &2 not found."},
     {"CPF9897", "02", 40, "QCPFMSG", "QSYS", "&1"},
     {"CPF9898", "15", 40, "QCPFMSG", "QSYS", "&1"},
+    {"CPF9999", "15", 40, "QCPFMSG", "QSYS", "Function check. Unmonitored error in program &1 in library &2."},
     {"MCH3401", "15", 40, "QCPFMSG", "QSYS", "Cannot resolve to object &2. Type and Subtype X'&1' Authority X'&3'."},
 }};
 

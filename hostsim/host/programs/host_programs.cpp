@@ -2,6 +2,7 @@
 
 #include "host_model.h"
 #include "host_text.h"
+#include "sim_log.h"
 
 namespace halixsim {
 
@@ -59,6 +60,15 @@ void ProgramRegistry::addCommand(const std::string& name, HostCommand command) {
     if (!commands_.emplace(key, std::move(command)).second) duplicates_.push_back(key);
 }
 
+std::vector<std::pair<std::string, std::string>> ProgramRegistry::programNames() const {
+    std::vector<std::pair<std::string, std::string>> names;
+    for (const auto& [key, program] : programs_) {
+        auto slash = key.find('/');
+        names.emplace_back(key.substr(0, slash), key.substr(slash + 1));
+    }
+    return names;
+}
+
 CallOutcome ProgramRegistry::callProgram(CallContext& context, const std::string& library, const std::string& name,
                                          std::vector<ProgramParameter>& parameters) const {
     std::string lib = upperAscii(trimBlanks(library));
@@ -72,7 +82,18 @@ CallOutcome ProgramRegistry::callProgram(CallContext& context, const std::string
         candidates = {lib};
     for (const auto& candidate : candidates) {
         auto it = programs_.find(candidate + "/" + pgm);
-        if (it != programs_.end()) return it->second(context, parameters);
+        if (it == programs_.end()) continue;
+        try {
+            return it->second(context, parameters);
+        } catch (const std::exception& e) {
+            // A fault of the program (or of the store under it) ends the call
+            // as the host ends a program with an unmonitored error.
+            logLine("program " + candidate + "/" + pgm + " failed: " + e.what());
+            CallOutcome outcome;
+            outcome.failed = true;
+            outcome.messages.push_back(context.model.message("CPF9999", {pgm, candidate}));
+            return outcome;
+        }
     }
     return unresolvedProgram(context, lib, pgm);
 }

@@ -76,6 +76,8 @@ public:
     // "LIBRARY/PROGRAM" and command names added more than once (for example
     // by two families merged from parallel work); empty in a sound build.
     const std::vector<std::string>& duplicates() const { return duplicates_; }
+    // Library and name of every program, ordered.
+    std::vector<std::pair<std::string, std::string>> programNames() const;
 
     // Runs LIBRARY/PROGRAM; "*LIBL" (or an empty library) searches the job's library list.
     CallOutcome callProgram(CallContext& context, const std::string& library, const std::string& name,

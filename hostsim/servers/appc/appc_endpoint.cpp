@@ -90,6 +90,7 @@ void AppcEndpoint::serve(Connection& connection) {
     if (reply.returnCode != wire::kAppcOk) return;
 
     HostJob job = startJob(host_.settings, host_.model, *profile, "FVDCROCW");
+    JobEnd jobEnd(host_.model, job);
     RocServer server(host_, job);
     int answered = 0;
     while (true) {

@@ -73,7 +73,8 @@ Bytes replyEnvelope(std::uint16_t correlation, const Bytes& child) {
 }
 
 Bytes messageItem(const HostMessage& message, std::uint16_t ccsid) {
-    Bytes replacement = toHost(replacementData(message.replacements), ccsid);
+    Bytes replacement = message.substitutionData.empty() ? toHost(replacementData(message.replacements), ccsid)
+                                                         : Bytes(message.substitutionData);
     Bytes text = toHost(message.text, ccsid);
     if (replacement.size() > 1000) replacement.resize(1000);
     if (text.size() > 3000) text.resize(3000);

@@ -18,10 +18,13 @@
 
 namespace halixsim {
 
-// Return codes in a 0x4001 item (the client reports 0x30000000 + code).
+// Return codes in a 0x4001 item (the client reports 0x30000000 + code). A
+// program or command that ended with messages gives 8, so that the client
+// sees 0x30000008 as over TCP/IP and reads the messages the same way (the
+// product-library repair of the tools waits for exactly that).
 namespace roc_rc {
-inline constexpr std::uint32_t kProgramFailed = 1;
-inline constexpr std::uint32_t kCommandFailed = 2;
+inline constexpr std::uint32_t kProgramFailed = 8;
+inline constexpr std::uint32_t kCommandFailed = 8;
 inline constexpr std::uint32_t kRequestNotValid = 4;
 }  // namespace roc_rc
 

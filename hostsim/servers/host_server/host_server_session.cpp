@@ -30,6 +30,7 @@ void HostServerSession::log(const std::string& text) const { logLine(name_ + " "
 
 void HostServerSession::serve(Connection& connection) {
     peer_ = connection.peer().substr(connection.peer().find(' ') + 1);
+    JobEnd jobEnd(host_.model, job_);  // the job of a successful start server ends with the connection
     int answered = 0;
     while (true) {
         std::string why;

@@ -88,10 +88,12 @@ TEST(RemoteCommandTest, JobInformationLibraryListFollowsTheJob) {
     Bytes reply = jobInformation(*client, "JOBI0700", 500);
     ASSERT_EQ(get16(reply, 18), 0x8003);
     const std::size_t data = 36;
-    std::uint32_t system = get32(reply, data + 64), current = get32(reply, data + 72), user = get32(reply, data + 76);
+    std::uint32_t system = get32(reply, data + 64), product = get32(reply, data + 68), current = get32(reply, data + 72),
+                  user = get32(reply, data + 76);
+    EXPECT_EQ(product, 1u);  // the tools' product library, on the list from release 5.1 on
     EXPECT_EQ(current, 1u);
     ASSERT_EQ(user, 4u);
-    std::size_t firstUser = data + 80 + 11 * (system + current);
+    std::size_t firstUser = data + 80 + 11 * (system + product + current);
     EXPECT_EQ(fromEbcdic(reply, firstUser, 11), "HLXDEMO    ");
     EXPECT_EQ(fromEbcdic(reply, firstUser + 11, 11), "QGPL       ");
     EXPECT_EQ(get32(reply, data + 0), get32(reply, data + 4));  // bytes returned = available (room was enough)

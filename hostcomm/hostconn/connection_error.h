@@ -34,6 +34,10 @@ std::string connectionErrorText(int code, const std::string& remoteLocation);
 [[noreturn]] void raiseQuietConnectionError(HostConversation& conversation, const std::string& remoteLocation,
                                             int code);
 
+// The detail text of a failed connect (return code, remote location, port).
+inline constexpr const char* kConnectErrorText =
+    "Error return code '%i' received when connecting to host '%s' port '%i'.";
+
 // "Error return code '%i' received when ..." texts: `pattern` with each
 // "%i" and "%s" replaced, in order, by the values given.
 std::string fillPattern(const std::string& pattern, std::initializer_list<std::string> values);

@@ -33,7 +33,6 @@ constexpr std::uint16_t kChangeTemplate = 1;
 constexpr std::uint8_t kDesSubstitute = 1;
 constexpr std::uint16_t kPrimaryRuleRefusal = 3;
 
-constexpr const char* kConnectText = "Error return code '%i' received when connecting to host '%s' port '%i'.";
 constexpr const char* kSendText =
     "Error return code '%i' received when sending Change Password request to host '%s' port '%i'.";
 constexpr const char* kReceiveText =
@@ -94,7 +93,7 @@ PasswordChange changeExpiredPassword(HostConversation& conversation, const std::
     const std::string port = std::to_string(kSignonPort);
     if (int rc = conversation.connect(remoteLocation, kSignonPort); rc != 0)
         raiseConnectionError(conversation, remoteLocation, rc,
-                             fillPattern(kConnectText, {std::to_string(rc), remoteLocation, port}));
+                             fillPattern(kConnectErrorText, {std::to_string(rc), remoteLocation, port}));
     for (int attempt = 0;; ++attempt) {
         const ChangeDialogAnswer typed = attempt < kMostAttempts
                                              ? showChangePasswordDialog(remoteLocation, credentials.userId, keepChecked)

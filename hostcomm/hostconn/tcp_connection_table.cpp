@@ -1,23 +1,12 @@
 #include "hostconn/tcp_connection_table.h"
 
-#include "base/error_log.h"
-#include "base/message_numbers.h"
+#include "base/process_object.h"
 
 namespace hlx::hostconn {
 
 namespace {
 
 constexpr std::size_t kBuckets = 100;
-
-TcpConnectionTable*& processTable() {
-    static TcpConnectionTable* table = nullptr;
-    return table;
-}
-
-void endProcessTable() {
-    delete processTable();
-    processTable() = nullptr;
-}
 
 }  // namespace
 
@@ -48,16 +37,6 @@ void TcpConnectionTable::clear() {
     while (!connections_.empty()) shutdown(connections_.begin()->first);
 }
 
-TcpConnectionTable& tcpConnections() {
-    if (!processTable()) {
-        processTable() = new TcpConnectionTable();
-        try {
-            diag::atProcessEnd(&endProcessTable);
-        } catch (...) {
-            diag::errorLog().logMessage(msg::kExitRoutineNotRegistered, {"-1"});
-        }
-    }
-    return *processTable();
-}
+TcpConnectionTable& tcpConnections() { return processObject<TcpConnectionTable>(); }
 
 }  // namespace hlx::hostconn

@@ -18,7 +18,6 @@ namespace hlx::hostconn {
 
 namespace {
 
-constexpr const char* kConnectText = "Error return code '%i' received when connecting to host '%s' port '%i'.";
 constexpr const char* kReconnectText = "Error return code '%i' received when reconnecting to host '%s' port '%i'.";
 constexpr const char* kSeedsText = "Error return code '%i' received when exchanging random seeds with host '%s'";
 constexpr const char* kStartSendText = "Error return code '%i' received when sending Start Server Request to host '%s'";
@@ -97,7 +96,7 @@ void TcpHostConnection::connectLoop(Credentials& credentials, bool firstConnect)
     for (;;) {
         if (int rc = connect(remoteLocation_, kRemoteCommandPort); rc != 0)
             raiseConnectionError(*this, remoteLocation_, rc,
-                                 fillPattern(firstConnect ? kConnectText : kReconnectText,
+                                 fillPattern(firstConnect ? kConnectErrorText : kReconnectText,
                                              {std::to_string(rc), remoteLocation_, port}));
         const int result = startServer(wireCredentials(credentials));
         if (result == kServerStarted) {

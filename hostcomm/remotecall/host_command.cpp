@@ -44,13 +44,9 @@ int runOverSna(const std::string& remoteLocation, const std::string& command, un
     if (const int result = conversation.getHostCcsid(ccsid); result != 0) return result;
     std::vector<std::unique_ptr<roc::DsItem>> items;
     items.push_back(std::make_unique<roc::RocBytesItem>(roc::kNameItem, hostconn::hostText(command, ccsid)));
-    const auto request = roc::rocRequest(roc::kHostCommand, std::move(items));
     roc::RocEnvelope reply;
-    if (const int rc = conversation.exchange(*request, reply); rc != 0) return transportCode(rc);
-    const roc::RocReplyCheck check = roc::checkRocReply(reply);
     MessageArea messages(area);
-    deliverRocMessages(messages, check.messages, ccsid);
-    return static_cast<int>(check.result);
+    return conversation.call(roc::kHostCommand, std::move(items), messages, reply);
 }
 
 }  // namespace

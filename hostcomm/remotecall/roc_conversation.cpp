@@ -4,12 +4,15 @@
 #include "base/exceptions.h"
 #include "base/message_numbers.h"
 #include "base/message_text.h"
+#include "base/process_object.h"
 #include "ddm/codec/ds_bounds.h"
+#include "ddm/stream/ds_units.h"
 #include "hlx4wvc9_cpp.h"
 #include "hostconn/wire_credentials.h"
 #include "logon/process_security_manager.h"
 #include "remotecall/host_message_delivery.h"
 #include "remotecall/roc_request.h"
+#include "transport/transport_code.h"
 
 namespace hlx::roc {
 
@@ -33,43 +36,6 @@ void setSideInformation(HostConversation& conversation) {
     if (const int rc = conversation.setServiceSideInfo(kProgramName, kSideInfoCode); rc != 0)
         raiseMessage(msg::kRocSideInfoFailed, rc);
     set = true;
-}
-
-// The units the conversation carries: the envelope composed into the send
-// buffer, the reply decomposed from the received bytes.
-class EnvelopeOut : public OutgoingUnit {
-public:
-    explicit EnvelopeOut(const RocEnvelope& envelope) : envelope_(envelope) {}
-    std::uint32_t wireLength() const override { return envelope_.getLength(); }
-    void writeInto(unsigned char* buffer) const override {
-        U4 offset = 0;
-        envelope_.compose(buffer, offset);
-    }
-
-private:
-    const RocEnvelope& envelope_;
-};
-
-class EnvelopeIn : public IncomingUnit {
-public:
-    explicit EnvelopeIn(RocEnvelope& envelope) : envelope_(envelope) {}
-    void readFrom(const unsigned char* buffer, std::uint32_t size, std::uint32_t& offset) override {
-        DecodeContext context;
-        envelope_.decompose(buffer, size, offset, context);
-    }
-
-private:
-    RocEnvelope& envelope_;
-};
-
-RocConversationTable*& processTable() {
-    static RocConversationTable* table = nullptr;
-    return table;
-}
-
-void endProcessTable() {
-    delete processTable();
-    processTable() = nullptr;
 }
 
 }  // namespace
@@ -135,9 +101,10 @@ int RocConversation::queryHostCcsid() {
 }
 
 int RocConversation::exchange(const RocEnvelope& request, RocEnvelope& reply) {
-    EnvelopeIn in(reply);
+    DecodeContext context;
+    ddm::DecomposedUnit in(reply, context);
     try {
-        return sendReceiveAppc(EnvelopeOut(request), in);
+        return sendReceiveAppc(ddm::ComposedUnit(request), in);
     } catch (const ddm::DdmMalformedObject& malformed) {
         diag::errorLog().logMessage(msg::kReplyShorterThanContents,
                                     {std::to_string(malformed.received()), std::to_string(malformed.needed())});
@@ -146,6 +113,15 @@ int RocConversation::exchange(const RocEnvelope& request, RocEnvelope& reply) {
         diag::errorLog().writeLine(unknown.text());
         throw;
     }
+}
+
+int RocConversation::call(U4 requestCode, std::vector<std::unique_ptr<DsItem>> items, remotecall::MessageArea& area,
+                          RocEnvelope& reply) {
+    const std::unique_ptr<RocEnvelope> request = rocRequest(requestCode, std::move(items));
+    if (const int rc = exchange(*request, reply); rc != 0) return transportCode(rc);
+    const RocReplyCheck check = checkRocReply(reply);
+    remotecall::deliverRocMessages(area, check.messages, hostCcsid_);
+    return static_cast<int>(check.result);
 }
 
 RocConversationTable::RocConversationTable() { conversations_.reserve(kBuckets); }
@@ -157,16 +133,6 @@ RocConversation& RocConversationTable::conversation(const std::string& remoteLoc
     return *conversations_.emplace(remoteLocation, std::move(created)).first->second;
 }
 
-RocConversationTable& rocConversations() {
-    if (!processTable()) {
-        processTable() = new RocConversationTable();
-        try {
-            diag::atProcessEnd(&endProcessTable);
-        } catch (...) {
-            diag::errorLog().logMessage(msg::kExitRoutineNotRegistered, {"-1"});
-        }
-    }
-    return *processTable();
-}
+RocConversationTable& rocConversations() { return processObject<RocConversationTable>(); }
 
 }  // namespace hlx::roc

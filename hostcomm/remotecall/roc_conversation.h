@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "remotecall/message_area.h"
 #include "remotecall/roc_items.h"
 #include "transport/host_conversation.h"
 
@@ -32,6 +33,13 @@ public:
     // A reply that is not what it announces (message 175) or holds an
     // unknown code point (message 178) is logged and raises.
     int exchange(const RocEnvelope& request, RocEnvelope& reply);
+
+    // One call: the request of `requestCode` with its items, exchanged; the
+    // reply's host messages go to the log and `area` (texts from the host
+    // CCSID). A transport code as the host calls return it (1050-1054 as
+    // they are, others 1), else the reply check's result (0 success).
+    int call(U4 requestCode, std::vector<std::unique_ptr<DsItem>> items, remotecall::MessageArea& area,
+             RocEnvelope& reply);
 
 private:
     int queryHostCcsid();

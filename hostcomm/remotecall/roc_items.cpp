@@ -39,22 +39,6 @@ U4 objectEnd(const char* what, const unsigned char* buffer, U4 size, U4 start, U
     return start + length;
 }
 
-// One level of nesting of the items this file decodes itself (compounds
-// decoded through decomposeChildren count their own).
-class NestingScope {
-public:
-    explicit NestingScope(DecodeContext& context) : nesting_(context.nesting) {
-        if (nesting_ >= context.maxNesting) refuseMalformed("nesting of remote object call items", 0, 0);
-        ++nesting_;
-    }
-    ~NestingScope() { --nesting_; }
-    NestingScope(const NestingScope&) = delete;
-    NestingScope& operator=(const NestingScope&) = delete;
-
-private:
-    int& nesting_;
-};
-
 }  // namespace
 
 // ---- the factory -------------------------------------------------------------
@@ -114,7 +98,7 @@ void RocObject::decompose(const unsigned char* buffer, U4 size, U4& offset, Deco
         return;
     }
     // Exactly one child item, within the object.
-    NestingScope nesting(context);
+    ddm::DecodeNesting nesting(context);
     std::unique_ptr<DsItem> child = createSubDsItem(buffer, end, offset);
     const U4 before = offset;
     child->decompose(buffer, end, offset, context);
@@ -134,7 +118,7 @@ void RocFailureItem::decompose(const unsigned char* buffer, U4 size, U4& offset,
     returnCode_ = readU4(buffer + offset + 2);
     const U2 count = readU2(buffer + offset + 6);
     offset += headerLength();
-    NestingScope nesting(context);
+    ddm::DecodeNesting nesting(context);
     for (U2 i = 0; i < count; ++i) {
         std::unique_ptr<DsItem> item = createSubDsItem(buffer, size, offset);
         const U4 before = offset;

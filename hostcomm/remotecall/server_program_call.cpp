@@ -120,13 +120,10 @@ int runOverSna(const std::string& program, const std::string& remoteLocation, Pa
     items.push_back(std::make_unique<roc::RocBytesItem>(roc::kNameItem, hostconn::hostText(program, ccsid)));
     items.push_back(std::make_unique<roc::RocBytesItem>(roc::kDataItem, std::move(block)));
     items.push_back(roc::RocBytesItem::ofWords(roc::kDescriptorItem, words));
-    const auto request = roc::rocRequest(roc::kProgramCall, std::move(items));
     roc::RocEnvelope reply;
-    if (const int rc = conversation.exchange(*request, reply); rc != 0) return transportCode(rc);
-    const roc::RocReplyCheck check = roc::checkRocReply(reply);
     MessageArea messages(area);
-    deliverRocMessages(messages, check.messages, ccsid);
-    if (check.result != 0) return static_cast<int>(check.result);
+    if (const int result = conversation.call(roc::kProgramCall, std::move(items), messages, reply); result != 0)
+        return result;
     if (const auto* returned = dynamic_cast<const roc::RocBytesItem*>(reply.findCodePoint(roc::kDataItem)))
         std::memcpy(data, returned->data().data(), std::min<std::size_t>(returned->data().size(), total));
     return 0;

@@ -34,21 +34,8 @@ protected:
     }
 };
 
-// A loopback port that was just free: bound, never listened on, closed.
-int freePort() {
-    const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(probe);
-    return ntohs(address.sin_port);
-}
-
 TEST_F(ConnectionFailure, NothingListeningIs1061WithItsText) {
-    enterHosts({{"DEAD", freePort() - kRemoteCommandPort, false}});
+    enterHosts({{"DEAD", LoopbackPeer::freePort() - kRemoteCommandPort, false}});
     WVCC_Set_Network_Type("DEAD", "*TCP");
     logon("DEAD", "HLXDEMO", "DEMOPASS");
     U2 ccsid = 0;

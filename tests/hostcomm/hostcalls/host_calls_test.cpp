@@ -62,7 +62,8 @@ TEST_F(HostCalls, AFailingProgramGivesItsMessagesOnBothPaths) {
         const char* location;
         int result;
     };
-    for (const Case& c : {Case{kTcpHost, static_cast<int>(kSevereMessages)}, Case{kSnaHost, 0x30000001}}) {
+    // FVDCROCW reports a program that ended with messages with code 8.
+    for (const Case& c : {Case{kTcpHost, static_cast<int>(kSevereMessages)}, Case{kSnaHost, 0x30000008}}) {
         // QGPL/MSGPGM ends with escape message CPF9898 (its first parameter
         // as text) after two diagnostics.
         ProgramCall call;
@@ -108,7 +109,7 @@ TEST_F(HostCalls, CommandsWithAndWithoutAMessageArea) {
         EXPECT_GE(failed.entries().front().severity, 30);
     }
     EXPECT_EQ(WVCC_Run_Host_Cmd(kTcpHost, "DLTLIB NOSUCH", nullptr), 0);  // without an area the reply is not examined
-    EXPECT_EQ(WVCC_Run_Host_Cmd(kSnaHost, "DLTLIB NOSUCH", nullptr), 0x30000002);
+    EXPECT_EQ(WVCC_Run_Host_Cmd(kSnaHost, "DLTLIB NOSUCH", nullptr), 0x30000008);
     EXPECT_EQ(WVCC_Run_Host_Cmd(kTcpHost, "DLTLIB NOSUCH", MessageAreaBuffer(300).data()), static_cast<int>(kSevereMessages));
 }
 

@@ -7,23 +7,18 @@
 
 #include <vector>
 
+#include "hostcomm/big_endian_bytes.h"
 #include "hostconn/host_server_message.h"
 #include "hostconn/remote_command_datastream.h"
 
 namespace hlx::hostconn {
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-void put16(Bytes& b, unsigned v) {
-    b.push_back(static_cast<unsigned char>(v >> 8));
-    b.push_back(static_cast<unsigned char>(v));
-}
-void put32(Bytes& b, unsigned v) {
-    put16(b, v >> 16);
-    put16(b, v & 0xFFFF);
-}
-void putText(Bytes& b, const std::string& text) { b.insert(b.end(), text.begin(), text.end()); }
+using test::Bytes;
+using test::join;
+using test::put16;
+using test::put32;
+using test::putText;
 
 Bytes replyBytes(unsigned replyId, unsigned returnCode, unsigned count, const Bytes& items) {
     Bytes b;
@@ -63,12 +58,6 @@ Bytes fixedMessage(const std::string& id, unsigned severity, const std::string& 
     putText(b, replacement);
     putText(b, text);
     return b;
-}
-
-Bytes join(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
 }
 
 RemoteCommandReply read(const Bytes& bytes) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/exceptions.h"
+#include "hostcomm/big_endian_bytes.h"
 #include "ddm/codec/ds_bounds.h"
 #include "remotecall/roc_items.h"
 #include "remotecall/roc_request.h"
@@ -13,17 +14,10 @@
 namespace hlx::roc {
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-void put16(Bytes& b, unsigned v) {
-    b.push_back(static_cast<unsigned char>(v >> 8));
-    b.push_back(static_cast<unsigned char>(v));
-}
-void put32(Bytes& b, unsigned v) {
-    put16(b, v >> 16);
-    put16(b, v & 0xFFFF);
-}
-void append(Bytes& b, const Bytes& more) { b.insert(b.end(), more.begin(), more.end()); }
+using test::append;
+using test::Bytes;
+using test::put16;
+using test::put32;
 
 // An object with a length in front: length, code point, correlation, body.
 Bytes object(unsigned codePoint, unsigned correlation, const Bytes& body) {

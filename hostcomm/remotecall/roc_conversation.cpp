@@ -81,7 +81,7 @@ int RocConversation::getHostCcsid(std::uint16_t& ccsid) {
 
 int RocConversation::queryHostCcsid() {
     try {
-        const std::unique_ptr<RocEnvelope> request = rocRequest(kCcsidQuery, {});
+        const std::unique_ptr<RocEnvelope> request = rocRequest(nextCorrelation(), kCcsidQuery, {});
         RocEnvelope reply;
         if (const int rc = exchange(*request, reply); rc != 0) return rc == kSecurityNotValid ? kCredentialsRejected : 1;
         const RocReplyCheck check = checkRocReply(reply);
@@ -117,7 +117,7 @@ int RocConversation::exchange(const RocEnvelope& request, RocEnvelope& reply) {
 
 int RocConversation::call(U4 requestCode, std::vector<std::unique_ptr<DsItem>> items, remotecall::MessageArea& area,
                           RocEnvelope& reply) {
-    const std::unique_ptr<RocEnvelope> request = rocRequest(requestCode, std::move(items));
+    const std::unique_ptr<RocEnvelope> request = rocRequest(nextCorrelation(), requestCode, std::move(items));
     if (const int rc = exchange(*request, reply); rc != 0) return transportCode(rc);
     const RocReplyCheck check = checkRocReply(reply);
     remotecall::deliverRocMessages(area, check.messages, hostCcsid_);

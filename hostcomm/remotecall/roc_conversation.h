@@ -43,12 +43,16 @@ public:
 
 private:
     int queryHostCcsid();
+    // The correlation of the next request: incremented, then used (the
+    // first request of the conversation carries 1).
+    U2 nextCorrelation() { return ++correlation_; }
 
     enum class CcsidState : std::uint8_t { kKnown = 0, kFailed = 1, kNeverAsked = 2 };
 
     std::string remoteLocation_;
     CcsidState ccsidState_ = CcsidState::kNeverAsked;
     std::uint16_t hostCcsid_ = 37;
+    U2 correlation_ = 0;
 };
 
 // The process's conversations, one per remote location.

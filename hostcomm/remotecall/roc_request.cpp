@@ -9,17 +9,9 @@ namespace {
 constexpr U2 kLeadingValue = 13;
 constexpr U4 kHostFailure = 0x30000000;
 
-U2& correlationCounter() {
-    static U2 counter = 0;
-    return counter;
-}
-
 }  // namespace
 
-U2 nextCorrelation() { return ++correlationCounter(); }
-
-std::unique_ptr<RocEnvelope> rocRequest(U4 requestCode, std::vector<std::unique_ptr<DsItem>> items) {
-    const U2 correlation = nextCorrelation();
+std::unique_ptr<RocEnvelope> rocRequest(U2 correlation, U4 requestCode, std::vector<std::unique_ptr<DsItem>> items) {
     auto body = std::make_unique<RocObject>(kRequestBody, correlation);
     body->add(std::make_unique<ddm::DsU2Item>(kLeadingValue));
     body->add(std::make_unique<RocBytesItem>(kNameItem));

@@ -4,6 +4,7 @@
 // HALIX over TCP/IP, HALIXSNA (the same simulator) over SNA. Credentials
 // are set in memory; prompts and boxes go to a DialogResponder.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -78,6 +79,16 @@ protected:
         for (const auto& e : entries)
             table += e.name + " 127.0.0.1 " + std::to_string(e.offset) + (e.sna ? " *SNA\n" : "\n");
         writeFile(sandboxPath("hosts"), table);
+    }
+
+    // A TCP/IP location of this process alone for the simulator: named
+    // shared memory is seen by every process of the user, so a test that
+    // leaves credentials there names a location no other test uses.
+    std::string privateLocation() {
+        const std::string name = "HALIX" + std::to_string(::getpid());
+        enterHosts({{kTcpHost, host->offset(), false}, {kSnaHost, host->offset(), true}, {name, host->offset(), false}});
+        WVCC_Set_Network_Type(name.c_str(), "*TCP");
+        return name;
     }
 
     static void logon(const char* location, const char* user, const char* password) {

@@ -200,14 +200,15 @@ TEST_F(HostCalls, TheRedirectorRunsItsCommandAndRefusesTextsThatWouldChangeIt) {
 
 TEST_F(HostCalls, FvdcrediStartsTheRedirectorWithTheCredentialsItInherits) {
     // The credentials the DDM set-up leaves in the named shared memory.
+    const std::string location = privateLocation();
     platform::SharedMemory credentials;
-    ASSERT_TRUE(credentials.create(kTcpHost, "HLXDEMO   DEMOPASS  "));
+    ASSERT_TRUE(credentials.create(location, "HLXDEMO   DEMOPASS  "));
     const std::string program = buildProgram("FVDCREDI");
-    const ProgramResult started = runProgram({program, kTcpHost, "FIRST", "SECOND"});
+    const ProgramResult started = runProgram({program, location, "FIRST", "SECOND"});
     EXPECT_EQ(started.exitCode, 0) << started.output;
     EXPECT_EQ(hostLogCount("PARM('FIRST' 'SECOND'): done"), 1);
-    EXPECT_EQ(runProgram({program, kTcpHost, "IT'S", "X"}).exitCode, 1);
-    EXPECT_EQ(runProgram({program, kTcpHost}).exitCode, 2);
+    EXPECT_EQ(runProgram({program, location, "IT'S", "X"}).exitCode, 1);
+    EXPECT_EQ(runProgram({program, location}).exitCode, 2);
 }
 
 }  // namespace

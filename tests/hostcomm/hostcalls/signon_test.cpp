@@ -51,9 +51,10 @@ TEST_F(Signon, APasswordStartingWithADigitSignsOn) {
 }
 
 TEST_F(Signon, CredentialsInTheNamedSharedMemoryAreTakenWithoutAPrompt) {
+    const std::string location = privateLocation();
     platform::SharedMemory credentials;
-    ASSERT_TRUE(credentials.create(kTcpHost, "hlxtest   testpass  "));
-    EXPECT_EQ(connect(), 0);
+    ASSERT_TRUE(credentials.create(location, "hlxtest   testpass  "));
+    EXPECT_EQ(connect(location.c_str()), 0);
     EXPECT_EQ(responder.count(kLogonDialog), 0);
     EXPECT_EQ(hostLogCount("start server for user HLXTEST: accepted"), 1);
 }

@@ -74,11 +74,10 @@ Bytes composed(const RocEnvelope& envelope) {
 }
 
 TEST(RocRequest, HoldsTheLeadingValueTheEmptyNameTheCodeAndTheCount) {
-    const auto first = rocRequest(kCcsidQuery, {});
-    const auto second = rocRequest(kHostCommand, {});
+    const unsigned correlation = 1;
+    const auto first = rocRequest(correlation, kCcsidQuery, {});
+    const auto second = rocRequest(correlation + 1, kHostCommand, {});
     const Bytes bytes = composed(*first);
-    const unsigned correlation = bytes[8] << 8 | bytes[9];
-    EXPECT_GE(correlation, 1u);
     Bytes expected;
     put16(expected, 28);
     put16(expected, 0x0001);

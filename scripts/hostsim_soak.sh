@@ -8,7 +8,7 @@ rounds=${2:-200}
 exec python3 - "$offset" "$rounds" <<'PY'
 import os, random, socket, struct, sys, time
 offset, rounds = int(sys.argv[1]), int(sys.argv[2])
-ports = [offset + p for p in (8470, 8475, 8476)]
+ports = [offset + p for p in (446, 8470, 8475, 8476)]
 deadline = time.time() + 120
 def connect(port):
     s = socket.create_connection(("127.0.0.1", port), timeout=5)

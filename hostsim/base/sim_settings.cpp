@@ -16,6 +16,19 @@ bool parseNumber(const std::string& text, T& value, int base = 10) {
     return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
+// "CPF9898:15" or "CPF9898:15:D00C".
+std::optional<InjectedMessage> parseInjectedMessage(const std::string& text) {
+    InjectedMessage message;
+    std::size_t first = text.find(':');
+    if (first != 7) return std::nullopt;
+    message.id = text.substr(0, 7);
+    std::size_t second = text.find(':', first + 1);
+    message.type = text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    if (message.type.size() != 2) return std::nullopt;
+    if (second != std::string::npos && !parseNumber(text.substr(second + 1), message.command, 16)) return std::nullopt;
+    return message;
+}
+
 }  // namespace
 
 std::optional<std::uint32_t> parseReleaseLevel(const std::string& text) {
@@ -37,7 +50,8 @@ std::string usageText() {
            "                [--remote-command-level N]\n"
            "                [--server-ccsid N] [--job-ccsid N] [--expire-user USER]...\n"
            "                [--drop-after N] [--idle-timeout SECONDS] [--max-connections N]\n"
-           "                [--product-library-listed yes|no]\n";
+           "                [--product-library-listed yes|no]\n"
+           "                [--ddm-message ID:TYPE[:COMMAND]]...\n";
 }
 
 std::optional<SimSettings> parseSettings(int argc, char** argv, std::string& error) {
@@ -97,6 +111,10 @@ std::optional<SimSettings> parseSettings(int argc, char** argv, std::string& err
         } else if (option == "--product-library-listed") {
             ok = value == "yes" || value == "no";
             settings.productLibraryListed = value == "yes";
+        } else if (option == "--ddm-message") {
+            auto message = parseInjectedMessage(value);
+            ok = message.has_value();
+            if (ok) settings.ddmMessages.push_back(*message);
         } else {
             error = "unknown option " + option;
             return std::nullopt;

@@ -15,6 +15,13 @@ inline constexpr std::uint16_t kHighestRemoteCommandLevel = 11;
 // on its library list (below it, the tools add it themselves).
 inline constexpr std::uint32_t kFirstVersionListingProductLibrary = 0x00050100;
 
+// A host message added to the DDM server's replies, as a test asks for it.
+struct InjectedMessage {
+    std::string id;             // 7 characters
+    std::string type;           // 2 characters, e.g. "15", "F0", "02"
+    std::uint16_t command = 0;  // the code point of the command whose reply gets it; 0 every file command
+};
+
 struct SimSettings {
     std::string dataDir;                 // folder of the SQLite store (host.db)
     std::string fixturePath;             // JSON fixture loaded when the store is new
@@ -33,6 +40,7 @@ struct SimSettings {
     int idleTimeoutSeconds = 600;        // a connection silent this long is closed
     int maxConnections = 64;             // connections served at once; more are closed at once
     std::optional<bool> productLibraryListed;  // --product-library-listed yes|no; unset: by the server version
+    std::vector<InjectedMessage> ddmMessages;  // --ddm-message ID:TYPE[:COMMAND]
 };
 
 // Parses the command line; on a usage error returns nothing and fills `error`.

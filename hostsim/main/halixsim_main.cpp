@@ -17,6 +17,9 @@
 
 #include "appc_endpoint.h"
 #include "central_session.h"
+#include "ddm_redirector.h"
+#include "ddm_service.h"
+#include "file_database.h"
 #include "port_mapper_session.h"
 #include "port_offset.h"
 #include "remote_command_session.h"
@@ -106,6 +109,22 @@ bool openHost(const SimSettings& settings, HostModel*& model, std::unique_ptr<Ho
     return true;
 }
 
+// The database of physical files (files.db beside host.db), filled from the
+// fixture's "files" when it is new.
+std::unique_ptr<db::FileDatabase> openFiles(const SimSettings& settings) {
+    auto files = std::make_unique<db::FileDatabase>(settings.dataDir + "/files.db");
+    if (files->isEmpty() && !settings.fixturePath.empty()) {
+        std::ifstream in(settings.fixturePath, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        nlohmann::json fixture = nlohmann::json::parse(text.str(), nullptr, false);
+        if (fixture.is_discarded() || !fixture.is_object()) throw std::runtime_error("fixture is not a JSON object");
+        files->loadFixture(fixture.value("files", nlohmann::json::array()));
+        logLine("files of the fixture loaded into " + settings.dataDir + "/files.db");
+    }
+    return files;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,14 +151,17 @@ int main(int argc, char** argv) {
 
     HostModel* model = nullptr;
     std::unique_ptr<HostModel> owner;
+    std::unique_ptr<db::FileDatabase> files;
     try {
         if (!openHost(settings, model, owner)) return kExitStore;
+        files = openFiles(settings);
     } catch (const std::exception& e) {
         logLine(std::string("cannot open the host: ") + e.what());
         return kExitStore;
     }
     auto maps = makeConversionMapProvider();
     SimHost host{settings, *model, *maps};
+    ddm::DdmHost ddmHost{settings, *model, *files};
 
     // Every server the simulator runs: one line each (name in the log and
     // the ready line, well-known port, service name for the port mapper).
@@ -149,7 +171,8 @@ int main(int argc, char** argv) {
         {"remote-command", port::kRemoteCommand, "as-rmtcmd", [&host] { return std::make_unique<RemoteCommandSession>(host); }},
         {"central", port::kCentral, "as-central", [&host] { return std::make_unique<CentralSession>(host); }},
         {"port-mapper", port::kPortMapper, "", [&services] { return std::make_unique<PortMapperSession>(services); }},
-        {"appc", port::kAppc, "", [&host] { return std::make_unique<AppcEndpoint>(host); }},
+        {"appc", port::kAppc, "", [&host, &ddmHost] { return std::make_unique<AppcEndpoint>(host, &ddmHost); }},
+        {"ddm", port::kDdm, "", [&ddmHost] { return std::make_unique<ddm::DdmService>(ddmHost); }},
     };
     ServerRunner runner(settings.address, settings.maxConnections, settings.idleTimeoutSeconds);
     std::vector<ListenerPort> listeners;
@@ -160,6 +183,7 @@ int main(int argc, char** argv) {
     }
     for (const auto& s : served)
         if (!s.service.empty()) services[s.service] = *offset + s.wellKnown;
+    ddm::DdmRedirector redirector(ddmHost, runner, *offset);
     std::thread signalWaiter([&runner, stopSignals] {
         int received = 0;
         sigwait(&stopSignals, &received);

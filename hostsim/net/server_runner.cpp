@@ -65,14 +65,25 @@ void ServerRunner::accept(Listening& listening) {
     ::inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text);
     std::string name = listening.port.name + " " + text + ":" + std::to_string(ntohs(peer.sin_port));
     reapFinished(false);
-    if (static_cast<int>(workers_.size()) >= maxConnections_) {
-        logLine(name + ": refused, " + std::to_string(maxConnections_) + " connections are being served");
+    startWorker(fd, name, listening.port.factory);
+}
+
+bool ServerRunner::adopt(int fd, const std::string& name, const ServiceFactory& factory) {
+    reapFinished(false);
+    return startWorker(fd, name, factory);
+}
+
+bool ServerRunner::startWorker(int fd, const std::string& name, const ServiceFactory& factory) {
+    std::lock_guard lock(workersMutex_);
+    if (stopping_.load() || static_cast<int>(workers_.size()) >= maxConnections_) {
+        logLine(name + ": refused, " + (stopping_.load() ? std::string("stopping") : std::to_string(maxConnections_) +
+                                                                                        " connections are being served"));
         ::close(fd);
-        return;
+        return false;
     }
     auto done = std::make_shared<std::atomic<bool>>(false);
     auto connection = std::make_shared<Connection>(fd, name, stopping_, idleTimeoutSeconds_);
-    auto service = std::shared_ptr<ConnectionService>(listening.port.factory());
+    auto service = std::shared_ptr<ConnectionService>(factory());
     workers_.push_back({std::thread([connection, service, done] {
                             try {
                                 service->serve(*connection);
@@ -84,16 +95,25 @@ void ServerRunner::accept(Listening& listening) {
                             done->store(true);
                         }),
                         done});
+    return true;
 }
 
 void ServerRunner::reapFinished(bool all) {
-    for (auto it = workers_.begin(); it != workers_.end();) {
-        if (all || it->done->load()) {
-            if (it->thread.joinable()) it->thread.join();
-            it = workers_.erase(it);
-        } else {
-            ++it;
+    // Threads are joined outside the lock: a worker may be in adopt(). With
+    // `all` (stopping, so adopt() refuses) rounds go on until none is left.
+    while (true) {
+        std::list<Worker> finished;
+        {
+            std::lock_guard lock(workersMutex_);
+            for (auto it = workers_.begin(); it != workers_.end();) {
+                auto next = std::next(it);
+                if (all || it->done->load()) finished.splice(finished.end(), workers_, it);
+                it = next;
+            }
         }
+        for (auto& worker : finished)
+            if (worker.thread.joinable()) worker.thread.join();
+        if (!all || finished.empty()) return;
     }
 }
 

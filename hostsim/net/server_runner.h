@@ -7,6 +7,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,6 +44,10 @@ public:
     BindResult bind(const std::vector<ListenerPort>& listeners, std::string& error);
     // Accepts and serves until stop() is called; then waits for the connections to end.
     void run();
+    // Serves a connection the simulator opened itself (the redirector's) as
+    // it serves an accepted one. Safe to call from another thread. False, and
+    // the socket closed, when the runner serves its maximum or is stopping.
+    bool adopt(int fd, const std::string& name, const ServiceFactory& factory);
     // Safe to call from another thread.
     void stop() { stopping_.store(true); }
 
@@ -56,6 +61,7 @@ private:
         std::shared_ptr<std::atomic<bool>> done;
     };
     void accept(Listening& listening);
+    bool startWorker(int fd, const std::string& name, const ServiceFactory& factory);
     void reapFinished(bool all);
 
     std::string address_;
@@ -63,6 +69,7 @@ private:
     int idleTimeoutSeconds_;
     std::atomic<bool> stopping_{false};
     std::vector<Listening> listeners_;
+    std::mutex workersMutex_;  // workers_ is also reached from adopt()
     std::list<Worker> workers_;
 };
 

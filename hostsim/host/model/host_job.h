@@ -24,6 +24,7 @@ struct HostJob {
     std::vector<std::string> systemLibraries{"QSYS", "QSYS2", "QHLPSYS", "QUSRSYS"};
     std::array<std::string, 2> productLibraries;  // the two product library places; empty when unused
     std::vector<std::string> userLibraries;
+    std::string clientAddress;           // IPv4 address of the client the job serves; empty when not known
 
     // The CCSID of the job's texts: for 65535 (no conversion) clients use the
     // server CCSID, and so does the host.

@@ -2,12 +2,14 @@
 // JOBI0100 (86 bytes: priorities), JOBI0400 (564: attributes with the date
 // and time formats and CCSIDs, from the system values) and JOBI0700 (the
 // library list). Parameters: receiver, receiver length, format, qualified
-// job name ("*" the current job, "*INT" by the internal identifier),
+// job name ("*" the current job, "*INT" by the internal identifier; another
+// active job by its qualified name),
 // internal job identifier; optional error code and reset-statistics flag.
 // Failures: CPF3C24 receiver length below 8, CPF3C21 format, CPF3C53 job
 // not found, CPF3C52 internal identifier of no job.
 #include <cstdio>
 
+#include "active_jobs.h"
 #include "host_model.h"
 #include "host_programs.h"
 #include "host_text.h"
@@ -105,12 +107,15 @@ CallOutcome qusrjobi(CallContext& context, std::vector<ProgramParameter>& parame
     if (format != "JOBI0100" && format != "JOBI0400" && format != "JOBI0700")
         return call.fail(formatNotValid(format));
     std::string jobName = call.name(3, 0, 10), user = call.name(3, 10, 10), number = call.name(3, 20, 6);
-    const HostJob& job = context.job;
+    HostJob job = context.job;
     if (jobName == "*INT") {
         if (call.raw(4, 0, 16) != internalIdentifier(job, call.ccsid())) return call.fail({"CPF3C52", {}});
     } else if (jobName != "*" && (jobName != job.name || user != job.user || number != job.number)) {
-        // Only the caller's own job is known here.
-        return call.fail({"CPF3C53", {{jobName, 10}, {user, 10}, {number, 6}}});
+        // Another active job, by its name and number (a server job's user part
+        // names the user it started under, such as QUSER).
+        auto other = ActiveJobs::instance().find(number);
+        if (!other || other->name != jobName) return call.fail({"CPF3C53", {{jobName, 10}, {user, 10}, {number, 6}}});
+        job = *other;
     }
     Bytes info = format == "JOBI0100"   ? jobi0100(job, call.ccsid())
                  : format == "JOBI0400" ? jobi0400(context.model, job, call.ccsid())

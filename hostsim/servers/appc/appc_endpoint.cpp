@@ -1,6 +1,7 @@
 #include "appc_endpoint.h"
 
 #include "appc/appc_wire.h"
+#include "ddm_service.h"
 #include "host_text.h"
 #include "password_substitute.h"
 #include "roc_server.h"
@@ -61,6 +62,37 @@ wire::AppcReturnCode checkUser(HostModel& model, const wire::Attach& attach, std
     return matches ? wire::kAppcOk : wire::kAppcSecurityNotValid;
 }
 
+// The DDM byte stream of an APPC conversation: the data records in order.
+class AppcDataSource : public ddm::ByteSource {
+public:
+    explicit AppcDataSource(Connection& connection) : connection_(connection) {}
+    ReadStatus read(std::uint8_t* into, std::size_t count, bool startOfMessage) override {
+        std::size_t got = 0;
+        while (got < count) {
+            if (at_ == record_.size()) {
+                std::string why;
+                auto frame = readFrame(connection_, why);
+                if (!frame || frame->type != wire::FrameType::kData) return ReadStatus::kClosed;
+                record_ = std::move(frame->payload);
+                at_ = 0;
+                continue;
+            }
+            std::size_t take = std::min(count - got, record_.size() - at_);
+            std::copy(record_.begin() + static_cast<std::ptrdiff_t>(at_),
+                      record_.begin() + static_cast<std::ptrdiff_t>(at_ + take), into + got);
+            at_ += take;
+            got += take;
+        }
+        (void)startOfMessage;
+        return ReadStatus::kOk;
+    }
+
+private:
+    Connection& connection_;
+    Bytes record_;
+    std::size_t at_ = 0;
+};
+
 }  // namespace
 
 void AppcEndpoint::serve(Connection& connection) {
@@ -79,7 +111,8 @@ void AppcEndpoint::serve(Connection& connection) {
     std::string program = upperAscii(attach->programName);
     wire::AttachReply reply;
     std::optional<UserProfile> profile;
-    if (program != "FVDCROCW") {
+    bool ddm = program == "REDIVOZI" && ddm_;
+    if (program != "FVDCROCW" && !ddm) {
         reply.returnCode = wire::kAppcTpNotRecognised;
     } else {
         reply.returnCode = checkUser(host_.model, *attach, profile);
@@ -88,8 +121,20 @@ void AppcEndpoint::serve(Connection& connection) {
             (reply.returnCode == wire::kAppcOk ? "accepted" : "refused " + std::to_string(reply.returnCode)));
     sendFrame(connection, wire::FrameType::kAttachReply, wire::encodeAttachReply(reply));
     if (reply.returnCode != wire::kAppcOk) return;
+    if (ddm) {
+        AppcDataSource source(connection);
+        ddm::serveDdmConversation(*ddm_, source, [&connection](const Bytes& answer) {
+            return sendFrame(connection, wire::FrameType::kData, answer);
+        }, who, profile);
+        return;
+    }
+    serveRoc(connection, who, *profile);
+}
 
-    HostJob job = startJob(host_.settings, host_.model, *profile, "FVDCROCW");
+void AppcEndpoint::serveRoc(Connection& connection, const std::string& who, const UserProfile& profile) {
+    std::string why;
+    HostJob job = startJob(host_.settings, host_.model, profile, "FVDCROCW");
+    job.clientAddress = who.substr(5, who.rfind(':') - 5);
     JobEnd jobEnd(host_.model, job);
     RocServer server(host_, job);
     int answered = 0;

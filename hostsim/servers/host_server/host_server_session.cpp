@@ -129,6 +129,7 @@ HostServerSession::Outcome HostServerSession::startServer(const HostRequest& req
     if (check.code.ok()) {
         user_ = check.profile;
         job_ = startJob(host_.settings, host_.model, *user_, serverId_ == server_id::kCentral ? "QZSCSRVS" : "QZRCSRVS");
+        job_.clientAddress = peer_.substr(0, peer_.rfind(':'));
     }
     log("start server for user " + nameForLog(check.userName) + ": " +
         outcomeText(check.code) + (check.code.ok() ? ", job " + job_.qualifiedName() : ""));

@@ -19,6 +19,12 @@ WireClient::WireClient(int port) {
     if (fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) close();
 }
 
+std::unique_ptr<WireClient> WireClient::fromSocket(int fd) {
+    std::unique_ptr<WireClient> client(new WireClient());
+    client->fd_ = fd;
+    return client;
+}
+
 WireClient::~WireClient() { close(); }
 
 void WireClient::close() {

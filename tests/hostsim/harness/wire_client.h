@@ -2,6 +2,7 @@
 // A plain TCP client for the tests: connects to 127.0.0.1, sends bytes and
 // reads one host-server reply, everything with timeouts.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@ using Bytes = std::vector<std::uint8_t>;
 class WireClient {
 public:
     explicit WireClient(int port);
+    // A client over a connected socket (one the test accepted); takes it over.
+    static std::unique_ptr<WireClient> fromSocket(int fd);
     ~WireClient();
     WireClient(const WireClient&) = delete;
     WireClient& operator=(const WireClient&) = delete;
@@ -29,6 +32,7 @@ public:
     void close();
 
 private:
+    WireClient() = default;
     bool readExact(std::uint8_t* into, std::size_t count, int timeoutMs);
     int fd_ = -1;
 };

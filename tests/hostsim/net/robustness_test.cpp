@@ -2,7 +2,9 @@
 // stop signal. Every loop here is bounded.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <random>
+#include <thread>
 
 #include "host_requests.h"
 #include "sim_process.h"
@@ -12,10 +14,16 @@ namespace {
 
 const int kPorts[] = {397, 449, 8470, 8475, 8476};
 
-// The server still answers a correct sign-on.
+// The server still answers a correct sign-on, once the connections of a
+// flood have ended (at most a few seconds; a sanitized build under load is
+// slow to end them, and a full server refuses a connection at once).
 void expectServing(SimProcess& sim) {
-    WireClient client(sim.port(8475));
-    auto reply = signOn(client, kRemoteCommand, "HLXDEMO", "DEMOPASS");
+    std::optional<Bytes> reply;
+    for (int attempt = 0; attempt < 20 && !reply; ++attempt) {
+        if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        WireClient client(sim.port(8475));
+        reply = signOn(client, kRemoteCommand, "HLXDEMO", "DEMOPASS");
+    }
     ASSERT_TRUE(reply.has_value()) << sim.log();
     EXPECT_EQ(get32(*reply, 20), 0u);
 }
@@ -57,7 +65,9 @@ TEST(RobustnessTest, MalformedRequestsGetTheirCodeOrAClose) {
         expectFrame(*reply, c.request);
         EXPECT_EQ(get16(*reply, 18), c.replyId);
         EXPECT_EQ(get32(*reply, 20), c.code);
-        if (c.replyId == 0xF001) EXPECT_EQ(reply->size(), 32u);
+        if (c.replyId == 0xF001) {
+            EXPECT_EQ(reply->size(), 32u);
+        }
     }
     expectServing(sim);
 }

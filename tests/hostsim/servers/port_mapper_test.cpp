@@ -69,7 +69,7 @@ TEST(PortMapperTest, AutomaticOffsetKeepsEveryPortBelowTheOutgoingRange) {
             EXPECT_LT(port, outgoing->first) << word;
             ++ports;
         }
-        EXPECT_EQ(ports, 5) << sim->readyLine();  // sign-on, remote command, central, port mapper, APPC
+        EXPECT_EQ(ports, 6) << sim->readyLine();  // sign-on, remote command, central, port mapper, APPC, DDM
         EXPECT_NE(sim->readyLine().find(" port-mapper=" + std::to_string(sim->port(449))), std::string::npos);
     }
 }

@@ -168,7 +168,7 @@ TEST(RemoteCommandTest, FailingProgramsAndCommandsReturnTheirMessages) {
         {"DLTLIB NOSUCHLIB", {{"CPF2110", 40}}},
         {"DLTLIB LIB(NEWLIB)", {{"CPC2194", 0}}},
         {"SNDMSG MSG('Hello') TOUSR(QSYSOPR)", {}},
-        {"CALL PGM(QSYS/QCNSKSVR) PARM('A' 'B')", {}},
+        {"CALL PGM(QSYS/QCNSKSVR) PARM('A' 'B')", {{"CPF9898", 40}}},  // 'A' is no address
         {"NOSUCHCMD FOO(1)", {{"CPD0030", 30}, {"CPF0006", 30}}},
         {"CRTLIB LIB(BROKEN", {{"CPF0001", 30}}},
     };

@@ -1,0 +1,147 @@
+#include "file_database.h"
+
+#include "file_fixture.h"
+#include "host_text.h"
+
+namespace halixsim::db {
+
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS store_info(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS files(file_id INTEGER PRIMARY KEY, library TEXT NOT NULL, name TEXT NOT NULL,"
+    " text TEXT NOT NULL, format_name TEXT NOT NULL, source INTEGER NOT NULL, ccsid INTEGER NOT NULL,"
+    " unique_keys INTEGER NOT NULL, record_wait INTEGER NOT NULL, public_authority TEXT NOT NULL,"
+    " record_length INTEGER NOT NULL, UNIQUE(library, name));"
+    "CREATE TABLE IF NOT EXISTS fields(file_id INTEGER NOT NULL, position INTEGER NOT NULL, name TEXT NOT NULL,"
+    " type TEXT NOT NULL, length INTEGER NOT NULL, decimals INTEGER NOT NULL, byte_offset INTEGER NOT NULL,"
+    " byte_length INTEGER NOT NULL, nullable INTEGER NOT NULL, ccsid INTEGER NOT NULL, text TEXT NOT NULL,"
+    " heading TEXT NOT NULL, PRIMARY KEY(file_id, position));"
+    "CREATE TABLE IF NOT EXISTS key_fields(file_id INTEGER NOT NULL, position INTEGER NOT NULL,"
+    " field_name TEXT NOT NULL, descending INTEGER NOT NULL, PRIMARY KEY(file_id, position));"
+    "CREATE TABLE IF NOT EXISTS authorities(file_id INTEGER NOT NULL, user_id TEXT NOT NULL,"
+    " authority TEXT NOT NULL, PRIMARY KEY(file_id, user_id));"
+    "CREATE TABLE IF NOT EXISTS members(member_id INTEGER PRIMARY KEY, file_id INTEGER NOT NULL,"
+    " name TEXT NOT NULL, text TEXT NOT NULL, source_type TEXT NOT NULL, created TEXT NOT NULL,"
+    " UNIQUE(file_id, name));"
+    "CREATE TABLE IF NOT EXISTS records(member_id INTEGER NOT NULL, rrn INTEGER NOT NULL, data BLOB NOT NULL,"
+    " null_map BLOB NOT NULL, deleted INTEGER NOT NULL, sort_key BLOB, PRIMARY KEY(member_id, rrn)) WITHOUT ROWID;"
+    "CREATE INDEX IF NOT EXISTS records_by_key ON records(member_id, sort_key, rrn);";
+
+}  // namespace
+
+void prepareConnection(SqliteStore& store, int busyWaitMs) {
+    store.exec("PRAGMA journal_mode=WAL;");
+    store.exec("PRAGMA synchronous=NORMAL;");
+    sqlite3_busy_timeout(store.handle(), busyWaitMs);
+}
+
+FileDatabase::FileDatabase(std::string path) : path_(std::move(path)), store_(path_) {
+    prepareConnection(store_, 5000);
+    store_.exec(kSchema);
+}
+
+bool FileDatabase::isEmpty() {
+    std::lock_guard lock(mutex_);
+    Statement query(store_.handle(), "SELECT value FROM store_info WHERE key = 'fixture'");
+    return !query.step();
+}
+
+void FileDatabase::loadFixture(const nlohmann::json& files) {
+    std::lock_guard lock(mutex_);
+    store_.exec("BEGIN IMMEDIATE");
+    try {
+        loadFileFixture(store_, files);
+        Statement mark(store_.handle(), "INSERT OR REPLACE INTO store_info VALUES('fixture', 'loaded')");
+        mark.run();
+        store_.exec("COMMIT");
+    } catch (const nlohmann::json::exception& e) {
+        store_.exec("ROLLBACK");
+        throw std::runtime_error(std::string("fixture: files: ") + e.what());
+    } catch (...) {
+        store_.exec("ROLLBACK");
+        throw;
+    }
+}
+
+std::optional<FileDescription> describeFile(SqliteStore& store, const std::string& library, const std::string& name) {
+    Statement query(store.handle(),
+                    "SELECT file_id, library, name, text, format_name, source, ccsid, unique_keys, record_wait,"
+                    " public_authority, record_length FROM files WHERE library = ?1 AND name = ?2");
+    query.bind(1, upperAscii(library)).bind(2, upperAscii(name));
+    if (!query.step()) return std::nullopt;
+    FileDescription file;
+    file.id = query.integer(0);
+    file.library = query.text(1);
+    file.name = query.text(2);
+    file.text = query.text(3);
+    file.formatName = query.text(4);
+    file.source = query.integer(5) != 0;
+    file.ccsid = static_cast<std::uint16_t>(query.integer(6));
+    file.uniqueKeys = query.integer(7) != 0;
+    file.recordWaitSeconds = static_cast<int>(query.integer(8));
+    file.publicAuthority = query.text(9);
+    file.recordLength = static_cast<std::size_t>(query.integer(10));
+
+    Statement fields(store.handle(),
+                     "SELECT name, type, length, decimals, byte_offset, byte_length, nullable, ccsid, text, heading"
+                     " FROM fields WHERE file_id = ?1 ORDER BY position");
+    fields.bind(1, file.id);
+    while (fields.step()) {
+        FieldDescription f;
+        f.name = fields.text(0);
+        std::string type = fields.text(1);
+        f.type = type.empty() ? field_type::kCharacter : type[0];
+        f.length = static_cast<int>(fields.integer(2));
+        f.decimals = static_cast<int>(fields.integer(3));
+        f.offset = static_cast<std::size_t>(fields.integer(4));
+        f.byteLength = static_cast<std::size_t>(fields.integer(5));
+        f.nullable = fields.integer(6) != 0;
+        f.ccsid = static_cast<std::uint16_t>(fields.integer(7));
+        f.text = fields.text(8);
+        f.heading = fields.text(9);
+        file.fields.push_back(std::move(f));
+    }
+    Statement keys(store.handle(), "SELECT field_name, descending FROM key_fields WHERE file_id = ?1 ORDER BY position");
+    keys.bind(1, file.id);
+    while (keys.step()) {
+        std::string fieldName = keys.text(0);
+        for (std::size_t i = 0; i < file.fields.size(); ++i) {
+            if (file.fields[i].name == fieldName) {
+                file.keys.push_back({i, keys.integer(1) != 0});
+                break;
+            }
+        }
+    }
+    return file;
+}
+
+std::optional<MemberInfo> findMember(SqliteStore& store, std::int64_t fileId, const std::string& name) {
+    std::string wanted = upperAscii(trimBlanks(name));
+    const char* sql = wanted == "*FIRST" || wanted.empty()
+                          ? "SELECT member_id, name, text, source_type FROM members WHERE file_id = ?1 ORDER BY member_id LIMIT 1"
+                      : wanted == "*LAST"
+                          ? "SELECT member_id, name, text, source_type FROM members WHERE file_id = ?1 ORDER BY member_id DESC LIMIT 1"
+                          : "SELECT member_id, name, text, source_type FROM members WHERE file_id = ?1 AND name = ?2";
+    Statement query(store.handle(), sql);
+    query.bind(1, fileId);
+    if (wanted != "*FIRST" && wanted != "*LAST" && !wanted.empty()) query.bind(2, wanted);
+    if (!query.step()) return std::nullopt;
+    return MemberInfo{query.integer(0), query.text(1), query.text(2), query.text(3)};
+}
+
+std::string fileAuthority(SqliteStore& store, const FileDescription& file, const std::string& userId) {
+    Statement query(store.handle(), "SELECT authority FROM authorities WHERE file_id = ?1 AND user_id = ?2");
+    query.bind(1, file.id).bind(2, upperAscii(userId));
+    return query.step() ? query.text(0) : file.publicAuthority;
+}
+
+std::vector<std::string> filesOfLibrary(SqliteStore& store, const std::string& library) {
+    Statement query(store.handle(), "SELECT name FROM files WHERE library = ?1 ORDER BY name");
+    query.bind(1, upperAscii(library));
+    std::vector<std::string> names;
+    while (query.step()) names.push_back(query.text(0));
+    return names;
+}
+
+}  // namespace halixsim::db

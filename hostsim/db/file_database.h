@@ -1,0 +1,70 @@
+#pragma once
+// The host's database of physical files, kept in its own SQLite file
+// (files.db beside the host store) so that a job's open unit of work never
+// holds up sign-ons and commands. Its tables are the catalog others query:
+//   files(file_id, library, name, text, format_name, source, ccsid,
+//         unique_keys, record_wait, public_authority, record_length)
+//   fields(file_id, position, name, type, length, decimals, byte_offset,
+//          byte_length, nullable, ccsid, text, heading)
+//   key_fields(file_id, position, field_name, descending)
+//   authorities(file_id, user_id, authority)
+//   members(member_id, file_id, name, text, source_type, created)
+//   records(member_id, rrn, data, null_map, deleted, sort_key)
+// Each client job works through a session of its own (db_session.h); the
+// record locks are shared by all of them.
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "record_format.h"
+#include "record_locks.h"
+#include "sqlite_store.h"
+
+namespace halixsim::db {
+
+struct MemberInfo {
+    std::int64_t id = 0;
+    std::string name;
+    std::string text;
+    std::string sourceType;
+};
+
+class FileDatabase {
+public:
+    // Opens (creating when needed) the database in `path`.
+    explicit FileDatabase(std::string path);
+
+    const std::string& path() const { return path_; }
+    RecordLocks& locks() { return locks_; }
+
+    // True when no fixture has been loaded into it yet.
+    bool isEmpty();
+    // Loads the "files" member of a fixture; throws std::runtime_error naming
+    // what is wrong, and then stores nothing.
+    void loadFixture(const nlohmann::json& files);
+
+private:
+    std::string path_;
+    std::mutex mutex_;
+    SqliteStore store_;
+    RecordLocks locks_;
+};
+
+// Catalog look-ups on a connection to the database.
+std::optional<FileDescription> describeFile(SqliteStore& store, const std::string& library, const std::string& name);
+// The member by name, or the first / last for "*FIRST" / "*LAST".
+std::optional<MemberInfo> findMember(SqliteStore& store, std::int64_t fileId, const std::string& name);
+// The authority ("*ALL", "*CHANGE", "*USE", "*EXCLUDE") the user has to the file.
+std::string fileAuthority(SqliteStore& store, const FileDescription& file, const std::string& userId);
+// The files of a library, by name.
+std::vector<std::string> filesOfLibrary(SqliteStore& store, const std::string& library);
+
+// Prepares a connection of a session: write-ahead log, waits for the writer
+// lock at most `busyWaitMs`.
+void prepareConnection(SqliteStore& store, int busyWaitMs);
+
+}  // namespace halixsim::db

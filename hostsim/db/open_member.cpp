@@ -1,0 +1,339 @@
+#include "open_member.h"
+
+#include <chrono>
+#include <functional>
+
+#include "hlx/host_facts.h"
+#include "record_rows.h"
+
+namespace halixsim::db {
+
+namespace hf = hlx::hostfacts;
+namespace opt = hf::option;
+
+namespace {
+
+constexpr std::uint32_t kLargestGap = 100000;  // a write by number may leave at most this many deleted records
+
+RecordStatus changeRefused(ChangeStart start) {
+    return start == ChangeStart::kStoreBusy ? RecordStatus::kStoreBusy : RecordStatus::kUnitOfWorkPending;
+}
+
+}  // namespace
+
+OpenMember::OpenMember(DbSession& session, FileDescription file, std::int64_t memberId, OpenIntent intent,
+                       bool keyedAccess, bool underCommitment)
+    : session_(session),
+      file_(std::move(file)),
+      member_(memberId),
+      intent_(intent),
+      keyedAccess_(keyedAccess),
+      underCommitment_(underCommitment),
+      openId_(session.newOpenId()) {}
+
+OpenMember::~OpenMember() { session_.locks().releaseOpen(session_.id(), openId_); }
+
+LockOwner OpenMember::owner() const { return {session_.id(), openId_, session_.jobName()}; }
+
+std::uint32_t OpenMember::activeRecordCount() {
+    Statement count(session_.store().handle(), "SELECT COUNT(*) FROM records WHERE member_id = ?1 AND deleted = 0");
+    count.bind(1, member_);
+    count.step();
+    return static_cast<std::uint32_t>(count.integer(0));
+}
+
+std::uint32_t OpenMember::lastNumber() {
+    Statement last(session_.store().handle(), "SELECT COALESCE(MAX(rrn), 0) FROM records WHERE member_id = ?1");
+    last.bind(1, member_);
+    last.step();
+    return static_cast<std::uint32_t>(last.integer(0));
+}
+
+std::vector<OpenMember::Row> OpenMember::select(const std::string& condition, bool backwards, std::size_t limit,
+                                                const Search& search) {
+    std::string order = ordered() ? (backwards ? "sort_key DESC, rrn DESC" : "sort_key, rrn")
+                                  : (backwards ? "rrn DESC" : "rrn");
+    std::string sql = "SELECT rrn, data, null_map, sort_key FROM records WHERE member_id = ?1 AND deleted = 0 AND (" +
+                      condition + ") ORDER BY " + order + " LIMIT ?6";
+    Statement query(session_.store().handle(), sql.c_str());
+    query.bind(1, member_)
+        .bind(3, std::int64_t{position_.rrn})
+        .bind(5, static_cast<std::int64_t>(search.length))
+        .bind(6, static_cast<std::int64_t>(limit));
+    if (!position_.key.empty()) query.bind(2, position_.key);
+    if (!search.key.empty()) query.bind(4, search.key);
+    std::vector<Row> rows;
+    while (query.step()) {
+        Row row;
+        row.image.rrn = static_cast<std::uint32_t>(query.integer(0));
+        row.image.data = query.blob(1);
+        row.image.nulls = query.blob(2);
+        row.sortKey = query.blob(3);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::optional<OpenMember::Row> OpenMember::byNumber(std::uint32_t rrn) {
+    Statement query(session_.store().handle(),
+                    "SELECT rrn, data, null_map, sort_key FROM records WHERE member_id = ?1 AND rrn = ?2 AND deleted = 0");
+    query.bind(1, member_).bind(2, std::int64_t{rrn});
+    if (!query.step()) return std::nullopt;
+    Row row;
+    row.image.rrn = rrn;
+    row.image.data = query.blob(1);
+    row.image.nulls = query.blob(2);
+    row.sortKey = query.blob(3);
+    return row;
+}
+
+RecordStatus OpenMember::find(const ReadOptions& wanted, std::vector<Row>& rows) {
+    using Kind = Position::Kind;
+    const std::string after = ordered() ? "sort_key > ?2 OR (sort_key = ?2 AND rrn > ?3)" : "rrn > ?3";
+    const std::string before = ordered() ? "sort_key < ?2 OR (sort_key = ?2 AND rrn < ?3)" : "rrn < ?3";
+    const std::size_t limit = std::max<std::size_t>(1, wanted.maxRecords);
+    Search search;
+    auto searchKey = [&]() -> RecordStatus {
+        if (!ordered()) return RecordStatus::kNotKeyed;
+        if (!wanted.key) {
+            // Next / previous with equal key without a key: the current record's key.
+            if (position_.kind != Kind::kAt) return RecordStatus::kInvalidKey;
+            search.key = position_.key;
+            search.length = position_.key.size();
+            return RecordStatus::kOk;
+        }
+        std::size_t fields = wanted.keyFields.value_or(file_.keys.size());
+        if (!wanted.keyFields) {
+            // The number of key fields follows from the length of the value.
+            for (std::size_t n = 1; n <= file_.keys.size(); ++n)
+                if (file_.keyLength(n) == wanted.key->size()) fields = n;
+        }
+        auto key = sortableSearchKey(file_, *wanted.key, fields);
+        if (!key) return RecordStatus::kInvalidKey;
+        search.key = *key;
+        search.length = sortableKeyLength(file_, fields);
+        return RecordStatus::kOk;
+    };
+    switch (wanted.positioning) {
+        case opt::kFirst: rows = select("1", false, limit, search); return rows.empty() ? RecordStatus::kEndOfFile : RecordStatus::kOk;
+        case opt::kLast: rows = select("1", true, limit, search); return rows.empty() ? RecordStatus::kEndOfFile : RecordStatus::kOk;
+        case opt::kNext:
+            if (position_.kind == Kind::kAfterLast) return RecordStatus::kEndOfFile;
+            rows = select(position_.kind == Kind::kBeforeFirst ? "1" : after, false, limit, search);
+            return rows.empty() ? RecordStatus::kEndOfFile : RecordStatus::kOk;
+        case opt::kPrevious:
+            if (position_.kind == Kind::kBeforeFirst) return RecordStatus::kEndOfFile;
+            rows = select(position_.kind == Kind::kAfterLast ? "1" : before, true, limit, search);
+            return rows.empty() ? RecordStatus::kEndOfFile : RecordStatus::kOk;
+        case opt::kSameRecord: {
+            if (position_.kind != Kind::kAt) return RecordStatus::kNotFound;
+            auto row = byNumber(position_.rrn);
+            if (!row) return RecordStatus::kNotFound;
+            rows.push_back(std::move(*row));
+            return RecordStatus::kOk;
+        }
+        case opt::kRelativeRecord: {
+            if (!wanted.rrn) return RecordStatus::kNotFound;
+            auto row = byNumber(*wanted.rrn);
+            if (!row) return RecordStatus::kNotFound;
+            rows.push_back(std::move(*row));
+            return RecordStatus::kOk;
+        }
+        case opt::kKeyEqual:
+        case opt::kKeyEqualOrAfter:
+        case opt::kKeyAfter:
+        case opt::kKeyBefore:
+        case opt::kKeyEqualOrBefore: {
+            if (!wanted.key) return ordered() ? RecordStatus::kInvalidKey : RecordStatus::kNotKeyed;
+            if (auto status = searchKey(); status != RecordStatus::kOk) return status;
+            const char* op = wanted.positioning == opt::kKeyEqual          ? "="
+                             : wanted.positioning == opt::kKeyEqualOrAfter ? ">="
+                             : wanted.positioning == opt::kKeyAfter        ? ">"
+                             : wanted.positioning == opt::kKeyBefore       ? "<"
+                                                                         : "<=";
+            bool backwards = wanted.positioning == opt::kKeyBefore || wanted.positioning == opt::kKeyEqualOrBefore;
+            rows = select(std::string("substr(sort_key, 1, ?5) ") + op + " ?4", backwards, 1, search);
+            return rows.empty() ? RecordStatus::kNotFound : RecordStatus::kOk;
+        }
+        case opt::kNextEqualKey:
+        case opt::kPreviousEqualKey: {
+            if (auto status = searchKey(); status != RecordStatus::kOk) return status;
+            bool backwards = wanted.positioning == opt::kPreviousEqualKey;
+            std::string condition = "substr(sort_key, 1, ?5) = ?4";
+            if (position_.kind == Kind::kAt) condition += " AND (" + (backwards ? before : after) + ")";
+            if ((backwards && position_.kind == Kind::kBeforeFirst) || (!backwards && position_.kind == Kind::kAfterLast))
+                return RecordStatus::kNoEqualKeyLeft;
+            rows = select(condition, backwards, 1, search);
+            return rows.empty() ? RecordStatus::kNoEqualKeyLeft : RecordStatus::kOk;
+        }
+        default: return RecordStatus::kNotFound;
+    }
+}
+
+RecordResult OpenMember::read(const ReadOptions& wanted) {
+    RecordResult result;
+    releaseHeld();
+    std::vector<Row> rows;
+    result.status = find(wanted, rows);
+    if (result.status != RecordStatus::kOk) return result;
+    if (wanted.lockForUpdate && (intent_.update || intent_.remove)) {
+        rows.resize(1);
+        std::uint32_t rrn = rows[0].image.rrn;
+        auto wait = std::chrono::milliseconds(std::int64_t{file_.recordWaitSeconds} * 1000);
+        auto lock = session_.locks().acquire(member_, rrn, owner(), wait);
+        if (lock.outcome != LockOutcome::kGranted) {
+            result.status = lock.outcome == LockOutcome::kHeldBySameJob ? RecordStatus::kHeldBySameJob : RecordStatus::kInUse;
+            result.holder = lock.holder;
+            result.rrn = rrn;
+            return result;
+        }
+        held_ = rrn;
+        // The record may have changed while the lock was waited for.
+        auto fresh = byNumber(rrn);
+        if (!fresh) {
+            releaseHeld();
+            result.status = RecordStatus::kNotFound;
+            return result;
+        }
+        rows[0] = std::move(*fresh);
+        result.locked = rrn;
+    }
+    const Row& last = rows.back();
+    position_ = {Position::Kind::kAt, last.image.rrn, last.sortKey};
+    result.rrn = last.image.rrn;
+    if (!wanted.positionOnly)
+        for (auto& row : rows) result.records.push_back(std::move(row.image));
+    return result;
+}
+
+bool OpenMember::validNulls(const RecordImage& record) const {
+    if (record.nulls.size() != file_.fields.size()) return false;
+    for (std::size_t i = 0; i < file_.fields.size(); ++i) {
+        std::uint8_t flag = record.nulls[i];
+        if (flag != hf::slot::kNull && flag != hf::slot::kNotNull) return false;
+        if (flag == hf::slot::kNull && !file_.fields[i].nullable) return false;
+    }
+    return true;
+}
+
+std::optional<Bytes> OpenMember::keyOf(const RecordImage& record) {
+    if (!file_.keyed()) return Bytes();
+    return sortableKey(file_, record.data.data(), record.nulls, file_.keys.size());
+}
+
+bool OpenMember::keyTaken(const Bytes& key, std::uint32_t except) {
+    if (!file_.keyed() || !file_.uniqueKeys) return false;
+    Statement query(session_.store().handle(),
+                    "SELECT 1 FROM records WHERE member_id = ?1 AND deleted = 0 AND sort_key = ?2 AND rrn <> ?3");
+    query.bind(1, member_).bind(2, key).bind(3, std::int64_t{except});
+    return query.step();
+}
+
+RecordResult OpenMember::write(const std::vector<RecordImage>& records, std::optional<std::uint32_t> rrn) {
+    RecordResult result;
+    ChangeScope change(session_, underCommitment_);
+    if (auto start = change.start(); start != ChangeStart::kStarted) {
+        result.status = changeRefused(start);
+        return result;
+    }
+    std::uint32_t last = lastNumber();
+    for (const auto& record : records) {
+        if (record.data.size() != file_.recordLength || !validNulls(record)) {
+            result.status = RecordStatus::kInvalidData;
+            break;
+        }
+        auto key = keyOf(record);
+        if (!key) {
+            result.status = RecordStatus::kInvalidData;
+            break;
+        }
+        if (keyTaken(*key, 0)) {
+            result.status = RecordStatus::kDuplicateKey;
+            break;
+        }
+        std::uint32_t number = last + 1;
+        if (rrn) {
+            number = *rrn;
+            if (number == 0 || (number > last && number - last > kLargestGap)) {
+                result.status = RecordStatus::kNotFound;
+                break;
+            }
+            if (byNumber(number)) {
+                result.status = RecordStatus::kRecordExists;
+                break;
+            }
+            // The numbers between the last record and this one become deleted records.
+            for (std::uint32_t gap = last + 1; gap < number; ++gap)
+                writeRecordRow(session_.store(), member_, gap, Bytes(file_.recordLength, 0x40), noNulls(file_),
+                               std::nullopt, true);
+        }
+        writeRecordRow(session_.store(), member_, number, record.data, record.nulls,
+                       file_.keyed() ? std::optional<Bytes>(*key) : std::nullopt, false);
+        if (underCommitment_) session_.locks().holdForUnitOfWork(member_, number, owner());
+        last = std::max(last, number);
+        result.rrn = number;
+        ++result.processed;
+    }
+    if (result.processed > 0) change.keep();
+    return result;
+}
+
+RecordResult OpenMember::changeHeld(const std::function<RecordStatus(std::uint32_t)>& change) {
+    RecordResult result;
+    if (!held_) {
+        result.status = RecordStatus::kNoRecordLocked;
+        return result;
+    }
+    const std::uint32_t number = *held_;
+    result.rrn = number;
+    ChangeScope scope(session_, underCommitment_);
+    if (auto start = scope.start(); start != ChangeStart::kStarted) {
+        result.status = changeRefused(start);
+        return result;
+    }
+    result.status = change(number);
+    if (result.status != RecordStatus::kOk) return result;
+    scope.keep();
+    if (underCommitment_) session_.locks().holdForUnitOfWork(member_, number, owner());
+    releaseHeld();
+    result.processed = 1;
+    return result;
+}
+
+RecordResult OpenMember::update(const RecordImage& record) {
+    return changeHeld([&](std::uint32_t number) {
+        if (record.data.size() != file_.recordLength || !validNulls(record)) return RecordStatus::kInvalidData;
+        auto key = keyOf(record);
+        if (!key) return RecordStatus::kInvalidData;
+        if (!byNumber(number)) return RecordStatus::kNotFound;
+        if (keyTaken(*key, number)) return RecordStatus::kDuplicateKey;
+        writeRecordRow(session_.store(), member_, number, record.data, record.nulls,
+                       file_.keyed() ? std::optional<Bytes>(*key) : std::nullopt, false);
+        return RecordStatus::kOk;
+    });
+}
+
+RecordResult OpenMember::remove() {
+    return changeHeld([&](std::uint32_t number) {
+        Statement mark(session_.store().handle(),
+                       "UPDATE records SET deleted = 1 WHERE member_id = ?1 AND rrn = ?2 AND deleted = 0");
+        mark.bind(1, member_).bind(2, std::int64_t{number});
+        mark.run();
+        return sqlite3_changes(session_.store().handle()) == 1 ? RecordStatus::kOk : RecordStatus::kNotFound;
+    });
+}
+
+void OpenMember::release() { releaseHeld(); }
+
+void OpenMember::releaseHeld() {
+    if (!held_) return;
+    session_.locks().release(member_, *held_, owner());
+    held_.reset();
+}
+
+void OpenMember::forceEndOfData() {
+    releaseHeld();
+    position_ = {Position::Kind::kAfterLast, 0, {}};
+}
+
+}  // namespace halixsim::db

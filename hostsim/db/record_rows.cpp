@@ -1,0 +1,13 @@
+#include "record_rows.h"
+
+namespace halixsim::db {
+
+void writeRecordRow(SqliteStore& store, std::int64_t member, std::uint32_t rrn, const Bytes& data,
+                    const NullMap& nulls, const std::optional<Bytes>& sortKey, bool deleted) {
+    Statement write(store.handle(), "INSERT OR REPLACE INTO records VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
+    write.bind(1, member).bind(2, std::int64_t{rrn}).bind(3, data).bind(4, nulls).bind(5, std::int64_t{deleted});
+    if (sortKey) write.bind(6, *sortKey);
+    write.run();
+}
+
+}  // namespace halixsim::db

@@ -132,7 +132,6 @@ int receiveHostReply(HostConversation& conversation, HostServerReply& reply) {
     } catch (const MalformedReply& malformed) {
         diag::errorLog().logMessage(msg::kReplyShorterThanContents,
                                     {std::to_string(malformed.received()), std::to_string(malformed.needed())});
-        conversation.closeSockets();
         throw;
     }
 }

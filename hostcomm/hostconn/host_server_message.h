@@ -110,8 +110,9 @@ namespace hlx::hostconn {
 
 // Receives one reply through a TCP conversation (4-byte length form); 0 or
 // the transport's return code. A reply whose bytes are not what they
-// announce is logged (message 175), the conversation's sockets are closed
-// (the stream is out of step) and MalformedReply propagates.
+// announce is logged (message 175) and MalformedReply propagates; the
+// conversation has ended (the stream is out of step), so the next request
+// on it fails until it is connected again.
 int receiveHostReply(HostConversation& conversation, HostServerReply& reply);
 
 }  // namespace hlx::hostconn

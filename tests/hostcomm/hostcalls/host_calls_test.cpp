@@ -2,6 +2,7 @@
 // remote-command server) and over SNA (FVDCROCW through the APPC stand-in),
 // against halixsim.
 #include "host_call_fixture.h"
+#include "loopback_peer.h"
 #include "platform/shared_memory.h"
 #include "support/run_program.h"
 
@@ -188,25 +189,37 @@ TEST_F(HostCalls, ServerVersionIsAskedOncePerLocation) {
     EXPECT_EQ(WVCR_Get_Server_Version("NOHOST.invalid"), 0u);
 }
 
-TEST_F(HostCalls, TheRedirectorRunsItsCommandAndRefusesTextsThatWouldChangeIt) {
-    EXPECT_EQ(WVCR_Run_Redirector_Pgm(kTcpHost, "A", "B"), 0);
-    EXPECT_EQ(hostLogCount("run command CALL PGM(QSYS/QCNSKSVR) PARM('A' 'B'): done"), 1);
+// The host's redirector connects back to the address and port it is given
+// (the simulator adds its port offset): a listener of the test's own takes
+// the connection and closes it.
+class Redirector : public HostCalls {
+protected:
+    LoopbackPeer listener{[](int) {}};
+    std::string port() const { return std::to_string(listener.port() - host->offset()); }
+};
+
+TEST_F(Redirector, RunsItsCommandAndRefusesTextsThatWouldChangeIt) {
+    EXPECT_EQ(WVCR_Run_Redirector_Pgm(kTcpHost, "0.0.0.0", port().c_str()), 0);
+    EXPECT_EQ(hostLogCount("run command CALL PGM(QSYS/QCNSKSVR) PARM('0.0.0.0' '" + port() + "'): done"), 1);
+    EXPECT_EQ(hostLogCount("redirector: serving DDM for HLXDEMO"), 1);
     EXPECT_EQ(WVCR_Run_Redirector_Pgm(kTcpHost, std::string(40, 'x').c_str(), std::string(25, 'y').c_str()),
               WVCC_CALL_FAILED);
-    EXPECT_EQ(WVCR_Run_Redirector_Pgm(kTcpHost, "A') PARM('B", "C"), WVCC_CALL_FAILED);
+    EXPECT_EQ(WVCR_Run_Redirector_Pgm(kTcpHost, "0.0.0.0') PARM('B", "C"), WVCC_CALL_FAILED);
     EXPECT_EQ(hostLogCount("run command"), 1);
     EXPECT_TRUE(logged("Start redirector failure. The return code is 3"));
+    // A redirector the host cannot start: the host's messages are logged.
+    EXPECT_EQ(WVCR_Run_Redirector_Pgm(kTcpHost, "0.0.0.0", "notaport"), static_cast<int>(kSevereMessages));
+    EXPECT_TRUE(logged("Start redirector failure. The return code is " + std::to_string(kSevereMessages)));
 }
 
-TEST_F(HostCalls, FvdcrediStartsTheRedirectorWithTheCredentialsItInherits) {
-    // The credentials the DDM set-up leaves in the named shared memory.
+TEST_F(Redirector, FvdcrediStartsItWithTheCredentialsItInherits) {
     const std::string location = privateLocation();
     platform::SharedMemory credentials;
     ASSERT_TRUE(credentials.create(location, "HLXDEMO   DEMOPASS  "));
     const std::string program = buildProgram("FVDCREDI");
-    const ProgramResult started = runProgram({program, location, "FIRST", "SECOND"});
+    const ProgramResult started = runProgram({program, location, "0.0.0.0", port()});
     EXPECT_EQ(started.exitCode, 0) << started.output;
-    EXPECT_EQ(hostLogCount("PARM('FIRST' 'SECOND'): done"), 1);
+    EXPECT_EQ(hostLogCount("redirector: serving DDM for HLXDEMO"), 1);
     EXPECT_EQ(runProgram({program, location, "IT'S", "X"}).exitCode, 1);
     EXPECT_EQ(runProgram({program, location}).exitCode, 2);
 }

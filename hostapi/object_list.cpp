@@ -280,7 +280,9 @@ int listObjects(const ObjectListRequest& r, std::string& list) {
             }
 
             std::string requestName = f.name;
-            if ((r.flags & HAPI_USE_CACHE) || f.object().find('*') != std::string::npos)
+            // A generic name is matched here ("?" too, which the host does
+            // not know): the host lists every object of the library.
+            if ((r.flags & HAPI_USE_CACHE) || f.object().find_first_of("*?") != std::string::npos)
                 requestName = "*ALL      " + f.library();
             if (!serverIsRelease51OrLater()) {
                 if (const int added = addProductLibrary("DAZAR", 1); added != kOk) return HapiRC = added;

@@ -27,28 +27,31 @@ constexpr ApiMapping kApiMappings[] = {
     {0x300001FF, 24, 0},
 };
 
+struct MessageMapping {
+    const char* id;
+    int code;
+};
+
+constexpr MessageMapping kMessageMappings[] = {
+    {"       ", 0}, {"CPF9807", 0}, {"CPF9808", 0}, {"CPF2117", 0}, {"CPF2125", 0},
+    {"CPF9810", 15},
+    {"CPF9830", 42},
+    {"CPF9812", 14},
+    {"CPF9802", 11}, {"CPF9821", 11}, {"CPF9822", 11}, {"CPF9825", 11}, {"CPF2182", 11}, {"CPF2189", 11}, {"CPF2144", 11}, {"CPF2283", 11}, {"CPF3C49", 11}, {"CPF3C57", 11},
+    {"CPF9820", 16},
+    {"CPF2115", 13}, {"CPF2176", 13},
+    {"CPF3130", 17}, {"CPF9803", 17},
+    {"CPF9801", 10}, {"CPF9811", 10}, {"CPF9814", 10}, {"CPF9831", 10}, {"CPF2105", 10}, {"CPF2110", 10}, {"CPF2113", 10}, {"CPF2114", 10}, {"CPF2143", 10}, {"CPF3C51", 10}, {"CPF3C52", 10}, {"CPF3C53", 10}, {"CPF3C54", 10}, {"CPF3C55", 10}, {"CPF3C58", 10},
+    {"CPF3CF1", 30},
+    {"CPF3C21", 19}, {"MCH3401", 19},
+    {"CPF8122", 43},
+    {"CPF2103", 32},
+};
+
 const std::map<std::string, int>& messageCodes() {
     static const std::map<std::string, int> codes = [] {
         std::map<std::string, int> m;
-        const std::pair<int, std::initializer_list<const char*>> groups[] = {
-            {0, {"       ", "CPF9807", "CPF9808", "CPF2117", "CPF2125"}},
-            {15, {"CPF9810"}},
-            {42, {"CPF9830"}},
-            {14, {"CPF9812"}},
-            {11, {"CPF9802", "CPF9821", "CPF9822", "CPF9825", "CPF2182", "CPF2189", "CPF2144", "CPF2283",
-                  "CPF3C49", "CPF3C57"}},
-            {16, {"CPF9820"}},
-            {13, {"CPF2115", "CPF2176"}},
-            {17, {"CPF3130", "CPF9803"}},
-            {10, {"CPF9801", "CPF9811", "CPF9814", "CPF9831", "CPF2105", "CPF2110", "CPF2113", "CPF2114",
-                  "CPF2143", "CPF3C51", "CPF3C52", "CPF3C53", "CPF3C54", "CPF3C55", "CPF3C58"}},
-            {30, {"CPF3CF1"}},
-            {19, {"CPF3C21", "MCH3401"}},
-            {43, {"CPF8122"}},
-            {32, {"CPF2103"}},
-        };
-        for (const auto& [code, ids] : groups)
-            for (const char* id : ids) m.emplace(id, code);
+        for (const MessageMapping& mapping : kMessageMappings) m.emplace(mapping.id, mapping.code);
         return m;
     }();
     return codes;

@@ -1,8 +1,6 @@
 // The local cache files without a host: folder names, paths that never leave
 // the cache root, the header and its length, replacing and appending.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -104,16 +102,18 @@ TEST(CacheFiles, HeaderLengthsDecideWhatIsACache) {
     EXPECT_EQ(GetCacheFileSize(path, &size), HAPI_RC_CACHE_MISSING);
 }
 
-TEST(CacheFiles, AFolderThatCannotTakeTheFileGives46AndLeavesTheOldFile) {
-    const std::string folder = sandboxPath("readonly");
-    std::filesystem::create_directories(folder);
-    const std::string path = folder + "/LIBL.SRV";
-    ASSERT_EQ(WriteCacheFile(path.c_str(), header(32).data(), 32, 0), HAPI_OK);
-    ::chmod(folder.c_str(), 0500);
-    if (::access((folder + "/.").c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights over every folder";
-    EXPECT_EQ(WriteCacheFile(path.c_str(), "more", 4, 1), HAPI_RC_CACHE_NOT_WRITTEN);
-    EXPECT_EQ(std::filesystem::file_size(path), 32u);
-    ::chmod(folder.c_str(), 0700);
+TEST(CacheFiles, AFileThatCannotBeWrittenGives46AndLeavesWhatWasThere) {
+    // The cache folder is a file: nothing can be created in it.
+    const std::string blocker = sandboxPath("blocker");
+    writeFile(blocker, "not a folder");
+    const std::string inside = blocker + "/LIBL.SRV";
+    EXPECT_EQ(WriteCacheFile(inside.c_str(), "data", 4, 0), HAPI_RC_CACHE_NOT_WRITTEN);
+    // A folder where the file should be is not replaced.
+    const std::string folder = sandboxPath("cache/LIBL.SRV");
+    std::filesystem::create_directories(folder + "/keep");
+    EXPECT_EQ(WriteCacheFile(folder.c_str(), "data", 4, 0), HAPI_RC_CACHE_NOT_WRITTEN);
+    EXPECT_TRUE(std::filesystem::is_directory(folder + "/keep"));
+    EXPECT_EQ(readFile(blocker), "not a folder");
 }
 
 }  // namespace

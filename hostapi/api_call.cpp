@@ -35,6 +35,14 @@ void writeHost32(unsigned char* at, std::int32_t value) {
     at[3] = static_cast<unsigned char>(v);
 }
 
+std::int32_t readNative32(const unsigned char* at) {
+    std::int32_t value;
+    std::memcpy(&value, at, 4);
+    return value;
+}
+
+void writeNative32(unsigned char* at, std::int32_t value) { std::memcpy(at, &value, 4); }
+
 ApiCall::ApiCall(std::string apiName) : program_("*LIBL/" + std::move(apiName)) {}
 
 std::size_t ApiCall::add(const void* data, std::size_t length, std::uint16_t usage, bool isText) {

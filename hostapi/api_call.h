@@ -88,8 +88,14 @@ int guarded(Body&& body) noexcept {
     }
 }
 
-// Big-endian 4-byte integers of host data.
+// Big-endian 4-byte integers of host data, and native ones of receivers in
+// workstation form (unaligned).
 std::int32_t readHost32(const unsigned char* at);
 void writeHost32(unsigned char* at, std::int32_t value);
+std::int32_t readNative32(const unsigned char* at);
+void writeNative32(unsigned char* at, std::int32_t value);
+
+// The longest server name, and the longest name of a server list request.
+inline constexpr std::size_t kServerNameMax = 256;
 
 }  // namespace hlx::hapi

@@ -43,9 +43,7 @@ constexpr std::size_t kProfileCurrentLibrary = 138;
 constexpr std::int32_t kLargestReceiver = 29000;
 
 std::int32_t nativeAt(const std::vector<unsigned char>& bytes, std::size_t at) {
-    std::int32_t value = 0;
-    if (at + 4 <= bytes.size()) std::memcpy(&value, bytes.data() + at, 4);
-    return value;
+    return at + 4 <= bytes.size() ? readNative32(bytes.data() + at) : 0;
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 namespace hlx::hapi {
 namespace {
 
-constexpr std::size_t kServerNameMax = 256;
 
 std::size_t wordCount(const std::string& text) {
     std::istringstream in(text);

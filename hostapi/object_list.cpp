@@ -21,7 +21,6 @@ namespace {
 
 namespace lists = hlx::hostlists;
 
-constexpr std::size_t kServerNameMax = 256;
 constexpr std::size_t kAuthorityControlMax = 500;
 constexpr int kTuneListing = 4;
 constexpr char kAllInQsys[] = "*ALL      QSYS      ";

@@ -10,13 +10,6 @@ namespace hlx::hapi {
 
 namespace {
 
-void writeNative32(unsigned char* at, std::int32_t value) { std::memcpy(at, &value, 4); }
-std::int32_t readNative32(const unsigned char* at) {
-    std::int32_t value;
-    std::memcpy(&value, at, 4);
-    return value;
-}
-
 // A receiver with bytes returned and bytes available: fields are converted
 // while the bytes the host returned cover them.
 class Receiver {

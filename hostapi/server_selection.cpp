@@ -12,7 +12,6 @@ namespace hlx::hapi {
 
 namespace {
 
-constexpr std::size_t kServerNameMax = 256;
 
 std::string trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r\n\f\v");

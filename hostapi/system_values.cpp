@@ -24,24 +24,18 @@ struct Output {
     std::size_t size;  // with the NUL
 };
 
-std::int32_t nativeAt(const unsigned char* at) {
-    std::int32_t v;
-    std::memcpy(&v, at, 4);
-    return v;
-}
-
 // Copies each requested value of a receiver (workstation form) of `length`
 // bytes into its buffer: at most the value's length and the buffer less
 // its NUL, the rest of the buffer NUL.
 void copyValues(const unsigned char* receiver, std::size_t length, const std::vector<Output>& outputs) {
     if (!receiver || length < 4) return;
-    const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(std::max(nativeAt(receiver), 0)), (length - 4) / 4);
+    const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(std::max(readNative32(receiver), 0)), (length - 4) / 4);
     for (std::size_t i = 0; i < count; ++i) {
-        const std::int32_t offset = nativeAt(receiver + 4 + 4 * i);
+        const std::int32_t offset = readNative32(receiver + 4 + 4 * i);
         if (offset < 0 || static_cast<std::size_t>(offset) > length || length - static_cast<std::size_t>(offset) < 16)
             continue;
         const unsigned char* entry = receiver + offset;
-        const std::int32_t dataLength = nativeAt(entry + 12);
+        const std::int32_t dataLength = readNative32(entry + 12);
         const std::size_t room = length - static_cast<std::size_t>(offset) - 16;
         if (dataLength < 0 || static_cast<std::size_t>(dataLength) > room) continue;
         for (const Output& o : outputs) {

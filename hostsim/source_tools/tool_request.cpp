@@ -18,13 +18,9 @@ constexpr int kBusyWaitMs = 5000;
 
 bool ToolRequest::isComplete(const Bytes& block) { return block.size() >= request::kLength; }
 
-std::uint16_t ToolRequest::u16(std::size_t offset) const {
-    return static_cast<std::uint16_t>(block_.at(offset) << 8 | block_.at(offset + 1));
-}
+std::uint16_t ToolRequest::u16(std::size_t offset) const { return ByteReader(block_).u16At(offset); }
 
-std::uint32_t ToolRequest::u32(std::size_t offset) const {
-    return std::uint32_t{u16(offset)} << 16 | u16(offset + 2);
-}
+std::uint32_t ToolRequest::u32(std::size_t offset) const { return ByteReader(block_).u32At(offset); }
 
 std::string ToolRequest::name(std::size_t offset, std::size_t width) const {
     return upperAscii(trimBlanks(text(offset, width)));

@@ -22,26 +22,10 @@ struct ListRequest {
 };
 
 Bytes requestBlock(const ListRequest& r) {
-    Bytes b(356, 0x40);
-    auto place = [&](std::size_t at, const Bytes& field) { std::copy(field.begin(), field.end(), b.begin() + static_cast<std::ptrdiff_t>(at)); };
-    Bytes head;
-    put16(head, r.type);
-    put16(head, 0);
-    put32(head, 28316);
-    put32(head, 0);
-    place(0, head);
-    place(16, cp37("V3R6"));
-    place(20, cp37(r.file, 10));
-    place(30, cp37("QUSRSYS", 10));
-    place(40, cp37(r.file, 10));
-    place(50, cp37("*LCL", 10));
-    place(90, cp37("0"));
-    place(96, Bytes(12, 0x00));
-    place(116, cp37(r.format, 10));
-    place(136, cp37(r.project, 32));
-    place(169, cp37(r.group, 32));
-    place(235, cp37(r.partOption, 10));
-    return b;
+    return toolRequestBlock(r.type, 28316,
+                            {{20, cp37(r.file, 10)}, {30, cp37("QUSRSYS", 10)}, {40, cp37(r.file, 10)},
+                             {116, cp37(r.format, 10)}, {136, cp37(r.project, 32)}, {169, cp37(r.group, 32)},
+                             {235, cp37(r.partOption, 10)}});
 }
 
 struct List {

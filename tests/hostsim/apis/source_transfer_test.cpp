@@ -27,23 +27,10 @@ struct Request {
 };
 
 Bytes requestBlock(const Request& r) {
-    Bytes b(356, 0x40);
-    auto place = [&](std::size_t at, const Bytes& field) { std::copy(field.begin(), field.end(), b.begin() + static_cast<std::ptrdiff_t>(at)); };
-    Bytes head;
-    put16(head, r.type);
-    put16(head, 0);
-    put32(head, r.dataLength);
-    put32(head, 0);
-    place(0, head);
-    place(16, cp37("V3R6"));
-    place(20, cp37(r.member, 10));
-    place(30, cp37(r.library, 10));
-    place(40, cp37(r.file, 10));
-    place(50, cp37("*LCL", 10));
-    place(90, cp37(r.option));
-    place(96, bin4s({0, 0, static_cast<std::int32_t>(r.recordLength)}));  // 96 length, 100 status and CCSID, 104
-    place(116, cp37("*INT", 10));
-    return b;
+    return toolRequestBlock(r.type, r.dataLength,
+                            {{20, cp37(r.member, 10)}, {30, cp37(r.library, 10)}, {40, cp37(r.file, 10)},
+                             {90, cp37(r.option)}, {104, bin4(static_cast<std::int32_t>(r.recordLength))},
+                             {116, cp37("*INT", 10)}});
 }
 
 struct Answer {

@@ -76,20 +76,29 @@ HLX4WVC9_API int WVCR_getEnv_Text(const char* name, char* buffer, int bufferSize
 
 /* Character conversion between the workstation's ANSI code page and host
    CCSIDs. Each returns HLX4WVC9_OK or one of the codes below; failures are
-   logged in FVDCERRS.LOG. Equal code pages leave the text unchanged. */
+   logged in FVDCERRS.LOG. Equal code pages leave the text unchanged. A
+   failed conversion leaves the buffer as it was.
+
+   Text in UCS-2 or UTF-16 (CCSIDs 13488, 61952 and 1200, big-endian) is
+   taken in 2-byte units: its NUL is the unit 0x0000, its blank U+0020.
+   Conversion can make text longer (into UTF-8 up to three bytes for each
+   byte, into UCS-2 two, into mixed EBCDIC the shift bytes); size buffers for
+   the result, as README.md tells. */
 #define WVCR_CONVERT_FAILED 3          /* any other failure: a NULL pointer, a negative length */
-#define WVCR_CONVERT_TOO_LONG 7        /* the result does not fit */
+#define WVCR_CONVERT_TOO_LONG 7        /* the result does not fit: the buffer is unchanged */
 #define WVCR_CONVERT_UNSUPPORTED 8     /* the conversion is not supported */
 #define WVCR_CONVERT_NOT_PURE_DBCS 11  /* (pure double-byte functions) not the same characters */
 #define WVCR_CONVERT_NOT_CONVERTED 18  /* characters that could not be converted, a conversion
                                           library that cannot be loaded */
+#define WVCR_CONVERT_ODD_LENGTH 19     /* (blank-padded fields) a field of 2-byte units
+                                          (UCS-2) with an odd length: unchanged */
 
 /* A blank-padded field of fieldLength bytes: its text (up to a NUL, at most
-   the field) converted and padded with EBCDIC blanks 0x40 (To) or ASCII
-   blanks 0x20 (From) to exactly fieldLength bytes, no NUL added. An empty
-   text or field leaves the field unchanged. WVCR_CONVERT_TOO_LONG (field
-   unchanged) when the converted text without trailing blanks is longer than
-   the field. */
+   the field) converted and padded with the target's own blank (0x40 in
+   EBCDIC, 0x20 on the workstation, U+0020 in UCS-2) to exactly fieldLength
+   bytes, no NUL added. An empty text or field leaves the field unchanged.
+   WVCR_CONVERT_TOO_LONG (field unchanged, never a character cut) when the
+   converted text without trailing blanks is longer than the field. */
 HLX4WVC9_API int WVCR_Convert_BPString_To_Ccsid(char* buffer, int fieldLength, U2 ccsid);
 HLX4WVC9_API int WVCR_Convert_BPString_From_Ccsid(char* buffer, int fieldLength, U2 ccsid);
 
@@ -101,8 +110,10 @@ HLX4WVC9_API int WVCR_Convert_String_From_Ccsid(char* buffer, int bufferSize, U2
 
 /* The NUL-terminated string converted from sourceCcsid to targetCcsid; the
    converted bytes are copied without a NUL and their number stored in
-   *resultLength in every case. WVCR_CONVERT_TOO_LONG when *resultLength + 1
-   exceeds bufferSize (a buffer without a NUL stores bufferSize). */
+   *resultLength in every case (0 when the conversion fails).
+   WVCR_CONVERT_TOO_LONG when the result and room for the target's NUL
+   exceed bufferSize (*resultLength is then the length the result needs; a
+   buffer without a NUL stores bufferSize). */
 HLX4WVC9_API int WVCR_Convert_String_From_Ccsid_To_Ccsid(char* buffer, int bufferSize,
                                                          int* resultLength, U2 sourceCcsid,
                                                          U2 targetCcsid);

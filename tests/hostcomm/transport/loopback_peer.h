@@ -12,10 +12,22 @@
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "support/sandbox.h"
+
 namespace hlx::test {
+
+// Enters the remote location `name` in the sandbox's hosts table so that the
+// port the run-time asks for (`basePort`) plus the entry's offset is
+// `peerPort`; `sna` marks it an SNA partner.
+inline void enterLoopbackHost(const std::string& name, std::uint16_t peerPort, std::uint16_t basePort,
+                              bool sna = false) {
+    writeFile(sandboxPath("hosts"),
+              name + " 127.0.0.1 " + std::to_string(peerPort - basePort) + (sna ? " *SNA\n" : "\n"));
+}
 
 class LoopbackPeer {
 public:

@@ -74,7 +74,8 @@ inline constexpr std::uint16_t kBinaryRestoreFirst = 12;
 inline constexpr std::uint16_t kBinaryRestoreNext = 13;
 inline constexpr std::uint16_t kRecordLength = 20;
 
-// Statuses at toolrequest::kStatus.
+// Statuses at toolrequest::kStatus. The statuses 3043 and 3102, which a
+// client takes as "go on", are not answered by this program.
 inline constexpr std::uint16_t kDone = 0;            // saved; or the last block of a restore
 inline constexpr std::uint16_t kMoreFollows = 6;     // a restore block with more blocks after it
 inline constexpr std::uint16_t kLineTruncated = 3003;  // saved, with at least one line cut to the record
@@ -104,7 +105,10 @@ inline constexpr std::uint8_t kHostBlank = 0x40;
 // Text: the data is host text in which two separator bytes FF FF separate
 // records and one end byte FF left at the end of the data ends the text. FF
 // bytes are paired from left to right: a run of three at the end is a
-// separator and the end. A separator always has a record after it, possibly
+// separator and the end. A line end is always both separator bytes, also
+// when its carriage return is the last byte a block read: a single FF at the
+// end of a block means the end of the text, and a further block after it is
+// refused (kNoTransfer). A separator always has a record after it, possibly
 // empty: "A FF FF" is the records "A" and "" (a file ending with a line end
 // comes back with it), "A FF" the record "A", a text of the end byte alone an
 // empty member. A block that does not end with its text's end leaves its last
@@ -151,8 +155,10 @@ inline constexpr std::size_t kRecordLengthBlock = 10;
 // tells how many bytes it holds. Status kMoreFollows while blocks follow,
 // kDone with the last block.
 //
-// Text: each record's data without its trailing blanks (0x40); records
-// separated by FF FF; no separator after the last record of a block. A block
+// Text: each record's data without its trailing blanks (0x40) (so trailing
+// blanks of a saved line do not come back: a record cannot tell them from its
+// padding); records separated by FF FF, whatever option the client applies
+// to its own splitting; no separator after the last record of a block. A block
 // holds whole records, at least one, as many as fit; the next block starts
 // with a new record. So a block of 0 bytes is one empty record (an empty
 // member also answers a first block of 0 bytes with kDone: the workstation

@@ -153,6 +153,10 @@ TEST(SourceTransferTest, TextSaveSeparatorsEndAndBlocks) {
         EXPECT_EQ(back.status, 0);
         EXPECT_EQ(back.data, c.restored);
     }
+    // The end byte ends the save: a further block has nothing to continue and changes nothing.
+    ASSERT_EQ(save(*client, 6, "HELLO", text({"a", ""}, {kFF})).status, 0);
+    EXPECT_EQ(save(*client, 7, "HELLO", text({"b"}, {kFF})).messageId, "VDE1003");
+    EXPECT_EQ(restore(*client, 10, "HELLO").data, text({"a", ""}));
     // A save creates a member that does not exist yet; the records are 92 bytes: 0001.00, date 0, data.
     ASSERT_EQ(save(*client, 6, "NEWONE", text({"one", "two"}, {kFF})).status, 0);
     EXPECT_EQ(restore(*client, 10, "NEWONE").data, text({"one", "two"}));

@@ -231,11 +231,100 @@ HLX4WVC9_API int WVCR_getPluList_Text(char* buffer, int bufferSize);
 
 /* ---- Host programs, commands, CCSID and version ---------------------------- */
 
-/* Fetches the conversion table from sourceCcsid to targetCcsid from the host
-   of the last credentials used and writes it as a table file of
-   libHLX4CPXL.so. Returns HLX4WVC9_OK when the file was written, or one of
-   the codes below. */
-#define WVCC_CONVTABLE_FAILED 3   /* any other failure */
+/* A host call goes over TCP/IP through the remote location's connection to
+   the host's remote-command server, or over SNA through its conversation
+   with the host program FVDCROCW, as the network type of the location says.
+   The first call for a remote location connects (and may prompt for a user
+   ID and password); later calls reuse the connection. Return codes besides
+   HLX4WVC9_OK: */
+#define WVCC_CALL_COMM_FAILURE 1          /* a communication failure not named below */
+#define WVCC_CALL_HOST_ERROR 2            /* TCP/IP: the host did not run the program and sent
+                                             no message of non-zero severity */
+#define WVCC_CALL_FAILED 3                /* any other failure (logged), also a reply larger
+                                             than the descriptor and data buffer announced */
+#define WVCC_CALL_UNSUPPORTED_CCSID 8     /* a text could not be converted for the host */
+#define WVCC_CALL_LOGON_CANCELLED 10      /* the user cancelled the logon prompt */
+#define WVCC_CALL_NO_DEFAULT_SERVER 15    /* _Alias forms: no server to fall back on */
+#define WVCC_CALL_NO_RST_FILE 16          /* _Alias forms: the RST file is missing */
+#define WVCC_CALL_TOO_MANY_PARAMETERS 103 /* more than 25 parameters */
+#define WVCC_CALL_TOO_MUCH_DATA 104       /* more than 60000 (TCP/IP) or 30000 (SNA) bytes */
+#define WVCC_CALL_SERVER_NOT_STARTED 205  /* the remote-command server could not be started */
+#define WVCC_CALL_NO_JOB_CCSID 206        /* the host job's CCSID could not be learnt */
+#define WVCC_CALL_NETWORK_DOWN 1050       /* transport codes of the TCP library: */
+#define WVCC_CALL_NETWORK_UNREACHABLE 1051
+#define WVCC_CALL_NETWORK_RESET 1052
+#define WVCC_CALL_CONNECTION_RESET 1054
+#define WVCC_CALL_TIMED_OUT 1060          /* connecting, or waiting for a reply */
+#define WVCC_CALL_CONNECTION_REFUSED 1061
+#define WVCC_CALL_HOST_DOWN 1064
+#define WVCC_CALL_HOST_UNREACHABLE 1065
+#define WVCC_CALL_HOST_NOT_FOUND 2001
+#define WVCC_CALL_HOST_MESSAGES 0x30000008 /* TCP/IP: the host sent a message of non-zero severity;
+                                              the messages are in the message area */
+#define WVCC_CALL_HOST_FAILURE 0x30000000 /* SNA: FVDCROCW failed; plus its return code; the
+                                             messages are in the message area */
+
+/* The parameter descriptor of WVCC_Run_Server_Pgm, 16-bit words in the
+   workstation's byte order: [0] total length of the data buffer in use, [1]
+   the parameter count n (at most 25), then for each parameter its offset in
+   the data buffer, its length and its usage. Over TCP/IP the output
+   parameters come back packed from the start of the data buffer and the
+   descriptor is rewritten to describe them; a reply with more output than
+   the descriptor's count and total is refused (WVCC_CALL_FAILED). */
+#define WVCC_USAGE_INPUT 1
+#define WVCC_USAGE_OUTPUT 2
+#define WVCC_USAGE_INPUT_OUTPUT 3
+
+/* The message area (may be NULL), 16-bit words in the workstation's byte
+   order: [0] its size in bytes (set by the caller), [1] bytes used, entries
+   included, [2] the number of messages; then the entries, each: entry
+   length (text length + 13), severity, message type (2 characters),
+   message identifier (7 characters), text. Messages that do not fit are
+   left out (message 180 in the error log). */
+
+/* Calls the host program "LIBRARY/PROGRAM" (or "PROGRAM", found through
+   the job's library list) with the parameters the descriptor places in the
+   data buffer. */
+HLX4WVC9_API int WVCC_Run_Server_Pgm(const char* programName, const char* remoteLocation, U2* parameterDescriptor,
+                                     void* dataBuffer, void* messageArea);
+/* The same for a program alias of the RST file. */
+HLX4WVC9_API int WVCC_Run_Server_Pgm_Alias(const char* programAlias, const char* rstFile, U2* parameterDescriptor,
+                                           void* dataBuffer, void* messageArea);
+
+/* Runs a host command. Over TCP/IP without a message area the result is
+   HLX4WVC9_OK whenever the host answered, even when the command failed. */
+HLX4WVC9_API int WVCC_Run_Host_Cmd(const char* remoteLocation, const char* command, void* messageArea);
+HLX4WVC9_API int WVCC_Run_Host_Cmd_Alias(const char* serverAlias, const char* rstFile, const char* command,
+                                         void* messageArea);
+
+/* The CCSID the host expects character data in: the host job's CCSID
+   (TCP/IP) or FVDCROCW's (SNA; written even when the query fails: 37 until
+   one succeeded). */
+HLX4WVC9_API int WVCC_Get_Server_CCSID(const char* remoteLocation, U2* ccsid);
+HLX4WVC9_API int WVCC_Get_Server_CCSID_Alias(const char* serverAlias, const char* rstFile, U2* ccsid);
+
+/* The host's server version as its remote-command server reported it when
+   the connection was made (always over TCP/IP); 0 when it cannot be had
+   (logged). Kept for the last remote location asked. */
+HLX4WVC9_API uint32_t WVCR_Get_Server_Version(const char* remoteLocation);
+
+/* Starts the host's redirector: the command CALL PGM(QSYS/QCNSKSVR)
+   PARM('first' 'second') over TCP/IP. Texts of more than 64 characters
+   together, or holding a quote, are refused with WVCC_CALL_FAILED before
+   anything is sent. A failure is logged. */
+HLX4WVC9_API int WVCR_Run_Redirector_Pgm(const char* remoteLocation, const char* firstParameter,
+                                         const char* secondParameter);
+
+/* Ends the remote location's connection to the remote-command server (the
+   next call connects again); nothing happens when there is none. A new
+   password the user asked to keep is saved in the logon file. */
+HLX4WVC9_API void WVCC_Shutdown_Server_TCP(const char* remoteLocation);
+
+/* Fetches the conversion table from sourceCcsid to targetCcsid from the
+   central server of the host of the last credentials used and writes it as
+   a table file of libHLX4CPXL.so. Returns HLX4WVC9_OK when the file was
+   written, or one of the codes below. */
+#define WVCC_CONVTABLE_FAILED 3   /* any other failure (logged) */
 #define WVCC_CONVTABLE_NO_HOST 21 /* no host is known to download from */
 HLX4WVC9_API int WVCC_Get_ConvTable(int sourceCcsid, int targetCcsid);
 

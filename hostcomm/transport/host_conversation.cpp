@@ -47,8 +47,8 @@ std::string hex(std::uint32_t value) {
 
 }  // namespace
 
-HostConversation::HostConversation(const std::string& remoteLocation) {
-    usesTcp_ = networkTypes().isTcp(remoteLocation) == kNetworkTcp;
+HostConversation::HostConversation(const std::string& remoteLocation, TransportChoice transport) {
+    usesTcp_ = transport == TransportChoice::kTcp || networkTypes().isTcp(remoteLocation) == kNetworkTcp;
     if (usesTcp_) {
         tcpLibrary();
     } else {

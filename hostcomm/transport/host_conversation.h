@@ -38,6 +38,13 @@ enum class LengthForm : int {
     kTwoByte = 1,   // 2-byte big-endian length at offset 0 (DDM data stream structure)
 };
 
+// Which transport a conversation takes.
+enum class TransportChoice {
+    kConfigured,  // the network type of the remote location
+    kTcp,         // TCP/IP whatever the network type (the host servers of the
+                  // remote-command and central datastream)
+};
+
 class HostConversation {
 public:
     static constexpr std::uint32_t kInitialBufferSize = 2048;
@@ -52,11 +59,13 @@ public:
     static constexpr int kEndedTcp = 1053;   // connection aborted by the workstation
     static constexpr int kEndedAppc = 19;    // not allowed in the conversation's state
 
-    // Takes the transport from the network type of `remoteLocation`; before
-    // the first APPC conversation of the process it runs the SNA partner
-    // search (which starts the node when needed). Raises WvccCommException:
-    // 188 when the library cannot be loaded, 5 when no buffer is obtained.
-    explicit HostConversation(const std::string& remoteLocation);
+    // Takes the transport from the network type of `remoteLocation` (or TCP/IP
+    // when asked); before the first APPC conversation of the process it runs
+    // the SNA partner search (which starts the node when needed). Raises
+    // WvccCommException: 188 when the library cannot be loaded, 5 when no
+    // buffer is obtained.
+    explicit HostConversation(const std::string& remoteLocation,
+                              TransportChoice transport = TransportChoice::kConfigured);
     // Returns both buffers to the library (receive buffer first). Does not
     // end the conversation: owners terminate first.
     virtual ~HostConversation();

@@ -46,19 +46,6 @@ protected:
     static std::string logContent() { return test::readFile(test::errorLogPath()); }
 };
 
-// A loopback port that was just free: bound, never listened on, closed.
-std::uint16_t freePort() {
-    const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(probe);
-    return ntohs(address.sin_port);
-}
-
 // ---- TCP -------------------------------------------------------------------
 
 TEST_F(ConversationLoopback, TcpRequestAndReplyInTwoPieces) {
@@ -138,7 +125,7 @@ TEST_F(ConversationLoopback, TcpLengthBeyondTheLargestBufferFailsWith4) {
 }
 
 TEST_F(ConversationLoopback, TcpConnectionRefusedIs1061) {
-    const std::uint16_t closedPort = freePort();
+    const std::uint16_t closedPort = LoopbackPeer::freePort();
     enterHost("LOOPTCP", closedPort, kDdmPort);
     networkTypes().setType("LOOPTCP", "*TCP");
     HostConversation conversation("LOOPTCP");
@@ -147,7 +134,7 @@ TEST_F(ConversationLoopback, TcpConnectionRefusedIs1061) {
 }
 
 TEST_F(ConversationLoopback, TcpAcceptTakesOneCallerAndTimesOutWithoutOne) {
-    const std::uint16_t port = freePort();
+    const std::uint16_t port = LoopbackPeer::freePort();
     enterHost("LISTENER", port, 8475);
     networkTypes().setType("LISTENER", "*TCP");
     HostConversation listening("LISTENER");

@@ -94,6 +94,19 @@ public:
             if (::recv(fd, scratch, sizeof scratch, 0) <= 0) return;
     }
 
+    // A loopback port that was just free: bound, never listened on, closed.
+    static std::uint16_t freePort() {
+        const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+        ::close(probe);
+        return ntohs(address.sin_port);
+    }
+
 private:
     int listener_ = -1;
     std::uint16_t port_ = 0;

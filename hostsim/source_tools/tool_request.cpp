@@ -37,15 +37,9 @@ char ToolRequest::character(std::size_t offset) const {
     return one.size() == 1 ? one[0] : '\0';
 }
 
-void ToolRequest::setU16(std::size_t offset, std::uint16_t value) {
-    block_.at(offset) = static_cast<std::uint8_t>(value >> 8);
-    block_.at(offset + 1) = static_cast<std::uint8_t>(value);
-}
+void ToolRequest::setU16(std::size_t offset, std::uint16_t value) { storeU16(block_, offset, value); }
 
-void ToolRequest::setU32(std::size_t offset, std::uint32_t value) {
-    setU16(offset, static_cast<std::uint16_t>(value >> 16));
-    setU16(offset + 2, static_cast<std::uint16_t>(value));
-}
+void ToolRequest::setU32(std::size_t offset, std::uint32_t value) { storeU32(block_, offset, value); }
 
 void ToolRequest::setStatus(std::uint16_t status) { setU16(request::kStatus, status); }
 

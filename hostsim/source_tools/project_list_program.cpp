@@ -42,10 +42,13 @@ public:
         : file_(std::move(file)), records_(std::move(records)) {}
     std::size_t size() const { return records_.size(); }
     // The field of record `index`, without trailing blanks. Throws for a file
-    // without that field (a fixture that does not follow the format).
+    // without that field or a record shorter than the format (a fixture that
+    // does not follow the format): the call ends as a failed program.
     std::string field(std::size_t index, const std::string& name) const {
         for (const auto& f : file_.fields) {
             if (f.name != name) continue;
+            if (records_[index].size() < f.offset + f.byteLength)
+                throw std::runtime_error(file_.library + "/" + file_.name + " has a record shorter than its format");
             Bytes value(records_[index].begin() + static_cast<std::ptrdiff_t>(f.offset),
                         records_[index].begin() + static_cast<std::ptrdiff_t>(f.offset + f.byteLength));
             return fromHostField(value, f.ccsid);

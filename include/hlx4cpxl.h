@@ -3,11 +3,14 @@
  * engine: converts character data between two code pages with conversion
  * tables kept as files ("%04x%04x.TBL" of the source and target code page)
  * in the table directory - the "HALTBL" folder next to the library, or the
- * library's own folder when there is none. A missing table is asked for from
- * the host (WVCC_Get_ConvTable of libHLX4WVC9.so).
+ * library's own folder when there is none (README.md: Conversion tables). A
+ * missing table is asked for from the host (WVCC_Get_ConvTable of
+ * libHLX4WVC9.so).
  *
- * UCS-2 (code pages 13488 and 61952) is big-endian, as on the host.
- * Call from one thread at a time.
+ * UCS-2 (code pages 13488 and 61952) is big-endian, as on the host; UTF-16
+ * (1200) converts as 13488, and UTF-8 (1208) through the UCS-2 tables of the
+ * other code page. The workstation's ANSI code page ($HLX_ANSI_CODEPAGE, code
+ * page 0 below) is read once per process. Call from one thread at a time.
  */
 #ifndef HLX4CPXL_H
 #define HLX4CPXL_H
@@ -30,7 +33,8 @@ extern "C" {
 #define FVDCXL_BUFFER_TOO_SMALL 111        /* the target buffer is too small */
 #define FVDCXL_UNSUPPORTED 6101            /* no table converts the pair */
 #define FVDCXL_NO_TABLE 6103               /* no table was set up */
-#define FVDCXL_SOME_NOT_CONVERTED 6107     /* converted, some characters could not be */
+#define FVDCXL_SOME_NOT_CONVERTED 6107     /* converted, some characters could not be: the
+                                              target's substitute stands in their place */
 #define FVDCXL_ENDS_INSIDE_DBCS 6108       /* the source ends inside a double-byte character */
 
 /* Converts sourceLength bytes from sourceCodePage to targetCodePage into

@@ -76,20 +76,29 @@ HLX4WVC9_API int WVCR_getEnv_Text(const char* name, char* buffer, int bufferSize
 
 /* Character conversion between the workstation's ANSI code page and host
    CCSIDs. Each returns HLX4WVC9_OK or one of the codes below; failures are
-   logged in FVDCERRS.LOG. Equal code pages leave the text unchanged. */
+   logged in FVDCERRS.LOG. Equal code pages leave the text unchanged. A
+   failed conversion leaves the buffer as it was.
+
+   Text in UCS-2 or UTF-16 (CCSIDs 13488, 61952 and 1200, big-endian) is
+   taken in 2-byte units: its NUL is the unit 0x0000, its blank U+0020.
+   Conversion can make text longer (into UTF-8 up to three bytes for each
+   byte, into UCS-2 two, into mixed EBCDIC the shift bytes); size buffers for
+   the result, as README.md tells. */
 #define WVCR_CONVERT_FAILED 3          /* any other failure: a NULL pointer, a negative length */
-#define WVCR_CONVERT_TOO_LONG 7        /* the result does not fit */
+#define WVCR_CONVERT_TOO_LONG 7        /* the result does not fit: the buffer is unchanged */
 #define WVCR_CONVERT_UNSUPPORTED 8     /* the conversion is not supported */
 #define WVCR_CONVERT_NOT_PURE_DBCS 11  /* (pure double-byte functions) not the same characters */
 #define WVCR_CONVERT_NOT_CONVERTED 18  /* characters that could not be converted, a conversion
                                           library that cannot be loaded */
+#define WVCR_CONVERT_ODD_LENGTH 19     /* (blank-padded fields) a field of 2-byte units
+                                          (UCS-2) with an odd length: unchanged */
 
 /* A blank-padded field of fieldLength bytes: its text (up to a NUL, at most
-   the field) converted and padded with EBCDIC blanks 0x40 (To) or ASCII
-   blanks 0x20 (From) to exactly fieldLength bytes, no NUL added. An empty
-   text or field leaves the field unchanged. WVCR_CONVERT_TOO_LONG (field
-   unchanged) when the converted text without trailing blanks is longer than
-   the field. */
+   the field) converted and padded with the target's own blank (0x40 in
+   EBCDIC, 0x20 on the workstation, U+0020 in UCS-2) to exactly fieldLength
+   bytes, no NUL added. An empty text or field leaves the field unchanged.
+   WVCR_CONVERT_TOO_LONG (field unchanged, never a character cut) when the
+   converted text without trailing blanks is longer than the field. */
 HLX4WVC9_API int WVCR_Convert_BPString_To_Ccsid(char* buffer, int fieldLength, U2 ccsid);
 HLX4WVC9_API int WVCR_Convert_BPString_From_Ccsid(char* buffer, int fieldLength, U2 ccsid);
 
@@ -101,8 +110,10 @@ HLX4WVC9_API int WVCR_Convert_String_From_Ccsid(char* buffer, int bufferSize, U2
 
 /* The NUL-terminated string converted from sourceCcsid to targetCcsid; the
    converted bytes are copied without a NUL and their number stored in
-   *resultLength in every case. WVCR_CONVERT_TOO_LONG when *resultLength + 1
-   exceeds bufferSize (a buffer without a NUL stores bufferSize). */
+   *resultLength in every case (0 when the conversion fails).
+   WVCR_CONVERT_TOO_LONG when the result and room for the target's NUL
+   exceed bufferSize (*resultLength is then the length the result needs; a
+   buffer without a NUL stores bufferSize). */
 HLX4WVC9_API int WVCR_Convert_String_From_Ccsid_To_Ccsid(char* buffer, int bufferSize,
                                                          int* resultLength, U2 sourceCcsid,
                                                          U2 targetCcsid);
@@ -220,11 +231,100 @@ HLX4WVC9_API int WVCR_getPluList_Text(char* buffer, int bufferSize);
 
 /* ---- Host programs, commands, CCSID and version ---------------------------- */
 
-/* Fetches the conversion table from sourceCcsid to targetCcsid from the host
-   of the last credentials used and writes it as a table file of
-   libHLX4CPXL.so. Returns HLX4WVC9_OK when the file was written, or one of
-   the codes below. */
-#define WVCC_CONVTABLE_FAILED 3   /* any other failure */
+/* A host call goes over TCP/IP through the remote location's connection to
+   the host's remote-command server, or over SNA through its conversation
+   with the host program FVDCROCW, as the network type of the location says.
+   The first call for a remote location connects (and may prompt for a user
+   ID and password); later calls reuse the connection. Return codes besides
+   HLX4WVC9_OK: */
+#define WVCC_CALL_COMM_FAILURE 1          /* a communication failure not named below */
+#define WVCC_CALL_HOST_ERROR 2            /* TCP/IP: the host did not run the program and sent
+                                             no message of non-zero severity */
+#define WVCC_CALL_FAILED 3                /* any other failure (logged), also a reply larger
+                                             than the descriptor and data buffer announced */
+#define WVCC_CALL_UNSUPPORTED_CCSID 8     /* a text could not be converted for the host */
+#define WVCC_CALL_LOGON_CANCELLED 10      /* the user cancelled the logon prompt */
+#define WVCC_CALL_NO_DEFAULT_SERVER 15    /* _Alias forms: no server to fall back on */
+#define WVCC_CALL_NO_RST_FILE 16          /* _Alias forms: the RST file is missing */
+#define WVCC_CALL_TOO_MANY_PARAMETERS 103 /* more than 25 parameters */
+#define WVCC_CALL_TOO_MUCH_DATA 104       /* more than 60000 (TCP/IP) or 30000 (SNA) bytes */
+#define WVCC_CALL_SERVER_NOT_STARTED 205  /* the remote-command server could not be started */
+#define WVCC_CALL_NO_JOB_CCSID 206        /* the host job's CCSID could not be learnt */
+#define WVCC_CALL_NETWORK_DOWN 1050       /* transport codes of the TCP library: */
+#define WVCC_CALL_NETWORK_UNREACHABLE 1051
+#define WVCC_CALL_NETWORK_RESET 1052
+#define WVCC_CALL_CONNECTION_RESET 1054
+#define WVCC_CALL_TIMED_OUT 1060          /* connecting, or waiting for a reply */
+#define WVCC_CALL_CONNECTION_REFUSED 1061
+#define WVCC_CALL_HOST_DOWN 1064
+#define WVCC_CALL_HOST_UNREACHABLE 1065
+#define WVCC_CALL_HOST_NOT_FOUND 2001
+#define WVCC_CALL_HOST_MESSAGES 0x30000008 /* TCP/IP: the host sent a message of non-zero severity;
+                                              the messages are in the message area */
+#define WVCC_CALL_HOST_FAILURE 0x30000000 /* SNA: FVDCROCW failed; plus its return code; the
+                                             messages are in the message area */
+
+/* The parameter descriptor of WVCC_Run_Server_Pgm, 16-bit words in the
+   workstation's byte order: [0] total length of the data buffer in use, [1]
+   the parameter count n (at most 25), then for each parameter its offset in
+   the data buffer, its length and its usage. Over TCP/IP the output
+   parameters come back packed from the start of the data buffer and the
+   descriptor is rewritten to describe them; a reply with more output than
+   the descriptor's count and total is refused (WVCC_CALL_FAILED). */
+#define WVCC_USAGE_INPUT 1
+#define WVCC_USAGE_OUTPUT 2
+#define WVCC_USAGE_INPUT_OUTPUT 3
+
+/* The message area (may be NULL), 16-bit words in the workstation's byte
+   order: [0] its size in bytes (set by the caller), [1] bytes used, entries
+   included, [2] the number of messages; then the entries, each: entry
+   length (text length + 13), severity, message type (2 characters),
+   message identifier (7 characters), text. Messages that do not fit are
+   left out (message 180 in the error log). */
+
+/* Calls the host program "LIBRARY/PROGRAM" (or "PROGRAM", found through
+   the job's library list) with the parameters the descriptor places in the
+   data buffer. */
+HLX4WVC9_API int WVCC_Run_Server_Pgm(const char* programName, const char* remoteLocation, U2* parameterDescriptor,
+                                     void* dataBuffer, void* messageArea);
+/* The same for a program alias of the RST file. */
+HLX4WVC9_API int WVCC_Run_Server_Pgm_Alias(const char* programAlias, const char* rstFile, U2* parameterDescriptor,
+                                           void* dataBuffer, void* messageArea);
+
+/* Runs a host command. Over TCP/IP without a message area the result is
+   HLX4WVC9_OK whenever the host answered, even when the command failed. */
+HLX4WVC9_API int WVCC_Run_Host_Cmd(const char* remoteLocation, const char* command, void* messageArea);
+HLX4WVC9_API int WVCC_Run_Host_Cmd_Alias(const char* serverAlias, const char* rstFile, const char* command,
+                                         void* messageArea);
+
+/* The CCSID the host expects character data in: the host job's CCSID
+   (TCP/IP) or FVDCROCW's (SNA; written even when the query fails: 37 until
+   one succeeded). */
+HLX4WVC9_API int WVCC_Get_Server_CCSID(const char* remoteLocation, U2* ccsid);
+HLX4WVC9_API int WVCC_Get_Server_CCSID_Alias(const char* serverAlias, const char* rstFile, U2* ccsid);
+
+/* The host's server version as its remote-command server reported it when
+   the connection was made (always over TCP/IP); 0 when it cannot be had
+   (logged). Kept for the last remote location asked. */
+HLX4WVC9_API uint32_t WVCR_Get_Server_Version(const char* remoteLocation);
+
+/* Starts the host's redirector: the command CALL PGM(QSYS/QCNSKSVR)
+   PARM('first' 'second') over TCP/IP. Texts of more than 64 characters
+   together, or holding a quote, are refused with WVCC_CALL_FAILED before
+   anything is sent. A failure is logged. */
+HLX4WVC9_API int WVCR_Run_Redirector_Pgm(const char* remoteLocation, const char* firstParameter,
+                                         const char* secondParameter);
+
+/* Ends the remote location's connection to the remote-command server (the
+   next call connects again); nothing happens when there is none. A new
+   password the user asked to keep is saved in the logon file. */
+HLX4WVC9_API void WVCC_Shutdown_Server_TCP(const char* remoteLocation);
+
+/* Fetches the conversion table from sourceCcsid to targetCcsid from the
+   central server of the host of the last credentials used and writes it as
+   a table file of libHLX4CPXL.so. Returns HLX4WVC9_OK when the file was
+   written, or one of the codes below. */
+#define WVCC_CONVTABLE_FAILED 3   /* any other failure (logged) */
 #define WVCC_CONVTABLE_NO_HOST 21 /* no host is known to download from */
 HLX4WVC9_API int WVCC_Get_ConvTable(int sourceCcsid, int targetCcsid);
 

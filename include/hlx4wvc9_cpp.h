@@ -134,6 +134,10 @@ public:
     // (messages 193, 104) or a file that cannot be opened (103, 104) returns 1
     // and leaves the word list as it was.
     int loadInputFile();
+    // True when the last loadInputFile met a file it could not open or read
+    // to its end: the words do not stand for the whole file, so a derived
+    // class must not save over it.
+    bool lastLoadIncomplete() const { return loadIncomplete_; }
 
     // The next entry keyword, together with any stray words in front of it
     // (joined by blanks); "" at the end of the file.
@@ -157,6 +161,7 @@ protected:
 private:
     std::vector<std::string> words_;
     std::size_t cursor_ = 0;  // index into words_; words_.size() is past the end
+    bool loadIncomplete_ = false;
 };
 
 // ---- DdmRstFile ------------------------------------------------------------
@@ -190,7 +195,11 @@ public:
     // networkSettings() (the caller applies them to the network type table).
     void load();
     // Writes the file (and its copies, see save()). Never creates it: raises
-    // WvccRstFileNotFound when it is missing.
+    // WvccRstFileNotFound when it is missing. A symbolic link is followed
+    // (the target is written, the link stays); in a folder that forbids new
+    // files an existing file is rewritten in place, carefully. Refuses
+    // (WvccException 705, the file left as it is) when the last load could
+    // not open or read the whole file.
     void saveDataToFile();
     void save();
 
@@ -284,7 +293,8 @@ private:
 // holds each RST file it was asked about, loaded on first use and kept for the
 // life of the process; only loadRstFile reads a held file again, and only when
 // it changed on disk. Every operation takes the RST file name first; a name
-// without an extension gets ".RST".
+// without an extension gets ".RST". One file is one held object whatever
+// letter case its name is given in ("APP", "app" and "App.rst" are one).
 
 
 class HLX4WVC9_API AliasManager {
@@ -358,8 +368,9 @@ struct SMelement {
     std::string userId;
     std::string password;        // clear text in memory, never in the file
     std::string text;            // free description (TEXT keyword)
-    // True when the file entry had no REMOTE_LOGON_PASSWORD field: written
-    // back without one, and a blank password makes the manager prompt.
+    // True when the file entry had no REMOTE_LOGON_PASSWORD field, or one
+    // that could not be read: written back without one (an unread value is
+    // written back as it was), and a blank password makes the manager prompt.
     bool passwordNotStored = true;
 
     bool isValid() const { return !userId.empty() && !remoteLocation.empty(); }
@@ -402,8 +413,11 @@ public:
     std::vector<SMelement> requestSetofEntries() const;
     void resetSetofEntries(std::vector<SMelement> entries);
     // Writes the saved list to the logon file through a new file that
-    // replaces the old one when complete; mode 0600. False (message 702)
-    // when it cannot be written.
+    // replaces the old one when complete (a symbolic link is followed; in a
+    // folder that forbids new files the file is rewritten in place,
+    // carefully); mode 0600. False when it cannot be written (message 702),
+    // and without writing anything when the file could not be opened or read
+    // to its end when it was loaded (message 704).
     bool save();
     bool saveLogonFile();
 
@@ -449,6 +463,9 @@ private:
 
     std::vector<SMelement> working_;
     std::vector<SMelement> saved_;
+    // Stored password values that could not be read, by remote location:
+    // written back unchanged for an entry still without a password.
+    std::map<std::string, std::string> unreadablePasswords_;
     bool error_ = false;
 
     static std::string tempUid;

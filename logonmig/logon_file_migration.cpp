@@ -1,5 +1,8 @@
 #include "logon_file_migration.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "common_directory.h"
 #include "passwords/password_codec.h"
 #include "platform/file_system.h"
@@ -14,30 +17,56 @@ constexpr std::string_view kPasswordKeyword = "REMOTE_LOGON_PASSWORD";
 
 enum class LineResult { Kept, Converted, CurrentForm };
 
-bool startsAsComment(const std::string& line) {
-    const auto first = line.find_first_not_of(' ');
-    return first != std::string::npos && line.compare(first, 2, "//") == 0;
-}
+bool isBlank(char c) { return std::string_view(passwords::kEntryFileBlanks).find(c) != std::string_view::npos; }
 
 // The old form holds at most 10 characters: always short enough to encode.
 std::string currentForm(const std::string& scrambled) {
     return passwords::newScramble(passwords::rirDescramble(scrambled, passwordKey()), passwordKey());
 }
 
+struct Parentheses {
+    std::size_t open;
+    std::size_t close;
+};
+
+// The parentheses of the password field at `keyword`, found as the run-time's
+// entry reader finds them: the field is the run of words from the keyword's
+// word to the first word end where it has met a ")" and as many ")" as "(";
+// its value lies between the first "(" after the keyword and the field's last
+// ")". Nothing when the field does not end before `end` (the reader would go
+// on into the next line, or the rest of the line is a comment).
+std::optional<Parentheses> passwordField(const std::string& line, std::size_t keyword, std::size_t end) {
+    std::size_t start = keyword;
+    while (start > 0 && !isBlank(line[start - 1])) --start;
+    long opens = 0, closes = 0;
+    for (std::size_t i = start; i <= end; ++i) {
+        if (i == end || isBlank(line[i])) {
+            if (closes == 0 || opens != closes) continue;
+            const auto open = line.find('(', keyword + kPasswordKeyword.size());
+            const auto close = line.rfind(')', i - 1);
+            if (open == std::string::npos || open >= i || close <= open) return std::nullopt;
+            return Parentheses{open, close};
+        }
+        if (line[i] == '(') ++opens;
+        if (line[i] == ')') ++closes;
+    }
+    return std::nullopt;
+}
+
 // Converts an old-form value on a password line in place.
 LineResult migrateLine(std::string& line) {
     const auto keyword = line.find(kPasswordKeyword);
-    if (keyword == std::string::npos || startsAsComment(line)) return LineResult::Kept;
-    const auto open = line.find('(', keyword + kPasswordKeyword.size());
-    if (open == std::string::npos) return LineResult::Kept;
-    const auto close = line.find(')', open + 1);
-    if (close == std::string::npos) return LineResult::Kept;
-    const auto first = line.find_first_not_of(' ', open + 1);
-    if (first == std::string::npos || first >= close) return LineResult::Kept;  // empty value
-    const auto last = line.find_last_not_of(' ', close - 1);
-    const std::string value = line.substr(first, last - first + 1);
+    // The run-time reads nothing after "//" on a line.
+    const auto end = std::min(line.find("//"), line.size());
+    if (keyword == std::string::npos || keyword >= end) return LineResult::Kept;
+    const auto field = passwordField(line, keyword, end);
+    if (!field) return LineResult::Kept;
+    const auto first = line.find_first_not_of(passwords::kEntryFileBlanks, field->open + 1);
+    if (first >= field->close) return LineResult::Kept;  // empty value
+    const auto last = line.find_last_not_of(passwords::kEntryFileBlanks, field->close - 1);
+    const std::string value = passwords::storedValueAsRead(line.substr(first, last - first + 1));
     if (value.size() > passwords::kOldFormMaxLength) return LineResult::CurrentForm;
-    line.replace(first, value.size(), currentForm(value));
+    line.replace(first, last - first + 1, currentForm(value));
     return LineResult::Converted;
 }
 
@@ -61,11 +90,12 @@ bool migrateLogonText(const std::string& content, std::string& migrated) {
 }
 
 MigrationOutcome migrateLogonFile(const std::string& path) {
-    auto content = platform::readWholeFile(path);
-    if (!content) return MigrationOutcome::NotFound;
+    platform::FileRead read = platform::readFile(path);
+    if (read.status == platform::FileRead::kCannotOpen) return MigrationOutcome::NotFound;
+    if (read.status == platform::FileRead::kReadFailed) return MigrationOutcome::ReadFailed;
     std::string migrated;
-    if (!migrateLogonText(*content, migrated)) return MigrationOutcome::AlreadyConverted;
-    if (platform::writeFileAtomically(path, migrated, true) != 0) return MigrationOutcome::WriteFailed;
+    if (!migrateLogonText(read.content, migrated)) return MigrationOutcome::AlreadyConverted;
+    if (platform::saveFile(path, migrated, true) != 0) return MigrationOutcome::WriteFailed;
     return MigrationOutcome::Rewritten;
 }
 

@@ -3,7 +3,7 @@
 // form is stored in the current form. It shows and prints nothing; the exit
 // status is 0 when the file was rewritten, 1 when there was no file to read,
 // 2 when it was converted already (left untouched), 3 when it could not be
-// written (left as it was), 4 when the name is a path.
+// read to its end or written (left as it was), 4 when the name is a path.
 #include "logon_file_migration.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
         case MigrationOutcome::Rewritten: return 0;
         case MigrationOutcome::NotFound: return 1;
         case MigrationOutcome::AlreadyConverted: return 2;
+        case MigrationOutcome::ReadFailed:
         case MigrationOutcome::WriteFailed: return 3;
         case MigrationOutcome::InvalidName: return 4;
     }

@@ -2,19 +2,15 @@
 
 #include <string>
 
-#include "common_directory.h"
-#include "platform/local_time.h"
-#include "platform/text_file.h"
+#include "quilexit_log.h"
 
 namespace hlx::quilexit {
 
 namespace {
 
-// The run-time's error log line (message 701): program, time stamp, text.
+// The run-time's message 701.
 void noteMalformed(const std::string& name) {
-    platform::appendLine(locateCommonFile("FVDCERRS.LOG"),
-                         "quilexit " + platform::asctimeNow() + " The password key setting " + name +
-                             " in the profile is not valid; its built-in default is used.");
+    logLine("The password key setting " + name + " in the profile is not valid; its built-in default is used.");
 }
 
 }  // namespace

@@ -9,8 +9,10 @@ using K = IcuKind;
 
 // ICU (Debian's ICU 72) lacks 1027, 897, 1041, 833, 836, 28709, 1088, 1115
 // and 1114 as converters of their own; they are the single-byte parts of the
-// double-byte converters named here. 932 is ICU's ibm-942 (its alias
-// "ibm-932"); 936 is Windows' GBK. ICU has no 1381.
+// double-byte converters named here. The workstation code pages are the
+// Windows ones: 1252 with the euro sign (ICU's ibm-5348), 932 as 943 (the
+// Windows-compatible ibm-943_P15A), 936, 949 and 950 as Windows' GBK, UHC and
+// Big5. ICU has no 1381.
 constexpr IcuSource kSources[] = {
     {37, "ibm-37_P100-1995", K::SingleByte},        {273, "ibm-273_P100-1995", K::SingleByte},
     {277, "ibm-277_P100-1995", K::SingleByte},      {278, "ibm-278_P100-1995", K::SingleByte},
@@ -26,18 +28,18 @@ constexpr IcuSource kSources[] = {
     {1148, "ibm-1148_P100-1997", K::SingleByte},    {1149, "ibm-1149_P100-1997", K::SingleByte},
     {5123, "ibm-5123_P100-1999", K::SingleByte},    {833, "ibm-933_P110-1995", K::SingleByteOf},
     {836, "ibm-935_P110-1999", K::SingleByteOf},    {28709, "ibm-937_P110-1999", K::SingleByteOf},
-    {1252, "ibm-1252_P100-2000", K::SingleByte},    {850, "ibm-850_P100-1995", K::SingleByte},
+    {1252, "ibm-5348_P100-1997", K::SingleByte},    {850, "ibm-850_P100-1995", K::SingleByte},
     {437, "ibm-437_P100-1995", K::SingleByte},      {819, "ISO-8859-1", K::SingleByte},
     {897, "ibm-943_P15A-2003", K::SingleByteOf},    {1041, "ibm-942_P12A-1999", K::SingleByteOf},
-    {1088, "ibm-949_P110-1999", K::SingleByteOf},   {1115, "windows-936-2000", K::SingleByteOf},
-    {1114, "ibm-950_P110-1999", K::SingleByteOf},
+    {1088, "windows-949-2000", K::SingleByteOf},   {1115, "windows-936-2000", K::SingleByteOf},
+    {1114, "windows-950-2000", K::SingleByteOf},
     {930, "ibm-930_P120-1999", K::Ebcdic},          {5026, "ibm-930_P120-1999", K::Ebcdic},
     {939, "ibm-939_P120-1999", K::Ebcdic},          {5035, "ibm-939_P120-1999", K::Ebcdic},
     {1399, "ibm-1399_P110-2003", K::Ebcdic},        {933, "ibm-933_P110-1995", K::Ebcdic},
     {935, "ibm-935_P110-1999", K::Ebcdic},          {937, "ibm-937_P110-1999", K::Ebcdic},
-    {932, "ibm-942_P12A-1999", K::Workstation},     {943, "ibm-943_P15A-2003", K::Workstation},
-    {949, "ibm-949_P110-1999", K::Workstation},     {936, "windows-936-2000", K::Workstation},
-    {950, "ibm-950_P110-1999", K::Workstation},
+    {932, "ibm-943_P15A-2003", K::Workstation},     {943, "ibm-943_P15A-2003", K::Workstation},
+    {949, "windows-949-2000", K::Workstation},     {936, "windows-936-2000", K::Workstation},
+    {950, "windows-950-2000", K::Workstation},
     {13488, nullptr, K::Ucs2},                      {61952, nullptr, K::Ucs2},
 };
 
@@ -187,7 +189,16 @@ std::uint16_t IcuCodePage::doubleSubstitute() {
     ucnv_getSubstChars(converter_, sub, &length, &status);
     if (U_SUCCESS(status) && length == 2)
         return static_cast<std::uint16_t>((static_cast<std::uint8_t>(sub[0]) << 8) | static_cast<std::uint8_t>(sub[1]));
-    return 0xA1A1;  // GBK's ideographic blank, for Windows' 936 whose ICU substitute is single-byte
+    // Windows' code pages substitute a single "?". A table needs a pair, and
+    // one that stands for no character, so that a substitute is never taken
+    // for text: the highest pair the code page leaves unassigned.
+    for (int lead = 0xFE; lead >= 0x81; --lead) {
+        if (!leadBytes()[lead]) continue;
+        for (int trail = 0xFE; trail >= 0x40; --trail)
+            if (!decodePair(static_cast<std::uint8_t>(lead), static_cast<std::uint8_t>(trail)))
+                return static_cast<std::uint16_t>((lead << 8) | trail);
+    }
+    return 0xFFFF;
 }
 
 IcuCodePage* icuCodePage(CodePage codePage) {

@@ -5,22 +5,15 @@
 
 #include "code_page_registry.h"
 #include "icu_code_page_mappings.h"
+#include "table_layout.h"
 
 namespace hlx::tablegen {
 namespace {
 
 using xlate::CodePageFamily;
 
-// Offsets of the table file layout.
-constexpr std::size_t kRowLength = 70;
-constexpr std::size_t kSubstitute1 = 98;
-constexpr std::size_t kSubstitute2 = 100;
-constexpr std::size_t kSingleMap = 256;
-constexpr std::size_t kFirstIndex = 768;
-constexpr std::size_t kSecondIndex = 1024;
-constexpr std::size_t kPairMap = 1286;
-constexpr std::uint8_t kNoIndex = 255;
-constexpr std::uint8_t kPassUnchanged = 254;
+namespace layout = xlate::layout;  // the table file layout the engine reads
+
 constexpr std::uint16_t kNoSingleByte = 0xFFFF;  // a single-byte map entry no UCS-2 text holds
 
 void putLe16(std::vector<std::uint8_t>& t, std::size_t at, std::uint16_t v) {
@@ -35,21 +28,39 @@ void putBe16(std::vector<std::uint8_t>& t, std::size_t at, std::uint16_t v) {
     t[at + 1] = static_cast<std::uint8_t>(v);
 }
 
+// Marks the one-byte map at `map` (256 entries, source byte to target byte):
+// the target's substitute is the marker of characters it lacks, and the
+// source byte holding the character the target keeps at the marker's place
+// (its own substitute control) converts to it without an error.
+void markSubstitutes(std::vector<std::uint8_t>& table, std::size_t map, IcuCodePage& from, IcuCodePage& to) {
+    const std::uint8_t marker = to.singleSubstitute();
+    const std::optional<char16_t> markerCharacter = to.decodeSingle(marker);
+    std::uint8_t markerSource = 0;
+    for (int b = 1; b < 256; ++b)
+        if (table[map + b] == marker && markerCharacter &&
+            from.decodeSingle(static_cast<std::uint8_t>(b)) == markerCharacter)
+            markerSource = static_cast<std::uint8_t>(b);
+    table[layout::kMarker] = marker;
+    table[layout::kMarkerSource] = markerSource;
+}
+
 // Single-byte to single-byte or UCS-2: what ICU makes of each byte, with
-// ICU's substitution where a byte has no mapping.
+// ICU's substitution where a byte has no mapping; in UCS-2 a byte the source
+// does not assign is U+FFFD, which the engine counts.
 std::vector<std::uint8_t> singleByteTable(IcuCodePage& from, IcuCodePage* to, bool toUcs2) {
     const std::size_t width = toUcs2 ? 2 : 1;
-    std::vector<std::uint8_t> table(6 + 256 * width, 0);
+    std::vector<std::uint8_t> table(layout::kSingleByteMap + 256 * width, 0);
     for (int b = 0; b < 256; ++b) {
-        const std::u16string text = from.decodeWithSubstitution({static_cast<std::uint8_t>(b)});
         if (toUcs2) {
-            const bool one = text.size() == 1 && (text[0] < 0xD800 || text[0] > 0xDFFF);
-            putBe16(table, 6 + 2 * b, one ? text[0] : 0xFFFD);
+            const std::optional<char16_t> c = from.decodeSingle(static_cast<std::uint8_t>(b));
+            putBe16(table, layout::kSingleByteMap + 2 * b, c ? *c : 0xFFFD);
         } else {
+            const std::u16string text = from.decodeWithSubstitution({static_cast<std::uint8_t>(b)});
             const std::vector<std::uint8_t> bytes = to->encodeWithSubstitution(text);
-            table[6 + b] = bytes.size() == 1 ? bytes[0] : to->singleSubstitute();
+            table[layout::kSingleByteMap + b] = bytes.size() == 1 ? bytes[0] : to->singleSubstitute();
         }
     }
+    if (!toUcs2) markSubstitutes(table, layout::kSingleByteMap, from, *to);
     putLe32(table, 0, static_cast<std::uint32_t>(table.size()));
     return table;
 }
@@ -66,11 +77,11 @@ std::optional<std::vector<std::uint8_t>> doubleByteTable(IcuCodePage& from, Code
     const bool toUcs2 = toFamily == CodePageFamily::Ucs2;
     const std::uint16_t substitute = to.doubleSubstitute();
 
-    std::vector<std::uint8_t> header(kPairMap, 0);
+    std::vector<std::uint8_t> header(layout::kPairMap, 0);
     std::array<std::uint8_t, 256> firstIndex;
     std::array<std::uint8_t, 256> secondIndex;
-    firstIndex.fill(kNoIndex);
-    secondIndex.fill(kNoIndex);
+    firstIndex.fill(layout::kNoIndex);
+    secondIndex.fill(layout::kNoIndex);
     std::vector<std::uint8_t> rows;  // lead byte of each row
     std::uint16_t rowLength = 0;
 
@@ -90,7 +101,7 @@ std::optional<std::vector<std::uint8_t>> doubleByteTable(IcuCodePage& from, Code
     };
 
     if (fromUcs2 && toUcs2) {
-        firstIndex.fill(kPassUnchanged);
+        firstIndex.fill(layout::kPassUnchanged);
         rowLength = 256;
         for (int b = 0; b < 256; ++b) secondIndex[b] = static_cast<std::uint8_t>(b);
     } else if (fromUcs2) {
@@ -124,13 +135,13 @@ std::optional<std::vector<std::uint8_t>> doubleByteTable(IcuCodePage& from, Code
     for (std::size_t r = 0; r < rows.size(); ++r) firstIndex[rows[r]] = static_cast<std::uint8_t>(r);
 
     std::vector<std::uint8_t> table = header;
-    table.resize(kPairMap + 2 * static_cast<std::size_t>(rowLength) * rows.size(), 0);
-    putLe16(table, kRowLength, rowLength);
-    putLe16(table, kSubstitute1, substitute);
-    putLe16(table, kSubstitute2, substitute);
+    table.resize(layout::kPairMap + 2 * static_cast<std::size_t>(rowLength) * rows.size(), 0);
+    putLe16(table, layout::kRowLength, rowLength);
+    putLe16(table, layout::kSubstitute1, substitute);
+    putLe16(table, layout::kSubstitute2, substitute);
     for (int b = 0; b < 256; ++b) {
-        table[kFirstIndex + b] = firstIndex[b];
-        table[kSecondIndex + b] = secondIndex[b];
+        table[layout::kFirstByteIndex + b] = firstIndex[b];
+        table[layout::kSecondByteIndex + b] = secondIndex[b];
     }
 
     // Single-byte map.
@@ -139,24 +150,26 @@ std::optional<std::vector<std::uint8_t>> doubleByteTable(IcuCodePage& from, Code
         if (fromUcs2) {
             // For the reverse search: the UCS-2 value of target byte b.
             const auto c = toUcs2 ? std::nullopt : to.decodeSingle(byte);
-            putBe16(table, kSingleMap + 2 * b, c ? *c : kNoSingleByte);
+            putBe16(table, layout::kDbcsSingleMap + 2 * b, c ? *c : kNoSingleByte);
         } else if (toUcs2) {
             const auto c = from.decodeSingle(byte);
-            putBe16(table, kSingleMap + 2 * b, c ? *c : substitute);
+            putBe16(table, layout::kDbcsSingleMap + 2 * b, c ? *c : substitute);
         } else {
             const auto c = from.decodeSingle(byte);
             const Encoded out = c ? to.encode(*c) : Encoded{};
-            table[kSingleMap + b] = out.length == 1 ? static_cast<std::uint8_t>(out.value) : to.singleSubstitute();
+            const auto entry = out.length == 1 ? static_cast<std::uint8_t>(out.value) : to.singleSubstitute();
+            table[layout::kDbcsSingleMap + b] = entry;
         }
     }
+    if (!fromUcs2 && !toUcs2) markSubstitutes(table, layout::kDbcsSingleMap, from, to);
 
     // Pair map.
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (int trail = 0; trail < 256; ++trail) {
             const std::uint8_t column = secondIndex[trail];
-            if (column == kNoIndex && !fromUcs2) continue;
+            if (column == layout::kNoIndex && !fromUcs2) continue;
             const std::uint16_t entry = pairEntry(sourceCharacter(rows[r], static_cast<std::uint8_t>(trail)));
-            putBe16(table, kPairMap + 2 * (r * rowLength + column), entry);
+            putBe16(table, layout::kPairMap + 2 * (r * rowLength + column), entry);
         }
 
     putLe32(table, 0, static_cast<std::uint32_t>(table.size()));

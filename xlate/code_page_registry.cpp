@@ -22,12 +22,27 @@ constexpr std::array<RegistryEntry, 35> kRegistry{{
     {937, F::Ebcdic, 28709},      {835, F::Ebcdic, 28709},
 }};
 
+// For every 16-bit code page: 1 + its place in the registry, or 0. Conversions
+// ask on every call, so the answer is one load.
+using RegistryIndex = std::array<std::uint8_t, 65536>;
+
+const RegistryIndex& registryIndex() {
+    static const RegistryIndex* index = [] {
+        auto* built = new RegistryIndex{};
+        for (std::size_t k = 0; k < kRegistry.size(); ++k)
+            (*built)[kRegistry[k].codePage] = static_cast<std::uint8_t>(k + 1);
+        return built;
+    }();
+    return *index;
+}
+
 }  // namespace
 
 std::optional<RegistryEntry> registryEntry(CodePage codePage) {
-    for (const RegistryEntry& entry : kRegistry)
-        if (entry.codePage == codePage) return entry;
-    return std::nullopt;
+    if (codePage > 0xFFFF) return std::nullopt;
+    const std::uint8_t place = registryIndex()[codePage];
+    if (place == 0) return std::nullopt;
+    return kRegistry[place - 1];
 }
 
 CodePageClass codePageClass(CodePage codePage) {

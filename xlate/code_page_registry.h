@@ -17,6 +17,10 @@ enum class CodePageFamily { Workstation, Ebcdic, Ucs2 };
 
 inline constexpr CodePage kUcs2CodePage = 13488;
 inline constexpr CodePage kUcs2OldCodePage = 61952;
+// Workstation code pages of Unicode: UTF-16 (big-endian, converted as 13488)
+// and UTF-8 (converted through the UCS-2 tables).
+inline constexpr CodePage kUtf16CodePage = 1200;
+inline constexpr CodePage kUtf8CodePage = 1208;
 
 struct RegistryEntry {
     CodePage codePage;

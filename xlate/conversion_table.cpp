@@ -35,4 +35,9 @@ bool ConversionTable::load(const std::string& directory) {
     return true;
 }
 
+const ReverseIndex& ConversionTable::reverseIndex(const SingleByteView& view) {
+    if (!reverseIndex_) reverseIndex_ = std::make_unique<ReverseIndex>(view);
+    return *reverseIndex_;
+}
+
 }  // namespace hlx::xlate

@@ -2,10 +2,12 @@
 // One conversion table: a pair of code pages and, once loaded, the bytes of
 // its table file.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "code_page_registry.h"
+#include "single_byte_routines.h"
 #include "table_layout.h"
 
 namespace hlx::xlate {
@@ -30,12 +32,17 @@ public:
     bool isLoaded() const { return loadCount_ > 0; }
     Bytes data() const { return {data_.data(), data_.size()}; }
 
+    // The reverse index of this single-byte-to-UCS-2 table, built on first
+    // use and kept with the data. REQUIRES: `view` is of this table's data.
+    const ReverseIndex& reverseIndex(const SingleByteView& view);
+
 private:
     CodePage source_;
     CodePage target_;
     std::string fileName_;
     std::vector<std::uint8_t> data_;
     std::uint32_t loadCount_ = 0;
+    std::unique_ptr<ReverseIndex> reverseIndex_;
 };
 
 }  // namespace hlx::xlate

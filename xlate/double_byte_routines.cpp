@@ -7,7 +7,10 @@ constexpr std::uint8_t kShiftOut = 0x0E;
 constexpr std::uint8_t kShiftIn = 0x0F;
 
 // The target side of a routine: writes outputs while they fit and keeps the
-// target position o, which goes on counting after an overflow.
+// target position o, which goes on counting after an overflow. A roomy
+// writer serves a target known to hold the largest output the routine can
+// give, and skips the checks.
+template <bool kRoomy = false>
 class TargetWriter {
 public:
     TargetWriter(const ConversionBuffers& io, bool continueAfterOverflow)
@@ -15,7 +18,7 @@ public:
 
     // Writes n (1 or 2) bytes; false when the routine must stop.
     bool put(std::uint8_t b0, std::uint8_t b1, std::size_t n) {
-        if (overflow_ || size_ - o_ < n) {
+        if (!kRoomy && (overflow_ || size_ - o_ < n)) {
             overflow_ = true;
             if (!continue_) return false;
             o_ += n;
@@ -46,7 +49,8 @@ private:
 };
 
 // The end rule shared by the routines.
-RoutineResult finish(const TargetWriter& out, std::size_t i, int code, ErrorTally& errors) {
+template <bool kRoomy>
+RoutineResult finish(const TargetWriter<kRoomy>& out, std::size_t i, int code, ErrorTally& errors) {
     if (out.overflow()) {
         errors.add(i);
         code = kBufferTooSmall;
@@ -58,12 +62,16 @@ RoutineResult finish(const TargetWriter& out, std::size_t i, int code, ErrorTall
 
 bool sameValue(const std::uint8_t* a, const std::uint8_t* b) { return a[0] == b[0] && a[1] == b[1]; }
 
-}  // namespace
-
-RoutineResult convertWorkstationMixed(const DoubleByteCall& call, bool toUcs2) {
-    const DoubleByteView& t = call.table;
+template <bool kRoomy>
+RoutineResult workstationMixed(const DoubleByteCall& call, bool toUcs2) {
+    // The table's parts in locals: the target's bytes may alias anything.
+    const DoubleByteView t = call.table;
+    const std::uint8_t* const firstIndex = t.firstIndex;
+    const std::uint8_t* const secondIndex = t.secondIndex;
+    const std::uint8_t* const singleMap = t.singleMap;
+    const SubstituteMarker marker = t.marker;
     const ConversionBuffers& io = call.io;
-    TargetWriter out(io, call.countErrors);
+    TargetWriter<kRoomy> out(io, call.countErrors);
     const std::uint8_t* src = io.source;
     const std::size_t n = io.sourceLength;
     bool doubleByteMode = false;
@@ -71,22 +79,24 @@ RoutineResult convertWorkstationMixed(const DoubleByteCall& call, bool toUcs2) {
     std::size_t i = 0;
 
     while (i < n) {
-        const std::uint8_t row = t.firstIndex[src[i]];
+        const std::uint8_t row = firstIndex[src[i]];
         if (row == layout::kNoIndex) {
             const bool last = i + 1 == n;
             if (toUcs2) {
-                const std::uint8_t* entry = t.singleMap + 2 * src[i];
-                const std::uint16_t value = static_cast<std::uint16_t>((entry[0] << 8) | entry[1]);
-                if (value == t.substitute1 && !last) call.errors.add(i);
+                const std::uint8_t* entry = singleMap + 2 * src[i];
+                const std::uint16_t value = readBe16(entry);
+                if (value == kReplacementCharacter || (value == t.substitute1 && !last)) call.errors.add(i);
                 if (!out.put2(entry)) break;
             } else {
                 if (doubleByteMode) {
                     doubleByteMode = false;
                     if (!out.put1(kShiftIn)) break;
                 }
-                const std::uint8_t converted = t.singleMap[src[i]];
-                const bool lastTargetByte = io.targetSize > 0 && out.position() == io.targetSize - 1;
-                if (converted == t.singleMap[0] && !last && !lastTargetByte) call.errors.add(i);
+                const std::uint8_t converted = singleMap[src[i]];
+                if (converted == marker.value) {
+                    const bool lastTargetByte = io.targetSize > 0 && out.position() == io.targetSize - 1;
+                    if (marker.isError(src[i], converted, last || lastTargetByte)) call.errors.add(i);
+                }
                 if (!out.put1(converted)) break;
             }
             ++i;
@@ -101,7 +111,7 @@ RoutineResult convertWorkstationMixed(const DoubleByteCall& call, bool toUcs2) {
             doubleByteMode = true;
             if (!out.put1(kShiftOut)) break;
         }
-        const std::uint8_t column = t.secondIndex[src[i + 1]];
+        const std::uint8_t column = secondIndex[src[i + 1]];
         if (column == layout::kNoIndex) {
             call.errors.add(i);
             if (!out.putValue(t.substitute1)) break;
@@ -112,14 +122,23 @@ RoutineResult convertWorkstationMixed(const DoubleByteCall& call, bool toUcs2) {
         }
         i += 2;
     }
-    if (doubleByteMode && code == kConverted && (i >= n) ) out.put1(kShiftIn);
+    if (doubleByteMode && code == kConverted && i >= n) out.put1(kShiftIn);
     return finish(out, i, code, call.errors);
+}
+
+}  // namespace
+
+RoutineResult convertWorkstationMixed(const DoubleByteCall& call, bool toUcs2) {
+    // No output of this routine is longer than twice its source: a run of
+    // pairs takes its shift bytes from the pairs' room.
+    if (call.io.targetSize / 2 >= call.io.sourceLength) return workstationMixed<true>(call, toUcs2);
+    return workstationMixed<false>(call, toUcs2);
 }
 
 RoutineResult convertEbcdicMixed(const DoubleByteCall& call, bool toUcs2) {
     const DoubleByteView& t = call.table;
     const ConversionBuffers& io = call.io;
-    TargetWriter out(io, false);
+    TargetWriter<> out(io, false);
     const std::uint8_t* src = io.source;
     const std::size_t n = io.sourceLength;
     const std::size_t width = toUcs2 ? 2 : 1;
@@ -135,8 +154,11 @@ RoutineResult convertEbcdicMixed(const DoubleByteCall& call, bool toUcs2) {
             const bool last = i + 1 == n;
             const bool lastTargetByte = out.space() == width;
             const std::uint8_t* entry = t.singleMap + width * src[i];
-            const bool likeZero = toUcs2 ? sameValue(entry, t.singleMap) : entry[0] == t.singleMap[0];
-            if (likeZero && !last && !lastTargetByte) call.errors.add(i);
+            const bool exempt = last || lastTargetByte;
+            const bool error = toUcs2 ? readBe16(entry) == kReplacementCharacter ||
+                                            (sameValue(entry, t.singleMap) && !exempt)
+                                      : t.marker.isError(src[i], entry[0], exempt);
+            if (error) call.errors.add(i);
             if (toUcs2)
                 out.put2(entry);
             else
@@ -174,7 +196,7 @@ RoutineResult convertEbcdicMixed(const DoubleByteCall& call, bool toUcs2) {
 RoutineResult convertUcs2ToUcs2(const DoubleByteCall& call) {
     const DoubleByteView& t = call.table;
     const ConversionBuffers& io = call.io;
-    TargetWriter out(io, call.countErrors);
+    TargetWriter<> out(io, call.countErrors);
     const std::uint8_t* src = io.source;
     std::size_t i = 0;
     for (; io.sourceLength - i >= 2; i += 2) {
@@ -198,7 +220,7 @@ RoutineResult convertUcs2ToUcs2(const DoubleByteCall& call) {
 RoutineResult convertUcs2ToDoubleByte(const DoubleByteCall& call, bool toEbcdic) {
     const DoubleByteView& t = call.table;
     const ConversionBuffers& io = call.io;
-    TargetWriter out(io, call.countErrors);
+    TargetWriter<> out(io, call.countErrors);
     const std::uint8_t* src = io.source;
     bool doubleByteMode = false;
     bool stopped = false;

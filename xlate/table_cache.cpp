@@ -3,11 +3,11 @@
 #include <cctype>
 
 #include "engine_log.h"
+#include "engine_settings.h"
 #include "hlx4wvc9.h"
 #include "platform/directory_listing.h"
 #include "platform/dynamic_library.h"
 #include "platform/file_system.h"
-#include "platform/system_paths.h"
 #include "table_directory.h"
 
 namespace hlx::xlate {
@@ -22,6 +22,10 @@ std::optional<CodePage> hexCodePage(const std::string& name, std::size_t from) {
         value = value * 16 + static_cast<CodePage>(std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10);
     }
     return value;
+}
+
+std::uint64_t pairKey(CodePage source, CodePage target) {
+    return (static_cast<std::uint64_t>(source) << 32) | target;
 }
 
 bool hasTableExtension(const std::string& name) {
@@ -45,14 +49,14 @@ void TableCache::build() {
             logEngineMessage("Conversion table " + upperCase(name) + " not found.");
             continue;
         }
-        tables_.push_back(std::make_unique<ConversionTable>(*source, *target, name));
+        // Names that differ only in letter case: the first listed stays.
+        tables_.try_emplace(pairKey(*source, *target), std::make_unique<ConversionTable>(*source, *target, name));
     }
 }
 
 ConversionTable* TableCache::lookUp(CodePage source, CodePage target) {
-    for (auto& table : tables_)
-        if (table->source() == source && table->target() == target) return table.get();
-    return nullptr;
+    const auto it = tables_.find(pairKey(source, target));
+    return it == tables_.end() ? nullptr : it->second.get();
 }
 
 ConversionTable* TableCache::find(CodePage source, CodePage target) {
@@ -62,9 +66,9 @@ ConversionTable* TableCache::find(CodePage source, CodePage target) {
     const bool doubleByteWorkstation = ansiCodePage_ == 932 || ansiCodePage_ == 936 ||
                                        ansiCodePage_ == 949 || ansiCodePage_ == 950;
     if (!doubleByteWorkstation && downloader_ && downloader_(source, target) == 0) {
-        tables_.push_back(std::make_unique<ConversionTable>(source, target, tableFileName(source, target)));
-        ConversionTable* table = lookUp(source, target);
-        return table->load(directory_) ? table : nullptr;
+        auto& table = tables_[pairKey(source, target)];
+        table = std::make_unique<ConversionTable>(source, target, tableFileName(source, target));
+        return table->load(directory_) ? table.get() : nullptr;
     }
     logEngineMessage("File " + upperCase(tableFileName(source, target)) + " was not found.");
     return nullptr;
@@ -76,7 +80,7 @@ TableCache& processTableCache() {
         [](CodePage source, CodePage target) {
             return WVCC_Get_ConvTable(static_cast<int>(source), static_cast<int>(target));
         },
-        platform::ansiCodePage());
+        processAnsiCodePage());
     return cache;
 }
 

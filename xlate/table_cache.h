@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
+#include <unordered_map>
 
 #include "conversion_table.h"
 
@@ -33,7 +33,8 @@ private:
     TableDownloader downloader_;
     int ansiCodePage_;
     bool built_ = false;
-    std::vector<std::unique_ptr<ConversionTable>> tables_;
+    // By source and target, found in one step whatever the number of tables.
+    std::unordered_map<std::uint64_t, std::unique_ptr<ConversionTable>> tables_;
 };
 
 // The process's cache over the table directory of this library, downloading

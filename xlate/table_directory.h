@@ -1,8 +1,8 @@
 #pragma once
-// Where the engine finds its table files: the folder that holds the engine
-// library, or the "HALTBL" folder next to it when there is one. A library
-// kept in a "system" folder (as on Windows) looks beside that folder instead:
-// the path up to the last "SYSTEM", then its "HALTBL" folder when present.
+// Where the engine finds its table files: the "HALTBL" folder next to the
+// engine library when there is one. Else, for a library kept in a folder
+// named "SYSTEM" (any letter case; as on Windows), the folder that holds that
+// one, or its "HALTBL" folder when present; else the library's own folder.
 // The table download writes into the same "HALTBL" folder.
 #include <string>
 

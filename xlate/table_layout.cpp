@@ -9,10 +9,27 @@ std::optional<Bytes> declaredTableData(Bytes file) {
     return file.first(declared);
 }
 
+SubstituteMarker substituteMarker(const std::uint8_t* tableData, const std::uint8_t* map) {
+    SubstituteMarker marker;
+    const std::uint8_t value = tableData[layout::kMarker];
+    const std::uint8_t ownSource = tableData[layout::kMarkerSource];
+    if (value != 0 && value != map[0] && (ownSource == 0 || map[ownSource] == value)) {
+        marker.value = value;
+        marker.ownSource = ownSource;
+        marker.carried = true;
+    } else {
+        marker.value = map[0];
+    }
+    return marker;
+}
+
 std::optional<SingleByteView> viewSingleByteTable(Bytes data, int width) {
     if (width != 1 && width != 2) return std::nullopt;
     if (data.size() < layout::kSingleByteMap + 256u * static_cast<unsigned>(width)) return std::nullopt;
-    return SingleByteView{data.data() + layout::kSingleByteMap, width};
+    const std::uint8_t* map = data.data() + layout::kSingleByteMap;
+    SingleByteView view{map, width, {}};
+    if (width == 1) view.marker = substituteMarker(data.data(), map);
+    return view;
 }
 
 std::optional<DoubleByteView> viewDoubleByteTable(Bytes data, DoubleByteShape shape) {
@@ -27,7 +44,9 @@ std::optional<DoubleByteView> viewDoubleByteTable(Bytes data, DoubleByteShape sh
                         base + layout::kPairMap,
                         readLe16(base + layout::kRowLength),
                         readLe16(base + layout::kSubstitute1),
-                        readLe16(base + layout::kSubstitute2)};
+                        readLe16(base + layout::kSubstitute2),
+                        {}};
+    if (singleWidth == 1) view.marker = substituteMarker(base, view.singleMap);
 
     int highestRow = -1;
     for (int b = 0; b < 256; ++b) {

@@ -12,7 +12,9 @@ namespace hlx::xlate {
 
 namespace layout {
 inline constexpr std::size_t kTotalLength = 0;       // 4 bytes, little-endian
-inline constexpr std::size_t kHeaderLength = 6;      // total length + 2 bytes not interpreted
+inline constexpr std::size_t kMarker = 4;            // one-byte maps: see SubstituteMarker
+inline constexpr std::size_t kMarkerSource = 5;
+inline constexpr std::size_t kHeaderLength = 6;
 inline constexpr std::size_t kSingleByteMap = 6;     // single-byte tables: 256 entries
 inline constexpr std::size_t kRowLength = 70;        // 2 bytes
 inline constexpr std::size_t kSubstitute1 = 98;      // 2 bytes
@@ -30,6 +32,9 @@ using Bytes = std::span<const std::uint8_t>;
 inline std::uint16_t readLe16(const std::uint8_t* p) {
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
 }
+inline std::uint16_t readBe16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
+}
 inline std::uint32_t readLe32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
@@ -40,10 +45,36 @@ inline std::uint32_t readLe32(const std::uint8_t* p) {
 // the declared length are not part of the table.
 std::optional<Bytes> declaredTableData(Bytes file);
 
+// How a one-byte map tells a character the target lacks. A table that
+// carries a marker (header byte 4, not 0) writes that byte for every such
+// character; header byte 5 names the one source byte that converts to it as
+// a character of its own (0: none). A table without one follows the older
+// rule: a byte converted to what 0x00 converts to is an error unless a rule
+// of the routine exempts it (the last byte of the source, say).
+struct SubstituteMarker {
+    std::uint8_t value = 0;  // the marker, or what 0x00 converts to
+    std::uint8_t ownSource = 0;
+    bool carried = false;    // read from the header
+
+    bool isError(std::uint8_t source, std::uint8_t converted, bool exemptUnderOlderRule) const {
+        if (converted != value) return false;
+        return carried ? source != ownSource : !exemptUnderOlderRule;
+    }
+};
+// The marker of a table whose one-byte map is at `map`. A header marker is
+// taken only when it is consistent with the map (not what 0x00 converts to,
+// and its own source byte converts to it).
+SubstituteMarker substituteMarker(const std::uint8_t* tableData, const std::uint8_t* map);
+
+// A UCS-2 entry (two bytes, big-endian) that stands for a character the
+// target lacks.
+inline constexpr std::uint16_t kReplacementCharacter = 0xFFFD;
+
 // A single-byte table: 256 entries of `width` bytes (1, or 2 for UCS-2).
 struct SingleByteView {
     const std::uint8_t* map;
     int width;
+    SubstituteMarker marker;  // one-byte maps
     const std::uint8_t* entry(std::uint8_t byte) const { return map + byte * width; }
 };
 std::optional<SingleByteView> viewSingleByteTable(Bytes data, int width);
@@ -60,6 +91,7 @@ struct DoubleByteView {
     std::uint16_t rowLength;
     std::uint16_t substitute1;
     std::uint16_t substitute2;
+    SubstituteMarker marker;         // of a one-byte single-byte map
 
     // The entry of (row, column); both come from the indexes, which the view
     // checked against the map's extent.

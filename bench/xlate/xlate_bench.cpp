@@ -1,6 +1,8 @@
 // Converts the same 1 MiB of text with FVDCXL_Convert and with ICU, for a
-// single-byte pair (1252 to 37) and a double-byte pair (943 to 930), and
-// prints each throughput and its ratio to ICU's.
+// single-byte pair (1252 to 37), a double-byte pair (943 to 930) and UTF-8 to
+// 37; and 10-byte fields one call at a time through
+// WVCR_Convert_BPString_To_Ccsid against ICU with its converters opened once.
+// Prints each throughput and its ratio to ICU's.
 //
 //   build/release/bin/xlate_bench
 #include <benchmark/benchmark.h>
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,14 +24,32 @@ namespace {
 constexpr std::size_t kTextSize = 1 << 20;
 using Bytes = std::vector<unsigned char>;
 
-// Latin-1 prose in code page 1252.
+// Latin-1 prose in code page 1252 (every character of it is in 37).
+const std::string kLatinSample =
+    "Die Bestellung Nr. 4711 wurde am 12.03. an Fa. M\xFCller & S\xF6hne versandt; "
+    "le caf\xE9 co\xFBte 3,50 EUR - se\xF1or Pe\xF1" "a pag\xF3 la cuenta. ";
+
 Bytes latinText() {
-    const std::string sample =
-        "Die Bestellung Nr. 4711 wurde am 12.03. an Fa. M\xFCller & S\xF6hne versandt; "
-        "le caf\xE9 co\xFBte 3,50 \x80 \x96 se\xF1or Pe\xF1" "a pag\xF3 la cuenta. ";
     Bytes text;
-    while (text.size() < kTextSize) text.insert(text.end(), sample.begin(), sample.end());
+    while (text.size() < kTextSize) text.insert(text.end(), kLatinSample.begin(), kLatinSample.end());
     text.resize(kTextSize);
+    return text;
+}
+
+// The same prose in UTF-8 (about 1 MiB: whole sentences).
+Bytes utf8Text() {
+    std::string sample;
+    for (char c : kLatinSample) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            sample.push_back(c);
+        } else {
+            sample.push_back(static_cast<char>(0xC0 | (b >> 6)));
+            sample.push_back(static_cast<char>(0x80 | (b & 0x3F)));
+        }
+    }
+    Bytes text;
+    while (text.size() + sample.size() <= kTextSize) text.insert(text.end(), sample.begin(), sample.end());
     return text;
 }
 
@@ -47,14 +68,16 @@ Bytes japaneseText() {
 const Bytes& textFor(std::uint32_t codePage) {
     static const Bytes latin = latinText();
     static const Bytes japanese = japaneseText();
-    return codePage == 943 ? japanese : latin;
+    static const Bytes utf8 = utf8Text();
+    return codePage == 943 ? japanese : codePage == 1208 ? utf8 : latin;
 }
 
 const char* icuName(std::uint32_t codePage) {
     switch (codePage) {
-        case 1252: return "ibm-1252_P100-2000";
+        case 1252: return "ibm-5348_P100-1997";
         case 37: return "ibm-37_P100-1995";
         case 943: return "ibm-943_P15A-2003";
+        case 1208: return "UTF-8";
         default: return "ibm-930_P120-1999";
     }
 }
@@ -104,6 +127,62 @@ BENCHMARK_CAPTURE(engineConvert, sbcs_1252_to_37, 1252, 37)->Unit(benchmark::kMi
 BENCHMARK_CAPTURE(icuConvert, sbcs_1252_to_37, 1252, 37)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(engineConvert, dbcs_943_to_930, 943, 930)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(icuConvert, dbcs_943_to_930, 943, 930)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(engineConvert, utf8_to_37, 1208, 37)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(icuConvert, utf8_to_37, 1208, 37)->Unit(benchmark::kMicrosecond);
+
+// Record fields one at a time: 10-byte fields of the 1252 prose, each
+// converted by itself. The run-time converts each in place (its 10 bytes
+// copied into the field first); ICU converts each into a target with the two
+// converters it opened once.
+constexpr std::size_t kFieldLength = 10;
+constexpr std::size_t kFields = 1024;
+
+void fieldConvert(benchmark::State& state) {
+    const Bytes& text = textFor(1252);
+    char field[kFieldLength];
+    std::size_t next = 0;
+    for (auto _ : state) {
+        std::memcpy(field, text.data() + next * kFieldLength, kFieldLength);
+        const int rc = WVCR_Convert_BPString_To_Ccsid(field, static_cast<int>(kFieldLength), 37);
+        if (rc != 0) {
+            state.SkipWithError(("WVCR_Convert_BPString_To_Ccsid returned " + std::to_string(rc)).c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(field);
+        next = (next + 1) % kFields;
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kFieldLength));
+}
+
+void icuFieldConvert(benchmark::State& state) {
+    const Bytes& text = textFor(1252);
+    char target[4 * kFieldLength];
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* in = ucnv_open(icuName(1252), &status);
+    UConverter* out = ucnv_open(icuName(37), &status);
+    UChar pivot[64];
+    std::size_t next = 0;
+    for (auto _ : state) {
+        if (U_FAILURE(status)) {
+            state.SkipWithError(u_errorName(status));
+            break;
+        }
+        char* t = target;
+        const char* s = reinterpret_cast<const char*>(text.data()) + next * kFieldLength;
+        UChar* pivotSource = pivot;
+        UChar* pivotTarget = pivot;
+        ucnv_convertEx(out, in, &t, target + sizeof target, &s, s + kFieldLength, pivot, &pivotSource,
+                       &pivotTarget, pivot + 64, true, true, &status);
+        benchmark::DoNotOptimize(target);
+        next = (next + 1) % kFields;
+    }
+    ucnv_close(in);
+    ucnv_close(out);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kFieldLength));
+}
+
+BENCHMARK(fieldConvert)->Name("fieldConvert/field10_1252_to_37");
+BENCHMARK(icuFieldConvert)->Name("icuConvert/field10_1252_to_37");
 
 // The run-time's string conversion: the exported function of libHLX4WVC9.so,
 // through its conversion service, which loads libHLX4CPXL.so by name and
@@ -145,9 +224,9 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("\nThroughput in MiB/s and ratio to ICU:\n");
-        for (const char* pair : {"sbcs_1252_to_37", "dbcs_943_to_930"}) {
+        for (const char* pair : {"sbcs_1252_to_37", "dbcs_943_to_930", "utf8_to_37", "field10_1252_to_37"}) {
             const double icu = rate("icuConvert/", pair);
-            for (const char* routine : {"engineConvert/", "converterConvert/", "icuConvert/"}) {
+            for (const char* routine : {"engineConvert/", "converterConvert/", "fieldConvert/", "icuConvert/"}) {
                 const double r = rate(routine, pair);
                 if (r <= 0) continue;
                 std::printf("  %-18s %-16s %9.1f MiB/s  %5.2fx ICU\n", routine, pair, r / (1 << 20),

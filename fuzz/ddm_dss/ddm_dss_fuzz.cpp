@@ -35,7 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         DecodeContext context;
         DdmReplyList reply;
-        if (receiveReply(reply, receive, context) == 0) {
+        // The request's correlation: that of the first DSS, so that the
+        // check passes often enough to reach the objects behind it.
+        ReplyCorrelation correlation({size >= 6 ? readU2(data + 4) : U2{0}});
+        if (receiveReply(reply, receive, context, correlation) == 0) {
             (void)reply.hasError();
             for (U2 codePoint : {cp::kSvrcod, cp::kRecordData, cp::kIoFeedback, cp::kOpenFeedback, cp::kExcsatrd}) {
                 (void)reply.findCodePoint(codePoint);

@@ -1,7 +1,7 @@
 // Fuzzes the reading of conversion table files: the declared length, the
 // checked views of both layouts and every routine run over a table that
-// passed the checks. The first input byte picks the shape; the rest is the
-// file.
+// passed the checks; and the UTF-8 coding with the file's bytes as text. The
+// first input byte picks the shape; the rest is the file.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -9,6 +9,7 @@
 #include "double_byte_routines.h"
 #include "single_byte_routines.h"
 #include "table_layout.h"
+#include "utf8_text.h"
 
 using namespace hlx::xlate;
 
@@ -36,18 +37,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool countErrors = selector & 0x40;
     ErrorTally errors;
 
-    switch (selector % 9) {
+    switch (selector % 11) {
         case 0:
-            if (auto v = viewSingleByteTable(*table, 1)) convertByteMap(*v, io, countErrors, errors);
+            if (auto v = viewSingleByteTable(*table, 1)) {
+                const ByteMapRules rules{(selector & 0x20) != 0, (selector & 0x10) != 0, (selector & 0x08) != 0};
+                convertByteMap(*v, io, rules, errors);
+            }
             break;
         case 1:
             if (auto v = viewSingleByteTable(*table, 2)) convertByteToTwoByte(*v, io, errors);
             break;
         case 2:
-            if (auto v = viewSingleByteTable(*table, 2)) convertTwoByteToByte(*v, io, errors);
+            if (auto v = viewSingleByteTable(*table, 2)) convertTwoByteToByte(ReverseIndex(*v), io, errors);
             break;
+        case 3:
+            if (auto v = viewSingleByteTable(*table, 2))
+                convertUtf8ToByte(ReverseIndex(*v), {table->data(), table->size(), target.data(), target.size()},
+                                  countErrors, errors);
+            break;
+        case 4: {
+            std::vector<std::uint8_t> units;
+            const bool pairs = selector & 0x20;
+            utf8::decode(table->data(), table->size(), pairs, units, &errors);
+            if (!units.empty()) utf8::sourceOffsetOfUnit(table->data(), table->size(), pairs, units.size() / 2 - 1);
+            utf8::encode(units.data(), units.size(), target.data(), target.size(), countErrors, &errors);
+            utf8::encode(table->data(), table->size(), target.data(), target.size(), countErrors, &errors);
+            break;
+        }
         default: {
-            const int routine = selector % 9 - 3;  // 0..5
+            const int routine = selector % 11 - 5;  // 0..5
             DoubleByteShape shape;
             shape.singleWidth = routine == 0 || routine == 2 ? 1 : 2;
             shape.ucs2Source = routine >= 4;

@@ -28,19 +28,6 @@ int commExceptionCode(int errorId) {
     }
 }
 
-int transportCode(int code) {
-    switch (code) {
-        case 0:
-        case kNetworkDown:
-        case kNetworkUnreachable:
-        case kNetworkReset:
-        case kConnectionReset:
-            return code;
-        default:
-            return kCommunicationFailure;
-    }
-}
-
 CatchRule catchesCommException() {
     CatchRule rule = catches<WvccCommException>(0);
     rule.mapCommId = true;

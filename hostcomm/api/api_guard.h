@@ -9,30 +9,18 @@
 
 #include "base/error_log.h"
 #include "base/exceptions.h"
+#include "transport/transport_code.h"
 
 namespace hlx::api {
 
-// The code of a communication failure for the functions that talk to a host.
-inline constexpr int kCommunicationFailure = 1;
+using hlx::kCommunicationFailure;
+using hlx::transportCode;
 // The code of any other failure, unless a family names its own.
 inline constexpr int kOtherFailure = 3;
-// TCP/IP return codes of the transport library that reach the caller as
-// they are: network down, network unreachable, network reset, connection
-// reset.
-inline constexpr int kNetworkDown = 1050;
-inline constexpr int kNetworkUnreachable = 1051;
-inline constexpr int kNetworkReset = 1052;
-inline constexpr int kConnectionReset = 1054;
-
 // Return code of a WvccCommException identifier: the identifiers of
 // conversation failures (5, 22, 171, 174, 176, 177, 188, 500, 501, 502)
 // become kCommunicationFailure, every other identifier passes through.
 int commExceptionCode(int errorId);
-
-// Return code of a transport return code reaching an exported function:
-// 1050, 1051, 1052 and 1054 pass through, every other non-zero code is
-// kCommunicationFailure.
-int transportCode(int code);
 
 // One catch clause: exceptions of class E (or derived) return `code`, or the
 // mapped identifier when mapId is set.

@@ -1,8 +1,8 @@
-// WVCC_Get_ConvTable: places a conversion table file from the host in the
-// table directory of libHLX4CPXL.so. The download from the central server is
-// not built yet, so no host is known to download from.
+// WVCC_Get_ConvTable: places a conversion table file from the host's central
+// server in the table directory of libHLX4CPXL.so.
 #include "api/api_guard.h"
 #include "hlx4wvc9.h"
+#include "remotecall/conv_table_download.h"
 
 using namespace hlx;
 
@@ -10,13 +10,8 @@ extern "C" {
 
 HLX4WVC9_API int WVCC_Get_ConvTable(int sourceCcsid, int targetCcsid) {
     static const api::GuardPolicy policy{{}, WVCC_CONVTABLE_FAILED, WVCC_CONVTABLE_FAILED};
-    return api::guardedCall("WVCC_Get_ConvTable(U4,U4)", policy, [&] {
-        (void)sourceCcsid;
-        (void)targetCcsid;
-        diag::errorLog().writeLine(
-            "CPXL: No host name configured for TCP/IP was found. Conversion table cannot be downloaded.");
-        return WVCC_CONVTABLE_NO_HOST;
-    });
+    return api::guardedCall("WVCC_Get_ConvTable(U4,U4)", policy,
+                            [&] { return remotecall::downloadConversionTable(sourceCcsid, targetCcsid); });
 }
 
 }  // extern "C"

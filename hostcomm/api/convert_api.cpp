@@ -1,4 +1,6 @@
 // Exported character conversion functions.
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 
 #include "api/api_guard.h"
@@ -9,9 +11,6 @@
 using namespace hlx;
 
 namespace {
-
-constexpr char kEbcdicBlank = 0x40;
-constexpr char kAsciiBlank = 0x20;
 
 const api::GuardPolicy& conversionPolicy() {
     static const api::GuardPolicy policy{
@@ -28,15 +27,20 @@ int codeOf(FieldOutcome outcome) {
         case FieldOutcome::kConverted: return HLX4WVC9_OK;
         case FieldOutcome::kTooLong: return WVCR_CONVERT_TOO_LONG;
         case FieldOutcome::kNotPureDbcs: return WVCR_CONVERT_NOT_PURE_DBCS;
+        case FieldOutcome::kOddLength: return WVCR_CONVERT_ODD_LENGTH;
     }
     return WVCR_CONVERT_FAILED;
 }
 
+[[noreturn, gnu::cold, gnu::noinline]] void raiseInvalidLength(const char* what) {
+    HLX_RAISE(WvccException(std::string("Invalid ") + what + " passed to a conversion function.", 0));
+}
+
 // A caller's buffer and its length: a buffer is required unless the length is
-// 0, and no length is negative.
-std::size_t checkedLength(const void* buffer, int length, const char* what) {
-    if (length < 0 || (!buffer && length > 0))
-        HLX_RAISE(WvccException(std::string("Invalid ") + what + " passed to a conversion function.", 0));
+// 0, and no length is negative. (Every field goes through here: the raise is
+// kept out of the way.)
+inline std::size_t checkedLength(const void* buffer, int length, const char* what) {
+    if (length < 0 || (!buffer && length > 0)) raiseInvalidLength(what);
     return static_cast<std::size_t>(length);
 }
 
@@ -54,8 +58,7 @@ HLX4WVC9_API int WVCR_Convert_BPString_To_Ccsid(char* buffer, int fieldLength, U
         const std::size_t length = checkedLength(buffer, fieldLength, "field length");
         if (length == 0) return HLX4WVC9_OK;
         auto& converter = DdmGlobal::ccsidConverter();
-        return codeOf(convertBlankPaddedField(converter, buffer, length, converter.workstationCodePage(), ccsid,
-                                       kEbcdicBlank));
+        return codeOf(convertBlankPaddedField(converter, buffer, length, converter.workstationCodePage(), ccsid));
     });
 }
 
@@ -64,8 +67,7 @@ HLX4WVC9_API int WVCR_Convert_BPString_From_Ccsid(char* buffer, int fieldLength,
         const std::size_t length = checkedLength(buffer, fieldLength, "field length");
         if (length == 0) return HLX4WVC9_OK;
         auto& converter = DdmGlobal::ccsidConverter();
-        return codeOf(convertBlankPaddedField(converter, buffer, length, ccsid, converter.workstationCodePage(),
-                                       kAsciiBlank));
+        return codeOf(convertBlankPaddedField(converter, buffer, length, ccsid, converter.workstationCodePage()));
     });
 }
 
@@ -94,12 +96,13 @@ HLX4WVC9_API int WVCR_Convert_String_From_Ccsid_To_Ccsid(char* buffer, int buffe
         "WVCR_Convert_String_From_Ccsid_To_Ccsid(char*,int,int*,U2,U2)", conversionPolicy(), [&] {
             requirePointer(buffer, "buffer");
             requirePointer(resultLength, "result length");
+            *resultLength = 0;  // what a failed conversion leaves
             const std::size_t size = checkedLength(buffer, bufferSize, "buffer size");
             std::size_t length = 0;
             const FieldOutcome outcome = convertStringCounted(DdmGlobal::ccsidConverter(), buffer, size, length,
                                                 sourceCcsid, targetCcsid);
-            // Within the buffer size, or at most twice it: always an int.
-            *resultLength = static_cast<int>(length);
+            // A result longer than an int holds fits no buffer: stored as INT_MAX.
+            *resultLength = static_cast<int>(std::min<std::size_t>(length, INT_MAX));
             return codeOf(outcome);
         });
 }

@@ -13,21 +13,10 @@
 
 namespace hlx::diag {
 
-namespace {
-
-// An entry is one line: line breaks inside a text (a host message, a file
-// name) become blanks.
-std::string asOneLine(const std::string& text) {
-    std::string line = text;
-    for (auto& c : line)
-        if (c == '\n' || c == '\r') c = ' ';
-    return line;
-}
-
-}  // namespace
+using platform::asOneLine;  // an entry is one line of plain text
 
 ErrorLog::ErrorLog() : path_(locateCommonFile("FVDCERRS.LOG")) {
-    programName_ = platform::executableName();
+    programName_ = asOneLine(platform::executableName());
     if (programName_.empty()) programName_ = "<UNKNOWN>.EXE";
 }
 
@@ -84,6 +73,7 @@ namespace {
 // object created on first use: those may still log while they go.
 struct ProcessScope {
     ErrorLog* log = nullptr;
+    bool constructing = false;  // the log is being made (it computes its path)
     std::vector<void (*)()>* teardowns = nullptr;
 
     ~ProcessScope() {
@@ -108,9 +98,16 @@ constinit ProcessScope processScope;
 }  // namespace
 
 ErrorLog& errorLog() {
-    if (!processScope.log) processScope.log = new ErrorLog();
+    if (!processScope.log) {
+        processScope.constructing = true;
+        processScope.log = new ErrorLog();
+        processScope.constructing = false;
+    }
+    for (const std::string& note : takeCommonDirectoryNotes()) processScope.log->writeLine(note);
     return *processScope.log;
 }
+
+bool errorLogUnderConstruction() { return processScope.constructing; }
 
 void atProcessEnd(void (*teardown)()) {
     if (!processScope.teardowns) processScope.teardowns = new std::vector<void (*)()>();

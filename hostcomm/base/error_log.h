@@ -22,8 +22,9 @@ class ErrorLog {
 public:
     ErrorLog();
 
-    // Appends one entry (preceded by the begin banner on the first one).
-    // A log file that cannot be opened loses the entry silently.
+    // Appends one entry (preceded by the begin banner on the first one); every
+    // control character of the text becomes a blank. A log file that cannot
+    // be opened loses the entry silently.
     void writeLine(const std::string& text);
 
     // Writes message `number` of HLX4WVCC.MSG with its substitution texts.
@@ -61,8 +62,13 @@ private:
 };
 
 // The process's error log, created on first use; it ends at process end or
-// when the library is unloaded, after every teardown registered below.
+// when the library is unloaded, after every teardown registered below. It
+// first writes the lines the common directory left for it.
 ErrorLog& errorLog();
+
+// True while errorLog() is making the log (which asks for the common
+// directory): the log cannot be asked for then.
+bool errorLogUnderConstruction();
 
 // The one entry written around the error log: when even the run-time's own
 // folder cannot be found, "'<text>' " and a line end are appended to

@@ -33,6 +33,9 @@ inline constexpr int kNoConfigFilePath = 193;
 inline constexpr int kDuplicateLogonEntry = 194;     // %1 remote location
 inline constexpr int kDuplicateAlias = 195;          // %1 alias
 inline constexpr int kRunTimeDirectoryNotFound = 196;
+inline constexpr int kLogonFileNotSaved = 704;       // %1 file
+inline constexpr int kRstFileNotSaved = 705;         // %1 file
+inline constexpr int kLegacyCopyFailed = 706;        // %1 file, %2 legacy file, %3 error
 
 // Logon.
 inline constexpr int kLogonCancelled = 129;
@@ -41,6 +44,7 @@ inline constexpr int kNoLogonEntry = 182;
 inline constexpr int kPasswordKeyMalformed = 701;    // %1 setting
 inline constexpr int kLogonFileNotWritten = 702;     // %1 file, %2 error
 inline constexpr int kPasswordTooLong = 703;         // %1 remote location
+inline constexpr int kStoredPasswordUnreadable = 709;  // %1 remote location
 
 // Exceptions and the exported functions.
 inline constexpr int kExceptionRaisedAt = 124;       // %1 class, %2 file, %3 function, %4 line
@@ -61,6 +65,8 @@ inline constexpr int kNoConversationBuffer = 138;
 inline constexpr int kReplyShorterThanContents = 175;  // %1 received, %2 decomposed
 inline constexpr int kLibraryNotLoaded = 188;        // %1 library
 inline constexpr int kReplyTooLong = 191;            // %1 largest buffer
+inline constexpr int kReplyNotCorrelated = 707;      // %1 correlation received, %2 expected
+inline constexpr int kConversationEnded = 708;
 inline constexpr int kSnaPartnerSearchFailed = 204;  // %1 function, %2 return code
 
 // The DDM datastream and session.

@@ -14,26 +14,28 @@ std::string AliasManager::prepareRstFileName(const std::string& rstFile) {
 
 void AliasManager::loadRstFile(const std::string& rstFile) {
     const std::string name = prepareRstFileName(rstFile);
-    if (auto held = files_.find(name); held != files_.end()) {
+    const std::string key = hlx::alias::heldFileKey(name);
+    if (auto held = files_.find(key); held != files_.end()) {
         if (held->second.loadDataFromFile()) applyNetworkSettings(held->second);
         return;
     }
     DdmRstFile file(name);
     file.load();
     applyNetworkSettings(file);
-    files_.emplace(name, std::move(file));
+    files_.emplace(key, std::move(file));
 }
 
 void AliasManager::saveRstFile(const std::string& rstFile) {
-    if (auto held = files_.find(prepareRstFileName(rstFile)); held != files_.end()) held->second.saveDataToFile();
+    const std::string key = hlx::alias::heldFileKey(prepareRstFileName(rstFile));
+    if (auto held = files_.find(key); held != files_.end()) held->second.saveDataToFile();
 }
 
 DdmRstFile& AliasManager::heldFile(const std::string& rstFile) {
     const std::string name = prepareRstFileName(rstFile);
-    auto held = files_.find(name);
+    auto held = files_.find(hlx::alias::heldFileKey(name));
     if (held == files_.end()) {
         loadRstFile(name);
-        held = files_.find(name);
+        held = files_.find(hlx::alias::heldFileKey(name));
     }
     return held->second;
 }

@@ -8,6 +8,7 @@
 #include "base/message_numbers.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
+#include "platform/win_errors.h"
 
 namespace {
 
@@ -48,17 +49,20 @@ bool EntryFileServers::holdsEntryKeyword(const std::string& text) {
 }
 
 int EntryFileServers::loadInputFile() {
-    auto& log = hlx::diag::errorLog();
+    loadIncomplete_ = false;
+    // The file is located before anything is logged: the first use of the
+    // common directory (its legacy copy) is for the file, not for the log.
     const std::string path = locateInputFile();
+    auto& log = hlx::diag::errorLog();
     if (path.empty()) {
         log.logMessage(hlx::msg::kNoConfigFilePath);
         log.logMessage(hlx::msg::kConfigFileNotLoaded);
         return 1;
     }
-    if (!hlx::platform::pathExists(path)) return 1;
-
     hlx::platform::TextFileRead read = hlx::platform::readTextFile(path);
     if (read.status == hlx::platform::TextFileRead::kCannotOpen) {
+        if (read.error == hlx::platform::kWinFileNotFound || read.error == hlx::platform::kWinPathNotFound) return 1;
+        loadIncomplete_ = true;
         log.logMessage(hlx::msg::kConfigFileNotOpened, {path});
         log.logMessage(hlx::msg::kConfigFileNotLoaded);
         return 1;
@@ -67,6 +71,7 @@ int EntryFileServers::loadInputFile() {
     for (const std::string& line : read.lines) appendWords(line, words_);
     cursor_ = 0;
     if (read.status == hlx::platform::TextFileRead::kReadFailed) {
+        loadIncomplete_ = true;
         log.logMessage(hlx::msg::kConfigFileReadError, {path});
         return 0;
     }

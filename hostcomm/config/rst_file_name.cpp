@@ -1,5 +1,7 @@
 #include "config/rst_file_name.h"
 
+#include <cctype>
+
 #include "platform/environment.h"
 #include "platform/file_system.h"
 
@@ -8,6 +10,13 @@ namespace hlx::alias {
 std::string prepareRstFileName(const std::string& name) {
     if (platform::baseName(name).find('.') == std::string::npos) return name + ".RST";
     return name;
+}
+
+std::string heldFileKey(const std::string& preparedName) {
+    const std::string name = platform::baseName(preparedName);
+    std::string key = preparedName.substr(0, preparedName.size() - name.size());
+    for (const char c : name) key.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    return key;
 }
 
 namespace {

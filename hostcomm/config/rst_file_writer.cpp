@@ -6,6 +6,7 @@
 #include "base/error_log.h"
 #include "base/exceptions.h"
 #include "base/message_numbers.h"
+#include "base/message_text.h"
 #include "config/rst_file_keywords.h"
 #include "hlx4wvc9_cpp.h"
 #include "platform/file_system.h"
@@ -78,7 +79,7 @@ void appendObjects(std::string& out, EntryKind kind, const std::vector<Elem>& li
 void replaceExistingCopy(const std::string& path, const std::string& content) {
     const std::string existing = hlx::platform::resolveCaseInsensitive(path);
     if (!hlx::platform::fileExists(existing)) return;
-    if (int rc = hlx::platform::writeFileAtomically(existing, content, false); rc != 0)
+    if (int rc = hlx::platform::saveFile(existing, content, false); rc != 0)
         hlx::diag::errorLog().writeLine("The RST file copy " + existing +
                                         " could not be written (error " + std::to_string(rc) + ").");
 }
@@ -109,11 +110,17 @@ std::string DdmRstFile::renderText() const {
 void DdmRstFile::saveDataToFile() { save(); }
 
 void DdmRstFile::save() {
+    if (error_ || lastLoadIncomplete()) {
+        // What is held is not the whole file: writing it would lose the rest.
+        hlx::diag::errorLog().logMessage(hlx::msg::kRstFileNotSaved, {filePath_});
+        HLX_RAISE(hlx::WvccException(hlx::diag::messageText(hlx::msg::kRstFileNotSaved, {filePath_}),
+                                     hlx::msg::kRstFileNotSaved));
+    }
     updateRstFileStatus();
     // Rendered in full before anything is written: a value that cannot be
     // written leaves the file as it was.
     const std::string content = renderText();
-    if (int rc = hlx::platform::writeFileAtomically(filePath_, content, false); rc != 0) {
+    if (int rc = hlx::platform::saveFile(filePath_, content, false); rc != 0) {
         hlx::diag::errorLog().logMessage(hlx::msg::kRstFileNotProcessed);
         HLX_RAISE(hlx::WvccException("The RST file " + filePath_ + " could not be written (error " +
                                          std::to_string(rc) + ").",

@@ -17,12 +17,13 @@ CcsidConverter::CcsidConverter(std::unique_ptr<ConversionLibrary> library)
 std::string_view CcsidConverter::convert(std::string_view source, uint32_t fromCodePage,
                                          uint32_t toCodePage) {
     if (fromCodePage == toCodePage) return source;
-    // The libraries count in 32 bits; the work buffer needs twice the source.
-    constexpr std::size_t kMaxSource = (std::numeric_limits<uint32_t>::max() - 1) / 2;
+    // The libraries count in 32 bits; the work buffer needs up to three
+    // times the source.
+    constexpr std::size_t kMaxSource = (std::numeric_limits<uint32_t>::max() - 1) / 3;
     if (source.size() > kMaxSource)
         HLX_RAISE(WvccException("The text is too long to be converted.", 0));
 
-    const std::size_t needed = 2 * source.size() + 1;
+    const std::size_t needed = growthLimit(toCodePage) * source.size() + 1;
     if (work_.size() < needed) {
         // A source that lies in the work buffer (a previous result) must
         // survive the reallocation.
@@ -34,7 +35,11 @@ std::string_view CcsidConverter::convert(std::string_view source, uint32_t fromC
         work_.resize(needed);
     }
 
-    const CodePagePair pair = substituteCodePages({fromCodePage, toCodePage});
+    if (lastAsked_ != CodePagePair{fromCodePage, toCodePage}) {
+        lastAsked_ = {fromCodePage, toCodePage};
+        lastSubstituted_ = substituteCodePages(lastAsked_);
+    }
+    const CodePagePair pair = lastSubstituted_;
     ConversionCounts counts;
     const auto workSize = static_cast<uint32_t>(work_.size());
     const int rc = library_->convert(pair, source.data(), static_cast<uint32_t>(source.size()),
@@ -56,6 +61,27 @@ void CcsidConverter::convertFromCcsid(std::string& text, uint32_t ccsid) {
 
 void CcsidConverter::convertCcsidToCcsid(std::string& text, uint32_t sourceCcsid, uint32_t targetCcsid) {
     text.assign(convert(text, sourceCcsid, targetCcsid));
+}
+
+const std::string& CcsidConverter::findBlank(uint32_t codePage) {
+    auto it = blanks_.find(codePage);
+    if (it == blanks_.end()) {
+        const std::string workstationBlank = unitWidth(workstationCodePage_) == 2 ? std::string("\0 ", 2) : " ";
+        std::string blank = workstationBlank;
+        if (codePage != workstationCodePage_) {
+            char converted[16];
+            ConversionCounts counts;
+            const int rc = library_->convert(substituteCodePages({workstationCodePage_, codePage}),
+                                             workstationBlank.data(), static_cast<uint32_t>(workstationBlank.size()),
+                                             converted, sizeof converted, counts);
+            const bool fits = counts.convertedLength > 0 && counts.convertedLength <= sizeof converted;
+            blank = rc == 0 && fits ? std::string(converted, counts.convertedLength) : std::string("\x40");
+        }
+        it = blanks_.emplace(codePage, std::move(blank)).first;
+    }
+    lastBlankCodePage_ = codePage;
+    lastBlank_ = &it->second;
+    return it->second;
 }
 
 uint16_t CcsidConverter::workstationCcsid() const {

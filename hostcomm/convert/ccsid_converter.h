@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "convert/conversion_library.h"
@@ -29,6 +30,16 @@ public:
     // conversion, or `source` itself when the code pages are equal.
     std::string_view convert(std::string_view source, uint32_t fromCodePage, uint32_t toCodePage);
 
+    // The blank of a code page in its own bytes: the workstation's blank
+    // (0x20; U+0020 under UTF-16), and for any other code page that blank
+    // converted (0x40 in EBCDIC, U+0020 in UCS-2). Asked once per code page
+    // and kept; the EBCDIC blank when the conversion fails.
+    // REQUIRES for a code page other than the workstation's: its conversion
+    // from the workstation's is supported (so that asking logs nothing).
+    const std::string& blankIn(uint32_t codePage) {
+        return lastBlank_ && codePage == lastBlankCodePage_ ? *lastBlank_ : findBlank(codePage);
+    }
+
     // The workstation code page as a CCSID (930 -> 5026, 939 -> 5035).
     uint16_t workstationCcsid() const;
     uint32_t workstationCodePage() const { return workstationCodePage_; }
@@ -38,10 +49,17 @@ public:
     static constexpr std::size_t kInitialWorkBufferSize = 257;
 
 private:
+    const std::string& findBlank(uint32_t codePage);
+
     std::unique_ptr<ConversionLibrary> library_;
     uint32_t workstationCodePage_ = 0;
     std::vector<char> work_;  // grows, never shrinks
     std::string aliasedSource_;
+    CodePagePair lastAsked_{0, 0};  // the pair converted last and what the libraries were asked
+    CodePagePair lastSubstituted_{0, 0};
+    std::unordered_map<uint32_t, std::string> blanks_;
+    uint32_t lastBlankCodePage_ = 0;      // the code page asked last, at hand
+    const std::string* lastBlank_ = nullptr;
 };
 
 // The process's converter, created on first use with the library chosen by the

@@ -26,12 +26,16 @@ using passwords::kRecordLength;
 using passwords::newDescramble;
 using passwords::newScramble;
 using passwords::rirDescramble;
+using passwords::readCurrentForm;
 using passwords::rirScramble;
 
 inline std::string rirScramble(const std::string& clear) { return rirScramble(clear, passwordKey()); }
 inline std::string rirDescramble(const std::string& scrambled) { return rirDescramble(scrambled, passwordKey()); }
 inline std::string decodePassword(const std::uint8_t* record) { return decodePassword(record, passwordKey()); }
 inline std::string newDescramble(const std::string& text) { return newDescramble(text, passwordKey()); }
+inline std::optional<std::string> readCurrentForm(const std::string& text) {
+    return readCurrentForm(text, passwordKey());
+}
 
 // The encoders raise WvccException (703, never naming the password) for a
 // password longer than 128 bytes.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 
 #include "base/common_directory.h"
 #include "base/error_log.h"
@@ -35,11 +36,12 @@ Field fieldOf(const std::string& field) {
 }
 
 // The clear password of a stored value: empty is one blank, up to 10
-// characters the old form, longer the current form.
-std::string clearPassword(const std::string& stored) {
+// characters the old form, longer the current form; nothing for a current
+// form that does not decode to a record as the encoder writes it.
+std::optional<std::string> clearPassword(const std::string& stored) {
     if (stored.empty()) return " ";
     if (stored.size() <= hlx::logon::kOldFormMaxLength) return hlx::logon::rirDescramble(stored);
-    return hlx::logon::newDescramble(stored.substr(0, hlx::logon::kCurrentFormDigits));
+    return hlx::logon::readCurrentForm(stored.substr(0, hlx::logon::kCurrentFormDigits));
 }
 
 std::string stripBlanks(const std::string& text) {
@@ -54,9 +56,13 @@ std::string oneLine(std::string value) {
     return value;
 }
 
-std::string entryText(const SMelement& entry) {
+// `unreadPassword`: the stored value of a password that could not be read,
+// written back as it was while the entry has no password.
+std::string entryText(const SMelement& entry, const std::string& unreadPassword) {
     std::string text = "DEFINE_USER  REMOTE_USER_NAME(" + oneLine(entry.userId) + ")\n";
-    if (!entry.passwordNotStored) {
+    if (entry.passwordNotStored && !unreadPassword.empty()) {
+        text += std::string(kContinuation) + "REMOTE_LOGON_PASSWORD(" + unreadPassword + ")\n";
+    } else if (!entry.passwordNotStored) {
         try {
             text += std::string(kContinuation) + "REMOTE_LOGON_PASSWORD(" + hlx::logon::newScramble(entry.password) +
                     ")\n";
@@ -93,13 +99,22 @@ void SecurityManager::readEntries() {
     }
     for (auto keyword = getNextEntryKeyword(); !keyword.empty(); keyword = getNextEntryKeyword()) {
         SMelement entry;
+        std::string unreadPassword;
         for (auto field = getNextValueField(); !field.empty(); field = getNextValueField()) {
             const std::string value = getNextValue(field);
             switch (fieldOf(field)) {
                 case Field::UserId: entry.userId = value; break;
                 case Field::Password:
-                    entry.password = clearPassword(value);
-                    entry.passwordNotStored = false;
+                    if (auto clear = clearPassword(value)) {
+                        entry.password = std::move(*clear);
+                        entry.passwordNotStored = false;
+                        unreadPassword.clear();
+                    } else {
+                        // Counts as no stored password: the prompt asks for it.
+                        entry.password.clear();
+                        entry.passwordNotStored = true;
+                        unreadPassword = value;
+                    }
                     break;
                 case Field::Location: entry.remoteLocation = value; break;
                 case Field::Text: entry.text = value; break;
@@ -113,6 +128,10 @@ void SecurityManager::readEntries() {
         if (find(entry.remoteLocation)) {
             errorLog().logMessage(hlx::msg::kDuplicateLogonEntry, {entry.remoteLocation});
             continue;
+        }
+        if (!unreadPassword.empty()) {
+            errorLog().logMessage(hlx::msg::kStoredPasswordUnreadable, {entry.remoteLocation});
+            unreadablePasswords_[entry.remoteLocation] = unreadPassword;
         }
         try {
             working_.push_back(std::move(entry));
@@ -157,6 +176,10 @@ bool SecurityManager::storePromptedEntry(SMelement entry) {
 }
 
 void SecurityManager::cancelled() {
+    // No half-filled current credentials: the next request starts afresh.
+    tempUid.clear();
+    tempPwd.clear();
+    rmtLoc.clear();
     errorLog().logMessage(hlx::msg::kLogonCancelled);
     HLX_RAISE(hlx::DdmSmgrLogonCancel(hlx::diag::messageText(hlx::msg::kLogonCancelled), hlx::msg::kLogonCancelled));
 }
@@ -238,10 +261,18 @@ std::vector<SMelement> SecurityManager::requestSetofEntries() const { return sav
 void SecurityManager::resetSetofEntries(std::vector<SMelement> entries) { saved_ = std::move(entries); }
 
 bool SecurityManager::save() {
-    std::string content;
-    for (const auto& entry : saved_) content += entryText(entry);
     const std::string path = locateInputFile();
-    const int rc = hlx::platform::writeFileAtomically(path, content, true);
+    if (error_ || lastLoadIncomplete()) {
+        // The entries held are not the whole file: writing them would lose the rest.
+        errorLog().logMessage(hlx::msg::kLogonFileNotSaved, {path});
+        return false;
+    }
+    std::string content;
+    for (const auto& entry : saved_) {
+        const auto unread = unreadablePasswords_.find(entry.remoteLocation);
+        content += entryText(entry, unread == unreadablePasswords_.end() ? std::string() : unread->second);
+    }
+    const int rc = hlx::platform::saveFile(path, content, true);
     content.assign(content.size(), '\0');
     if (rc != 0) {
         errorLog().logMessage(hlx::msg::kLogonFileNotWritten, {path, std::to_string(rc)});

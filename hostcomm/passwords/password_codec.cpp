@@ -84,13 +84,23 @@ void encodePassword(const std::string& clear, std::uint8_t* record, const Passwo
     encodePasswordAt(clear, static_cast<std::uint32_t>(std::time(nullptr)), platform::tickCount(), record, key);
 }
 
-std::string decodePassword(const std::uint8_t* record, const PasswordKey& key) {
+namespace {
+
+// The record decoded with both key pairs: t, k, then the plain password field.
+std::array<std::uint8_t, kRecordLength> decodeRecord(const std::uint8_t* record, const PasswordKey& key) {
     std::array<std::uint8_t, kRecordLength> plain{};
     decodeBytes(key.fixedKeyA.data(), key.fixedKeyB.data(), record, plain.data(), kRecordLength);
     std::uint8_t keyA[8], keyB[8];
     timeKeys(getLittleEndian(plain.data()), getLittleEndian(plain.data() + 4), keyA, keyB);
+    decodeBytes(keyA, keyB, plain.data() + 8, plain.data() + 8, kPasswordFieldLength);
+    return plain;
+}
+
+}  // namespace
+
+std::string decodePassword(const std::uint8_t* record, const PasswordKey& key) {
+    auto plain = decodeRecord(record, key);
     std::uint8_t* field = plain.data() + 8;
-    decodeBytes(keyA, keyB, field, field, kPasswordFieldLength);
     std::uint8_t* end = std::find(field, field + kMaxPasswordLength, std::uint8_t{0});
     std::string clear(field, end);
     plain.fill(0);
@@ -126,6 +136,32 @@ std::string newScramble(const std::string& clear, const PasswordKey& key) {
     std::array<std::uint8_t, kRecordLength> record{};
     encodePassword(clear, record.data(), key);
     return convertToStr(record.data(), record.size());
+}
+
+std::optional<std::string> readCurrentForm(const std::string& text, const PasswordKey& key) {
+    std::array<std::uint8_t, kRecordLength> record{};
+    convertToHex(text, record.data(), record.size());
+    auto plain = decodeRecord(record.data(), key);
+    const std::uint8_t* field = plain.data() + 8;
+    const std::uint8_t* fieldEnd = field + kPasswordFieldLength;
+    const std::uint8_t* end = std::find(field, fieldEnd, std::uint8_t{0});
+    std::optional<std::string> clear;
+    if (end != fieldEnd && std::all_of(end, fieldEnd, [](std::uint8_t b) { return b == 0; }))
+        clear.emplace(field, end);
+    plain.fill(0);
+    record.fill(0);
+    return clear;
+}
+
+std::string storedValueAsRead(const std::string& value) {
+    std::string result;
+    for (auto start = value.find_first_not_of(kEntryFileBlanks); start != std::string::npos;) {
+        const auto end = value.find_first_of(kEntryFileBlanks, start);
+        if (!result.empty()) result += ' ';
+        result += value.substr(start, end - start);
+        start = end == std::string::npos ? end : value.find_first_not_of(kEntryFileBlanks, end);
+    }
+    return result;
 }
 
 std::string newDescramble(const std::string& text, const PasswordKey& key) {

@@ -14,6 +14,7 @@
 // pass the key of their process.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -69,5 +70,18 @@ int convertToIntFromHex(const std::string& digit);
 std::string newScramble(const std::string& clear, const PasswordKey& key);
 // convertToHex over the first 274 digits then decodePassword.
 std::string newDescramble(const std::string& text, const PasswordKey& key);
+
+// The password of a stored current-form text when it decodes to a record as
+// the encoder writes it (the password, a zero byte, zero filler); nothing for
+// a damaged text or one written with another key.
+std::optional<std::string> readCurrentForm(const std::string& text, const PasswordKey& key);
+
+// The characters that separate the words of an entry file (logon file, RST
+// file): blank, tab, line ends, vertical tab, form feed.
+inline constexpr const char* kEntryFileBlanks = " \t\n\r\v\f";
+
+// A stored value as the entry-file reader yields it: its words joined by
+// single blanks, nothing around them.
+std::string storedValueAsRead(const std::string& value);
 
 }  // namespace hlx::passwords

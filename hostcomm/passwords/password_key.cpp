@@ -10,12 +10,14 @@ namespace hlx::passwords {
 namespace {
 
 // The default substitution: the value (0 to 94) that replaces each character
-// code 32 to 126, in code order.
+// code 32 to 126, in code order. The characters the logon file's syntax gives
+// a meaning to - blank, "(", ")" and "/" - stand for themselves, so that every
+// old-form password of printable characters reads back as itself.
 constexpr std::array<std::int32_t, 95> kDefaultSubstitution = {
-    60, 62, 92, 50, 88, 74, 51, 7,  5,  80, 32, 2,  94, 36, 58, 59, 78, 72, 55, 82, 87, 3,  45, 44,
-    30, 34, 46, 83, 23, 38, 27, 61, 21, 68, 90, 75, 0,  63, 10, 54, 57, 73, 89, 39, 13, 14, 43, 65,
-    22, 69, 16, 85, 18, 76, 56, 20, 93, 8,  9,  81, 4,  53, 64, 31, 6,  28, 33, 47, 37, 35, 77, 19,
-    67, 12, 79, 25, 66, 40, 24, 84, 29, 15, 17, 11, 41, 71, 49, 52, 48, 70, 26, 86, 42, 91, 1};
+    0,  62, 92, 50, 88, 74, 51, 7,  8,  9,  32, 2,  94, 36, 58, 15, 78, 72, 55, 82, 87, 3,  45, 44,
+    30, 34, 46, 83, 23, 38, 27, 61, 21, 68, 90, 75, 60, 63, 10, 54, 57, 73, 89, 39, 13, 14, 43, 65,
+    22, 69, 16, 85, 18, 76, 56, 20, 93, 5,  80, 81, 4,  53, 64, 31, 6,  28, 33, 47, 37, 35, 77, 19,
+    67, 12, 79, 25, 66, 40, 24, 84, 29, 59, 17, 11, 41, 71, 49, 52, 48, 70, 26, 86, 42, 91, 1};
 constexpr std::array<std::uint8_t, 8> kDefaultFixedKeyA = {0xEF, 0x19, 0xCF, 0x59, 0x92, 0x9B, 0x1D, 0x32};
 constexpr std::array<std::uint8_t, 8> kDefaultFixedKeyB = {0x67, 0xC1, 0x8F, 0x2F, 0x99, 0xA9, 0x22, 0x3B};
 
@@ -51,7 +53,10 @@ void setSubstitution(PasswordKey& key, const std::array<std::int32_t, 95>& value
     }
 }
 
-// A permutation of 0..94, or nothing.
+// Characters that must stand for themselves (see kDefaultSubstitution).
+constexpr char kSyntaxCharacters[] = {' ', '(', ')', '/'};
+
+// A permutation of 0..94 that keeps the syntax characters, or nothing.
 std::optional<std::array<std::int32_t, 95>> parseSubstitution(const std::string& text) {
     auto bytes = parseHex(text, kCodeCount);
     if (!bytes) return std::nullopt;
@@ -63,6 +68,8 @@ std::optional<std::array<std::int32_t, 95>> parseSubstitution(const std::string&
         seen[value] = true;
         values[i] = value;
     }
+    for (const char c : kSyntaxCharacters)
+        if (values[c - kFirstCode] != c - kFirstCode) return std::nullopt;
     return values;
 }
 

@@ -5,7 +5,8 @@
 //
 //   SubstitutionTable  190 hexadecimal digits: for each character code 32 to
 //                      126 in turn, the value 0 to 94 it is replaced by (less
-//                      32); the 95 values form a permutation
+//                      32); the 95 values form a permutation that leaves
+//                      blank, "(", ")" and "/" as they are
 //   FixedKeyA          16 hexadecimal digits (8 bytes; the first 7 are used)
 //   FixedKeyB          16 hexadecimal digits (8 bytes)
 //

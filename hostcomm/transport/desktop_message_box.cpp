@@ -8,18 +8,33 @@ namespace hlx {
 
 namespace {
 
-constexpr int kMessageBoxOk = 0;
 constexpr int kStringBufferSize = 1024;
 
 using LoadStringFn = int (*)(int id, char* buffer, int bufferSize);
 using MessageBoxFn = int (*)(const char* title, const char* text, int style);
 
-std::string loadString(LoadStringFn load, int id) {
-    std::vector<char> buffer(kStringBufferSize, '\0');
-    const int length = load(id, buffer.data(), kStringBufferSize);
-    if (length <= 0) return std::string();
-    return std::string(buffer.data());
-}
+// The library, loaded for one use.
+struct Log9 {
+    platform::DynamicLibrary library;
+    LoadStringFn loadString = nullptr;
+    MessageBoxFn messageBox = nullptr;
+
+    Log9() {
+        if (!library.load("HLX4LOG9.DLL")) return;
+        loadString = library.entry<LoadStringFn>("HLX4LOG9_LoadString");
+        messageBox = library.entry<MessageBoxFn>("HLX4LOG9_MessageBox");
+    }
+
+    std::string string(int id) const {
+        if (!loadString) return std::string();
+        std::vector<char> buffer(kStringBufferSize, '\0');
+        const int length = loadString(id, buffer.data(), kStringBufferSize);
+        buffer.back() = '\0';
+        return length > 0 ? std::string(buffer.data()) : std::string();
+    }
+};
+
+int absentAnswer(int style) { return style == kMessageBoxYesNo ? kAnswerNo : kAnswerOk; }
 
 }  // namespace
 
@@ -33,15 +48,17 @@ std::string replaceEveryPercentS(const std::string& text, const std::string& rep
     return result.append(text, start, std::string::npos);
 }
 
+std::string log9String(int id) { return Log9().string(id); }
+
+int showMessageBox(int captionId, const std::string& text, int style) {
+    const Log9 log9;
+    if (!log9.loadString || !log9.messageBox) return absentAnswer(style);
+    const std::string caption = log9.string(captionId);
+    return log9.messageBox(caption.c_str(), text.c_str(), style);
+}
+
 void showStringMessageBox(int captionId, int textId, const std::string& replacement) {
-    platform::DynamicLibrary strings;
-    if (!strings.load("HLX4LOG9.DLL")) return;
-    auto load = strings.entry<LoadStringFn>("HLX4LOG9_LoadString");
-    auto box = strings.entry<MessageBoxFn>("HLX4LOG9_MessageBox");
-    if (!load || !box) return;
-    const std::string caption = loadString(load, captionId);
-    const std::string text = replaceEveryPercentS(loadString(load, textId), replacement);
-    box(caption.c_str(), text.c_str(), kMessageBoxOk);
+    showMessageBox(captionId, replaceEveryPercentS(log9String(textId), replacement), kMessageBoxOk);
 }
 
 }  // namespace hlx

@@ -21,7 +21,6 @@ constexpr int kAppcMoreData = 21;
 constexpr int kAppcDeallocated = 12;
 constexpr int kAppcRejectedSense = 6;
 constexpr int kAppcNodeNotActive = 30;
-constexpr std::int32_t kMaxWaitMs = 600000;
 constexpr std::int32_t kReceiveFill = 2;
 
 // Strings of HLX4LOG9: the caption of the SNA messages and the "node not
@@ -48,8 +47,8 @@ std::string hex(std::uint32_t value) {
 
 }  // namespace
 
-HostConversation::HostConversation(const std::string& remoteLocation) {
-    usesTcp_ = networkTypes().isTcp(remoteLocation) == kNetworkTcp;
+HostConversation::HostConversation(const std::string& remoteLocation, TransportChoice transport) {
+    usesTcp_ = transport == TransportChoice::kTcp || networkTypes().isTcp(remoteLocation) == kNetworkTcp;
     if (usesTcp_) {
         tcpLibrary();
     } else {
@@ -100,7 +99,8 @@ int HostConversation::initialise(const std::string& programName, const std::stri
     const int rc = appc.initConv(programName.c_str(), remoteLocation.c_str(), thirdName.c_str(), mode, option1,
                                  option2, option3, userId.c_str(), password.c_str(), &conversationId_);
     if (rc == 0) {
-        appc.setMaxWaitTime(conversationId_, kMaxWaitMs);
+        appc.setMaxWaitTime(conversationId_, ReplyDeadline::kDefaultWaitMs);
+        reopened();
         return 0;
     }
     logAppcCode(rc);
@@ -122,7 +122,13 @@ int HostConversation::sendAppc(const OutgoingUnit& request) {
     return send(request);
 }
 
+int HostConversation::refuseEnded() const {
+    logMessage(msg::kConversationEnded);
+    return usesTcp_ ? kEndedTcp : kEndedAppc;
+}
+
 int HostConversation::send(const OutgoingUnit& request) {
+    if (ended_) return refuseEnded();
     const std::uint32_t length = request.wireLength();
     if (length > sendBufferSize_) {
         if (length > kMaxBufferSize) {
@@ -142,6 +148,7 @@ int HostConversation::send(const OutgoingUnit& request) {
         sendBufferSize_ = length;
     }
     request.writeInto(sendBuffer_);
+    deadline_.requestSent();
     const int rc = usesTcp_ ? transportBinding().tcp.writeConv(conversationSocket_, sendBuffer_, length)
                             : transportBinding().appc.writeConv(conversationId_, sendBuffer_, length);
     if (rc != 0) {
@@ -156,8 +163,6 @@ int HostConversation::send(const OutgoingUnit& request) {
 int HostConversation::growReceiveBuffer() {
     if (receiveBufferSize_ >= kMaxBufferSize) {
         logMessage(msg::kReplyTooLong, {std::to_string(kMaxBufferSize)});
-        receivedLength_ = 0;
-        consumedOffset_ = 0;
         return kReplyTooLong;
     }
     const std::uint32_t increment = std::min(receiveBufferSize_, kMaxBufferSize - receiveBufferSize_);
@@ -165,7 +170,6 @@ int HostConversation::growReceiveBuffer() {
     unsigned char* bigger = obtainBuffer(newSize);
     if (!bigger) {
         logMessage(msg::kNoConversationBuffer);
-        receivedLength_ = 0;
         return kNoBuffer;
     }
     std::memcpy(bigger, receiveBuffer_, receivedLength_);
@@ -175,62 +179,101 @@ int HostConversation::growReceiveBuffer() {
     return 0;
 }
 
+void HostConversation::keepOnlyPending() {
+    if (consumedOffset_ == 0) return;
+    const std::uint32_t pending = receivedLength_ > consumedOffset_ ? receivedLength_ - consumedOffset_ : 0;
+    if (pending > 0) std::memmove(receiveBuffer_, receiveBuffer_ + consumedOffset_, pending);
+    receivedLength_ = pending;
+    consumedOffset_ = 0;
+}
+
+std::uint32_t HostConversation::unitLength(LengthForm lengthForm) const {
+    const std::uint32_t fieldBytes = lengthForm == LengthForm::kTwoByte ? 2 : 4;
+    if (receivedLength_ < fieldBytes) return fieldBytes;
+    std::uint32_t length = bigEndianLength(receiveBuffer_, fieldBytes);
+    // The high bit of a 2-byte length marks a continued DSS or segment.
+    if (lengthForm == LengthForm::kTwoByte) length &= 0x7FFF;
+    return std::max(length, fieldBytes);
+}
+
 void HostConversation::decomposeReply(IncomingUnit& reply) {
     try {
         reply.readFrom(receiveBuffer_, receivedLength_, consumedOffset_);
     } catch (...) {
-        consumedOffset_ = 0;
+        abandonReceive(0);
         throw;
     }
     if (receivedLength_ == consumedOffset_) {
-        consumedOffset_ = 0;
+        receivedLength_ = consumedOffset_ = 0;
     } else if (receivedLength_ < consumedOffset_) {
         logMessage(msg::kReplyShorterThanContents, {std::to_string(receivedLength_), std::to_string(consumedOffset_)});
-        consumedOffset_ = 0;
+        receivedLength_ = consumedOffset_ = 0;
     }
 }
 
-int HostConversation::receiveAppc(IncomingUnit& reply) {
-    ActiveConversationScope active(this);
-    int rc = receiveAppcOnce(reply);
-    if (rc != kAppcDeallocated) return rc;
-    logAppcCode(rc);
-    // The receive is repeated once; a second deallocation is the result.
-    ActiveConversationScope retry(this);
-    rc = receiveAppcOnce(reply);
-    if (rc == kAppcDeallocated) logAppcCode(rc);
-    return rc;
+int HostConversation::abandonReceive(int code) {
+    receivedLength_ = consumedOffset_ = 0;
+    if (!ended_) {
+        ended_ = true;
+        if (usesTcp_)
+            transportBinding().tcp.termConv(&conversationSocket_, &listeningSocket_);
+        else
+            transportBinding().appc.termConv(conversationId_);
+    }
+    return code;
 }
 
-// One pass of the APPC receive; 12 (deallocated) is returned unlogged for the
-// caller's single retry.
-int HostConversation::receiveAppcOnce(IncomingUnit& reply) {
-    if (consumedOffset_ == 0) {
-        const AppcEntries& appc = transportBinding().appc;
+void HostConversation::endAbandoned() {
+    ActiveConversationScope active(this);
+    abandonReceive(0);
+}
+
+int HostConversation::receiveAppc(IncomingUnit& reply, LengthForm lengthForm) {
+    ActiveConversationScope active(this);
+    if (ended_) return refuseEnded();
+    int rc = receiveAppcOnce(reply, lengthForm);
+    if (rc == kAppcDeallocated) {
+        logAppcCode(rc);
+        // The receive is repeated once; a second deallocation is the result.
+        ActiveConversationScope retry(this);
+        rc = receiveAppcOnce(reply, lengthForm);
+        if (rc == kAppcDeallocated) logAppcCode(rc);
+    }
+    return rc == 0 ? 0 : abandonReceive(rc);
+}
+
+// One pass of the APPC receive: whole records are read until the unit at the
+// front of the buffer is complete. 12 (deallocated) is returned unlogged for
+// the caller's single retry.
+int HostConversation::receiveAppcOnce(IncomingUnit& reply, LengthForm lengthForm) {
+    keepOnlyPending();
+    const AppcEntries& appc = transportBinding().appc;
+    deadline_.replyUnderWay();
+    bool recordOpen = false;  // a record handed out in pieces (21) goes on
+    while (recordOpen || receivedLength_ < unitLength(lengthForm)) {
+        if (receivedLength_ == receiveBufferSize_) {
+            if (const int grown = growReceiveBuffer(); grown != 0) return grown;
+        }
+        const std::int32_t waitMs = deadline_.remainingMs();
+        if (waitMs == 0) {
+            logAppcCode(kAppcWaitExpired);
+            return kAppcWaitExpired;
+        }
+        appc.setMaxWaitTime(conversationId_, waitMs);
+        const std::uint32_t free = receiveBufferSize_ - receivedLength_;
         std::uint32_t count = 0;
         std::int32_t dataReceived = 0, statusReceived = 0;
-        receivedLength_ = 0;
-        int rc = appc.readConv(conversationId_, receiveBuffer_, receiveBufferSize_, kReceiveFill, &count,
-                               &dataReceived, &statusReceived);
-        receivedLength_ = std::min(count, receiveBufferSize_);
-        while (rc == kAppcMoreData) {
-            if (receivedLength_ == receiveBufferSize_) {
-                const int grown = growReceiveBuffer();
-                if (grown != 0) return grown;
-            }
-            const std::uint32_t free = receiveBufferSize_ - receivedLength_;
-            count = 0;
-            rc = appc.readConv(conversationId_, receiveBuffer_ + receivedLength_, free, kReceiveFill, &count,
-                               &dataReceived, &statusReceived);
-            receivedLength_ += std::min(count, free);
-        }
+        const int rc = appc.readConv(conversationId_, receiveBuffer_ + receivedLength_, free, kReceiveFill, &count,
+                                     &dataReceived, &statusReceived);
+        receivedLength_ += std::min(count, free);
+        recordOpen = rc == kAppcMoreData;
+        if (rc == kAppcMoreData) continue;
         if (rc == kAppcDeallocated) {
             receivedLength_ = 0;
             return rc;
         }
         if (rc != 0) {
             logAppcCode(rc);
-            receivedLength_ = 0;
             return rc;
         }
     }
@@ -245,6 +288,7 @@ int HostConversation::sendReceiveAppc(const OutgoingUnit& request, IncomingUnit&
 
 int HostConversation::terminateAppc() {
     ActiveConversationScope active(this);
+    if (ended_) return 0;  // ended already
     const int rc = transportBinding().appc.termConv(conversationId_);
     if (rc != 0) logAppcCode(rc);
     return rc;
@@ -268,7 +312,9 @@ int loggedTcp(int rc) {
 
 int HostConversation::connect(const std::string& hostName, std::uint16_t port) {
     ActiveConversationScope active(this);
-    return loggedTcp(transportBinding().tcp.initConv(hostName.c_str(), &conversationSocket_, port));
+    const int rc = loggedTcp(transportBinding().tcp.initConv(hostName.c_str(), &conversationSocket_, port));
+    if (rc == 0) reopened();
+    return rc;
 }
 
 int HostConversation::sendTcp(const OutgoingUnit& request) {
@@ -278,32 +324,22 @@ int HostConversation::sendTcp(const OutgoingUnit& request) {
 
 int HostConversation::receiveTcp(IncomingUnit& reply, LengthForm lengthForm) {
     ActiveConversationScope active(this);
-    if (consumedOffset_ == 0) {
-        const TcpEntries& tcp = transportBinding().tcp;
-        const std::uint32_t lengthBytes = lengthForm == LengthForm::kTwoByte ? 2 : 4;
+    if (ended_) return refuseEnded();
+    keepOnlyPending();
+    const TcpEntries& tcp = transportBinding().tcp;
+    deadline_.replyUnderWay();
+    while (receivedLength_ < unitLength(lengthForm)) {
+        if (receivedLength_ == receiveBufferSize_) {
+            if (const int grown = growReceiveBuffer(); grown != 0) return abandonReceive(grown);
+        }
+        if (deadline_.remainingMs() == 0) return abandonReceive(loggedTcp(kTcpTimedOut));
+        const std::uint32_t free = receiveBufferSize_ - receivedLength_;
         std::uint32_t count = 0;
-        receivedLength_ = 0;
-        int rc = tcp.readConv(conversationSocket_, receiveBuffer_, receiveBufferSize_, &count);
-        receivedLength_ = std::min(count, receiveBufferSize_);
-        // The expected total is known once its length field is complete.
-        auto expected = [&]() -> std::uint64_t {
-            if (receivedLength_ < lengthBytes) return receivedLength_ + 1;
-            return bigEndianLength(receiveBuffer_, lengthBytes);
-        };
-        while (rc == 0 && count > 0 && receivedLength_ < expected()) {
-            if (receivedLength_ == receiveBufferSize_) {
-                const int grown = growReceiveBuffer();
-                if (grown != 0) return grown;
-            }
-            const std::uint32_t free = receiveBufferSize_ - receivedLength_;
-            count = 0;
-            rc = tcp.readConv(conversationSocket_, receiveBuffer_ + receivedLength_, free, &count);
-            receivedLength_ += std::min(count, free);
-        }
-        if (rc != 0) {
-            receivedLength_ = 0;
-            return loggedTcp(rc);
-        }
+        const int rc = tcp.readConv(conversationSocket_, receiveBuffer_ + receivedLength_, free, &count);
+        if (rc != 0) return abandonReceive(loggedTcp(rc));
+        // An orderly close before the unit is whole: the connection is lost.
+        if (count == 0) return abandonReceive(loggedTcp(kTcpConnectionLost));
+        receivedLength_ += std::min(count, free);
     }
     decomposeReply(reply);
     return 0;
@@ -317,7 +353,9 @@ int HostConversation::readyToAccept(const std::string& addressText, const std::s
 
 int HostConversation::accept() {
     ActiveConversationScope active(this);
-    return loggedTcp(transportBinding().tcp.acceptConv(&listeningSocket_, &conversationSocket_));
+    const int rc = loggedTcp(transportBinding().tcp.acceptConv(&listeningSocket_, &conversationSocket_));
+    if (rc == 0) reopened();
+    return rc;
 }
 
 int HostConversation::terminateTcp() {
@@ -328,6 +366,12 @@ int HostConversation::terminateTcp() {
 int HostConversation::closeSockets() {
     ActiveConversationScope active(this);
     return transportBinding().tcp.closeSocket(&conversationSocket_, &listeningSocket_);
+}
+
+void HostConversation::reopened() {
+    ended_ = false;
+    receivedLength_ = consumedOffset_ = 0;
+    deadline_.requestSent();
 }
 
 }  // namespace hlx

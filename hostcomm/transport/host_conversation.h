@@ -2,10 +2,23 @@
 // One conversation with a host server program over TCP/IP or APPC, through
 // the conversation library of its transport (transport_binding.h). It sends
 // one unit at a time from its send buffer and hands the received bytes to one
-// incoming unit at a time (wire_units.h); bytes of a reply beyond the unit
-// taken stay buffered for the next receive. Every failure of the
-// library is logged as a numbered message (APPC: code + 133, TCP: the code)
-// and returned; only construction raises.
+// incoming unit at a time (wire_units.h). A unit starts with its length (2
+// bytes, the high bit of which marks a continued DSS and is not part of it,
+// or 4 bytes): a receive reads until the whole unit is in, however the peer
+// splits it across writes or records; bytes beyond it stay buffered and are
+// topped up by the next receive. Every failure of the library is logged as a
+// numbered message (APPC: code + 133, TCP: the code) and returned; only
+// construction raises.
+//
+// The receive wait is a deadline for the whole reply (reply_deadline.h): TCP
+// ends in 1060, APPC in 25. A peer that closes the TCP connection before or
+// during a reply ends the receive in 1054.
+//
+// A receive that is abandoned - a transport failure, the deadline, a reply
+// that does not fit or cannot be read - ends the conversation, so that the
+// rest of that reply can never be taken for the answer to a later request;
+// later sends and receives return kEndedTcp / kEndedAppc (message 708) until
+// the conversation is opened again.
 //
 // Buffers start at 2048 bytes and grow on demand up to 32767: the send buffer
 // to the exact request length, the receive buffer by doubling. A request
@@ -14,6 +27,7 @@
 #include <cstdint>
 #include <string>
 
+#include "transport/reply_deadline.h"
 #include "transport/wire_units.h"
 
 namespace hlx {
@@ -24,6 +38,13 @@ enum class LengthForm : int {
     kTwoByte = 1,   // 2-byte big-endian length at offset 0 (DDM data stream structure)
 };
 
+// Which transport a conversation takes.
+enum class TransportChoice {
+    kConfigured,  // the network type of the remote location
+    kTcp,         // TCP/IP whatever the network type (the host servers of the
+                  // remote-command and central datastream)
+};
+
 class HostConversation {
 public:
     static constexpr std::uint32_t kInitialBufferSize = 2048;
@@ -31,12 +52,20 @@ public:
     static constexpr int kRequestTooLong = 4;  // message 137
     static constexpr int kNoBuffer = 5;        // message 138
     static constexpr int kReplyTooLong = 4;    // message 191
+    static constexpr int kTcpConnectionLost = 1054;  // the peer closed the connection
+    static constexpr int kTcpTimedOut = 1060;
+    static constexpr int kAppcWaitExpired = 25;
+    // A send or receive on a conversation ended after an abandoned receive.
+    static constexpr int kEndedTcp = 1053;   // connection aborted by the workstation
+    static constexpr int kEndedAppc = 19;    // not allowed in the conversation's state
 
-    // Takes the transport from the network type of `remoteLocation`; before
-    // the first APPC conversation of the process it runs the SNA partner
-    // search (which starts the node when needed). Raises WvccCommException:
-    // 188 when the library cannot be loaded, 5 when no buffer is obtained.
-    explicit HostConversation(const std::string& remoteLocation);
+    // Takes the transport from the network type of `remoteLocation` (or TCP/IP
+    // when asked); before the first APPC conversation of the process it runs
+    // the SNA partner search (which starts the node when needed). Raises
+    // WvccCommException: 188 when the library cannot be loaded, 5 when no
+    // buffer is obtained.
+    explicit HostConversation(const std::string& remoteLocation,
+                              TransportChoice transport = TransportChoice::kConfigured);
     // Returns both buffers to the library (receive buffer first). Does not
     // end the conversation: owners terminate first.
     virtual ~HostConversation();
@@ -55,7 +84,8 @@ public:
                    const std::string& thirdName, int option1, int option2, int option3,
                    const std::string& userId, const std::string& password);
     int sendAppc(const OutgoingUnit& request);
-    int receiveAppc(IncomingUnit& reply);
+    // `lengthForm`: how a unit's length is found in its first bytes.
+    int receiveAppc(IncomingUnit& reply, LengthForm lengthForm = LengthForm::kTwoByte);
     int sendReceiveAppc(const OutgoingUnit& request, IncomingUnit& reply);
     int terminateAppc();
     // Side information for `programName`; starts APPC support once when the
@@ -71,6 +101,12 @@ public:
     int terminateTcp();
     int closeSockets();
 
+    // Ends the conversation because a receive was abandoned above the
+    // transport (a reply that answers another request): drops what is
+    // buffered and terminates; later operations return kEndedTcp/kEndedAppc.
+    void endAbandoned();
+    bool ended() const { return ended_; }
+
     bool usesTcp() const { return usesTcp_; }
     bool perlisNodePresent() const { return perlisNodePresent_; }
     std::uint32_t sendBufferSize() const { return sendBufferSize_; }
@@ -83,11 +119,23 @@ public:
 
 private:
     int send(const OutgoingUnit& request);
-    int receiveAppcOnce(IncomingUnit& reply);
+    int receiveAppcOnce(IncomingUnit& reply, LengthForm lengthForm);
+    // Moves the bytes left of an earlier unit to the front of the buffer.
+    void keepOnlyPending();
+    // The byte count the unit at the front of the buffer needs: its length
+    // field's value once that is in (at least the field itself).
+    std::uint32_t unitLength(LengthForm lengthForm) const;
     // Makes room in a full receive buffer: 0, kNoBuffer or kReplyTooLong.
     int growReceiveBuffer();
-    // Has the reply read itself and settles the consumed offset.
+    // Has the reply read itself and settles the consumed offset; a reply that
+    // raises ends the conversation.
     void decomposeReply(IncomingUnit& reply);
+    // The code of an operation on an ended conversation (message 708).
+    int refuseEnded() const;
+    // Ends the conversation after a failed receive and returns `code`.
+    int abandonReceive(int code);
+    // A conversation was opened (again): nothing buffered, not ended.
+    void reopened();
     void logAppcCode(int code) const;
     unsigned char* obtainBuffer(std::uint32_t size) const;
     void releaseBuffer(unsigned char* buffer) const;
@@ -103,6 +151,8 @@ private:
     std::int32_t conversationSocket_ = -1;
     bool usesTcp_ = false;
     bool perlisNodePresent_ = false;
+    bool ended_ = false;
+    ReplyDeadline deadline_;
 };
 
 }  // namespace hlx

@@ -1,6 +1,7 @@
 #include "platform/dynamic_library.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <cctype>
 #include <utility>
@@ -62,6 +63,13 @@ bool DynamicLibrary::load(const std::string& windowsName) {
 void DynamicLibrary::unload() {
     if (handle_) dlclose(handle_);
     handle_ = nullptr;
+}
+
+std::string DynamicLibrary::path() const {
+    if (!handle_) return {};
+    link_map* map = nullptr;
+    if (dlinfo(handle_, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name) return {};
+    return map->l_name;
 }
 
 void* DynamicLibrary::symbol(const char* name) const {

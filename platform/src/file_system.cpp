@@ -7,9 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <string_view>
-#include <vector>
 
 #include "platform/win_errors.h"
 
@@ -61,92 +58,48 @@ bool createDirectories(const std::string& path) {
     return createDirectory(path);
 }
 
-std::string resolveCaseInsensitive(const std::string& path) {
-    if (path.empty() || pathExists(path)) return path;
-    const std::string folder = directoryOf(path);
-    const std::string name = baseName(path);
-    if (name.empty()) return path;
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir) return path;
-    std::string best;
-    while (dirent* entry = ::readdir(dir)) {
-        if (::strcasecmp(entry->d_name, name.c_str()) == 0) {
-            std::string candidate = entry->d_name;
-            if (best.empty() || candidate < best) best = candidate;
-        }
-    }
-    ::closedir(dir);
-    if (best.empty()) return path;
-    return folder.empty() ? best : joinPath(folder, best);
-}
-
 namespace {
 
-// Writes all of `data` to fd; false on a write failure (errno set).
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
+// The entry of `path`'s folder whose name equals its last component ignoring
+// case, the first in name order (only folders when `foldersOnly`); the path
+// itself when it exists as such; "" when nothing matches.
+std::string matchIgnoringCase(const std::string& path, bool foldersOnly) {
+    if (foldersOnly ? directoryExists(path) : pathExists(path)) return path;
+    const std::string folder = directoryOf(path);
+    const std::string name = baseName(path);
+    if (name.empty()) return {};
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return {};
+    std::string best;
+    while (dirent* entry = ::readdir(dir)) {
+        if (::strcasecmp(entry->d_name, name.c_str()) != 0) continue;
+        std::string candidate = entry->d_name;
+        if (foldersOnly && !directoryExists(folder.empty() ? candidate : joinPath(folder, candidate))) continue;
+        if (best.empty() || candidate < best) best = std::move(candidate);
     }
-    return true;
+    ::closedir(dir);
+    if (best.empty()) return {};
+    return folder.empty() ? best : joinPath(folder, best);
 }
 
 }  // namespace
 
-int copyFile(const std::string& from, const std::string& to) {
-    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return winErrorFromErrno(errno);
-    struct stat st{};
-    ::fstat(in, &st);
-    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 0777);
-    if (out < 0) {
-        int err = errno;
-        ::close(in);
-        return winErrorFromErrno(err);
+std::string ensureFolderPath(const std::string& base, const std::vector<std::string>& names) {
+    createDirectories(base);
+    std::string folder = base;
+    for (const std::string& name : names) {
+        const std::string wanted = joinPath(folder, name);
+        const std::string found = matchIgnoringCase(wanted, true);
+        folder = found.empty() ? wanted : found;
+        createDirectory(folder);
     }
-    std::vector<char> buffer(64 * 1024);
-    int result = 0;
-    for (;;) {
-        ssize_t n = ::read(in, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) { result = winErrorFromErrno(errno); break; }
-        if (n == 0) break;
-        if (!writeAll(out, std::string_view(buffer.data(), static_cast<std::size_t>(n)))) {
-            result = winErrorFromErrno(errno);
-            break;
-        }
-    }
-    ::close(in);
-    if (::close(out) != 0 && result == 0) result = winErrorFromErrno(errno);
-    return result;
+    return folder;
 }
 
-int writeFileAtomically(const std::string& path, const std::string& content, bool ownerOnly) {
-    std::string folder = directoryOf(path);
-    std::string pattern = joinPath(folder.empty() ? "." : folder, "." + baseName(path) + ".XXXXXX");
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());  // created with mode 0600
-    if (fd < 0) return winErrorFromErrno(errno);
-    if (!ownerOnly) {
-        struct stat st{};
-        mode_t mode = 0644;
-        if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 0777;
-        ::fchmod(fd, mode);
-    }
-    bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
-    int err = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) { ok = false; err = errno; }
-    if (ok && ::rename(name.data(), path.c_str()) != 0) { ok = false; err = errno; }
-    if (!ok) {
-        ::unlink(name.data());
-        return winErrorFromErrno(err);
-    }
-    return 0;
+std::string resolveCaseInsensitive(const std::string& path) {
+    if (path.empty()) return path;
+    const std::string found = matchIgnoringCase(path, false);
+    return found.empty() ? path : found;
 }
 
 int makeOwnerOnly(const std::string& path) {

@@ -4,39 +4,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 
 #include "platform/win_errors.h"
 
 namespace hlx::platform {
 
-std::optional<std::string> readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return out.str();
-}
-
-std::optional<std::vector<std::string>> readTextLines(const std::string& path) {
-    auto content = readWholeFile(path);
-    if (!content) return std::nullopt;
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < content->size()) {
-        std::size_t end = content->find('\n', start);
-        if (end == std::string::npos) end = content->size();
-        std::string line = content->substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
-}
-
 namespace {
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // Splits `content` at "\n" (dropping a "\r" before it) into `lines`. A last
 // line without a line end counts only when `includeUnfinished` is set.
@@ -57,30 +33,63 @@ void splitLines(const std::string& content, bool includeUnfinished, std::vector<
 
 }  // namespace
 
-TextFileRead readTextFile(const std::string& path) {
-    TextFileRead result;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+FileRead readFile(const std::string& path) {
+    FileRead result;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        result.status = TextFileRead::kCannotOpen;
+        result.status = FileRead::kCannotOpen;
         result.error = winErrorFromErrno(errno);
         return result;
     }
-    std::string content;
     char chunk[65536];
     for (;;) {
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0) {
             if (errno == EINTR) continue;
-            result.status = TextFileRead::kReadFailed;
+            result.status = FileRead::kReadFailed;
             result.error = winErrorFromErrno(errno);
             break;
         }
         if (n == 0) break;
-        content.append(chunk, static_cast<std::size_t>(n));
+        result.content.append(chunk, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    splitLines(content, result.status == TextFileRead::kComplete, result.lines);
     return result;
+}
+
+std::optional<std::string> readWholeFile(const std::string& path) {
+    FileRead read = readFile(path);
+    if (read.status != FileRead::kComplete) return std::nullopt;
+    return std::move(read.content);
+}
+
+std::optional<std::vector<std::string>> readTextLines(const std::string& path) {
+    auto content = readWholeFile(path);
+    if (!content) return std::nullopt;
+    if (content->starts_with(kUtf8ByteOrderMark)) content->erase(0, kUtf8ByteOrderMark.size());
+    std::vector<std::string> lines;
+    splitLines(*content, true, lines);
+    return lines;
+}
+
+TextFileRead readTextFile(const std::string& path) {
+    FileRead read = readFile(path);
+    TextFileRead result;
+    result.error = read.error;
+    result.status = read.status == FileRead::kComplete     ? TextFileRead::kComplete
+                    : read.status == FileRead::kCannotOpen ? TextFileRead::kCannotOpen
+                                                           : TextFileRead::kReadFailed;
+    splitLines(read.content, result.status == TextFileRead::kComplete, result.lines);
+    return result;
+}
+
+std::string asOneLine(const std::string& text) {
+    std::string line = text;
+    for (char& c : line) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < 0x20 || code == 0x7F) c = ' ';
+    }
+    return line;
 }
 
 int appendLine(const std::string& path, const std::string& line) {

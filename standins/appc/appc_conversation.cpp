@@ -1,5 +1,6 @@
 // libFVDCVCC9.so / libFVDCVCCP.so: CPI-C-like conversations framed over TCP
 // (appc_wire.h). Built twice; HLX_APPC_NEEDS_NODE makes the SNA node variant.
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -21,6 +22,7 @@ struct Conversation {
     int fd = -1;
     bool open = false;            // attach accepted and not deallocated
     std::uint32_t senseData = 0;
+    int waitMs = effectiveWaitMs(kReceiveWaitMs);  // a whole frame arrives within it
     std::vector<std::uint8_t> record;  // the data record being handed out
     std::size_t recordOffset = 0;
     bool recordPending = false;
@@ -70,15 +72,23 @@ int sendFrame(int fd, FrameType type, const std::vector<std::uint8_t>& payload) 
     return sendAll(fd, frame.data(), frame.size());
 }
 
-// Reads one whole frame. 0, kAppcWaitExpired or kAppcResourceFailure.
-int readFrame(int fd, FrameType* type, std::vector<std::uint8_t>& payload) {
+// Reads one whole frame, within `waitMs` when that is >= 0. 0,
+// kAppcWaitExpired or kAppcResourceFailure.
+int readFrame(int fd, FrameType* type, std::vector<std::uint8_t>& payload, int waitMs = -1) {
+    const auto started = std::chrono::steady_clock::now();
     std::uint8_t header[kFrameHeaderSize];
-    int rc = receiveExactly(fd, header, sizeof header);
+    int rc = receiveExactly(fd, header, sizeof header, waitMs);
     if (rc == 0) {
         auto length = payloadLength(header, type);
         if (!length) return kAppcResourceFailure;
         payload.resize(*length);
-        rc = *length ? receiveExactly(fd, payload.data(), *length) : 0;
+        int left = waitMs;
+        if (waitMs >= 0) {
+            const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - started);
+            left = waitMs > spent.count() ? waitMs - static_cast<int>(spent.count()) : 0;
+        }
+        rc = *length ? receiveExactly(fd, payload.data(), *length, left) : 0;
     }
     if (rc == kWsaTimedOut) return kAppcWaitExpired;
     return rc == 0 ? 0 : kAppcResourceFailure;
@@ -152,7 +162,7 @@ CVCCAPPC_API int32_t CvccReadConv(int32_t conversationId, unsigned char* buffer,
     if (!c->recordPending) {
         FrameType type{};
         std::vector<std::uint8_t> payload;
-        const int rc = readFrame(c->fd, &type, payload);
+        const int rc = readFrame(c->fd, &type, payload, c->waitMs);
         if (rc != 0) {
             closeConversation(*c);
             return rc;
@@ -225,7 +235,8 @@ CVCCAPPC_API int32_t CvccSetMaxWaitTime(int32_t conversationId, int32_t millisec
     Conversation* c = find(conversationId);
     if (!c || milliseconds < 0) return kAppcParameterNotValid;
     if (!c->open) return kAppcStateCheck;
-    return setSocketWait(c->fd, effectiveWaitMs(milliseconds)) == 0 ? kAppcOk : kAppcResourceFailure;
+    c->waitMs = effectiveWaitMs(milliseconds);
+    return setSocketWait(c->fd, c->waitMs) == 0 ? kAppcOk : kAppcResourceFailure;
 }
 
 CVCCAPPC_API int32_t CvccGetSenseData(int32_t conversationId, uint32_t* senseData) {

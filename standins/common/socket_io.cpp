@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 #include "hosts_table.h"
 
@@ -178,9 +179,21 @@ int receiveSome(int fd, std::uint8_t* buffer, std::size_t capacity, std::size_t*
     }
 }
 
-int receiveExactly(int fd, std::uint8_t* buffer, std::size_t size) {
+int receiveExactly(int fd, std::uint8_t* buffer, std::size_t size, int waitMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs < 0 ? 0 : waitMs);
     std::size_t done = 0;
     while (done < size) {
+        if (waitMs >= 0) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return kWsaTimedOut;
+            pollfd p{fd, POLLIN, 0};
+            int ready;
+            do ready = ::poll(&p, 1, static_cast<int>(left.count()));
+            while (ready < 0 && errno == EINTR);
+            if (ready == 0) return kWsaTimedOut;
+            if (ready < 0) return socketErrorFromErrno(errno);
+        }
         std::size_t n = 0;
         const int rc = receiveSome(fd, buffer + done, size - done, &n);
         if (rc != 0) return rc;

@@ -45,8 +45,9 @@ int sendAll(int fd, const std::uint8_t* data, std::size_t size);
 int receiveSome(int fd, std::uint8_t* buffer, std::size_t capacity, std::size_t* received);
 
 // Receives exactly `size` bytes. 0, a code, or kWsaConnReset when the peer
-// closes first.
-int receiveExactly(int fd, std::uint8_t* buffer, std::size_t size);
+// closes first. With `waitMs` >= 0 all of them must arrive within that many
+// milliseconds (else kWsaTimedOut), however the peer drips them.
+int receiveExactly(int fd, std::uint8_t* buffer, std::size_t size, int waitMs = -1);
 
 void closeSocket(int fd);
 

@@ -14,6 +14,11 @@
 namespace hlx::log9 {
 namespace {
 
+// The caption of the run-time's message boxes.
+constexpr int kCaptionString = 5653;
+// A dialog answered with two different entries this often gives up.
+constexpr int kMostMismatches = 10;
+
 struct Responder {
     Hlx4Log9Responder callback = nullptr;
     void* context = nullptr;
@@ -41,21 +46,40 @@ std::optional<PromptAnswer> askCallback(const Hlx4Log9Request& request) {
     const Responder& installed = responder();
     if (!installed.callback) return std::nullopt;
     PromptAnswer answer;
-    if (request.dialog != HLX4LOG9_LOGON_DIALOG) {
+    if (request.dialog != HLX4LOG9_LOGON_DIALOG && request.dialog != HLX4LOG9_CHANGE_PASSWORD_DIALOG) {
         answer.result = installed.callback(installed.context, &request, nullptr, 0, nullptr, 0);
         return answer;
     }
+    const bool change = request.dialog == HLX4LOG9_CHANGE_PASSWORD_DIALOG;
+    const int cancel = change ? static_cast<int>(HLX4LOG9_CHANGE_CANCEL) : static_cast<int>(HLX4LOG9_CANCEL);
     constexpr int kSize = HLX4LOG9_FIELD_MAX + 1;
     std::vector<char> userId(kSize, '\0'), password(kSize, '\0');
     answer.result = installed.callback(installed.context, &request, userId.data(), kSize, password.data(), kSize);
     userId.back() = password.back() = '\0';
-    if (answer.result != HLX4LOG9_CANCEL) {
-        answer.result = HLX4LOG9_OK;
+    if (answer.result != cancel) {
+        answer.result = change ? static_cast<int>(HLX4LOG9_CHANGE_OK) : static_cast<int>(HLX4LOG9_OK);
         answer.userId = userId.data();
         answer.password = password.data();
+        if (change) answer.keep = request.change->keep != 0;
+    } else {
+        answer.result = cancel;
     }
+    std::fill(userId.begin(), userId.end(), '\0');
     std::fill(password.begin(), password.end(), '\0');
     return answer;
+}
+
+// A dialog's answer from the callback, else the responder program (one that
+// fails cancels the dialog), else `askTerminal`.
+template <typename AskTerminal>
+std::optional<PromptAnswer> askDialog(const Hlx4Log9Request& request, AskTerminal&& askTerminal) {
+    std::optional<PromptAnswer> answer = askCallback(request);
+    if (answer) return answer;
+    if (!responderProgram().empty()) {
+        answer = askResponderProgram(responderProgram(), request);
+        return answer ? std::move(answer) : PromptAnswer{};
+    }
+    return askTerminal();
 }
 
 }  // namespace
@@ -78,19 +102,37 @@ HLX4LOG9_API int HLX4LOG9_LogonPrompt(const Hlx4Log9LogonPrompt* prompt, char* u
         if (responder().callback || !responderProgram().empty())
             HLX4LOG9_MessageBox(prompt->noticeTitle, prompt->noticeText, HLX4LOG9_MB_OK);
     }
-    Hlx4Log9Request request{HLX4LOG9_LOGON_DIALOG, prompt, nullptr, nullptr, 0};
-    std::optional<PromptAnswer> answer = askCallback(request);
-    if (!answer && !responderProgram().empty()) answer = askResponderProgram(responderProgram(), request);
-    if (!answer && !responderProgram().empty()) answer = PromptAnswer{};  // a failed program cancels
-    if (!answer) answer = askTerminalLogon(*prompt);
+    Hlx4Log9Request request{HLX4LOG9_LOGON_DIALOG, prompt, nullptr, nullptr, 0, nullptr};
+    std::optional<PromptAnswer> answer = askDialog(request, [&] { return askTerminalLogon(*prompt); });
     if (!answer || answer->result == HLX4LOG9_CANCEL) return HLX4LOG9_CANCEL;
     copyOut(answer->userId, userId, userIdSize);
     copyOut(answer->password, password, passwordSize);
     return HLX4LOG9_OK;
 }
 
+HLX4LOG9_API int HLX4LOG9_ChangePasswordDialog(const Hlx4Log9ChangePassword* dialog, char* newPassword,
+                                               int newPasswordSize, int* keep) {
+    if (!dialog) return HLX4LOG9_CHANGE_CANCEL;
+    for (int round = 0; round < kMostMismatches; ++round) {
+        Hlx4Log9ChangePassword asked = *dialog;
+        Hlx4Log9Request request{HLX4LOG9_CHANGE_PASSWORD_DIALOG, nullptr, nullptr, nullptr, 0, &asked};
+        std::optional<PromptAnswer> answer = askDialog(request, [&] { return askTerminalChangePassword(*dialog); });
+        if (!answer || answer->result != HLX4LOG9_CHANGE_OK) return HLX4LOG9_CHANGE_CANCEL;
+        // The entry fields take no more than their limit.
+        if (answer->userId.size() > HLX4LOG9_NEW_PASSWORD_MAX) answer->userId.resize(HLX4LOG9_NEW_PASSWORD_MAX);
+        if (answer->password.size() > HLX4LOG9_NEW_PASSWORD_MAX) answer->password.resize(HLX4LOG9_NEW_PASSWORD_MAX);
+        if (answer->userId == answer->password) {
+            copyOut(answer->userId, newPassword, newPasswordSize);
+            if (keep) *keep = answer->keep ? 1 : 0;
+            return HLX4LOG9_CHANGE_OK;
+        }
+        HLX4LOG9_MessageBox(findString(kCaptionString), findString(HLX4LOG9_PASSWORDS_DIFFER_STRING), HLX4LOG9_MB_OK);
+    }
+    return HLX4LOG9_CHANGE_CANCEL;
+}
+
 HLX4LOG9_API int HLX4LOG9_MessageBox(const char* title, const char* text, int style) {
-    Hlx4Log9Request request{0, nullptr, title, text, style};
+    Hlx4Log9Request request{0, nullptr, title, text, style, nullptr};
     std::optional<PromptAnswer> answer = askCallback(request);
     if (!answer && !responderProgram().empty()) answer = askResponderProgram(responderProgram(), request);
     if (!answer) answer = askTerminalMessage(title, text, style);

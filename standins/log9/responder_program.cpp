@@ -30,7 +30,11 @@ void addLine(std::string& request, const char* name, const char* value) {
 std::string requestText(const Hlx4Log9Request& request) {
     std::string text;
     addLine(text, "DIALOG", std::to_string(request.dialog).c_str());
-    if (request.dialog == HLX4LOG9_LOGON_DIALOG && request.logon) {
+    if (request.dialog == HLX4LOG9_CHANGE_PASSWORD_DIALOG && request.change) {
+        addLine(text, "LOCATION", request.change->remoteLocation);
+        addLine(text, "USERID", request.change->userId);
+        addLine(text, "KEEP", request.change->keep ? "1" : "0");
+    } else if (request.dialog == HLX4LOG9_LOGON_DIALOG && request.logon) {
         const auto& logon = *request.logon;
         addLine(text, "LOCATION", logon.remoteLocation);
         addLine(text, "USERID", logon.userId);
@@ -85,12 +89,31 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
-std::optional<PromptAnswer> parseAnswer(const std::string& text, bool logon) {
+// The value of the line NAME=value, or nothing.
+std::optional<std::string> valueOf(const std::string& line, const std::string& name) {
+    if (line.rfind(name + "=", 0) != 0) return std::nullopt;
+    return line.substr(name.size() + 1);
+}
+
+std::optional<PromptAnswer> parseAnswer(const std::string& text, int dialog) {
     auto lines = splitLines(text);
     if (lines.empty()) return std::nullopt;
     PromptAnswer answer;
     const std::string& verdict = lines[0];
-    if (logon) {
+    if (dialog == HLX4LOG9_CHANGE_PASSWORD_DIALOG) {
+        answer.result = HLX4LOG9_CHANGE_CANCEL;
+        if (verdict == "CANCEL") return answer;
+        if (verdict != "OK") return std::nullopt;
+        answer.result = HLX4LOG9_CHANGE_OK;
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            if (auto v = valueOf(lines[i], "NEWPASSWORD")) answer.userId = *v;
+            if (auto v = valueOf(lines[i], "REPEAT")) answer.password = *v;
+            if (auto v = valueOf(lines[i], "KEEP")) answer.keep = *v == "1";
+        }
+        for (auto& line : lines) line.assign(line.size(), '\0');
+        return answer;
+    }
+    if (dialog == HLX4LOG9_LOGON_DIALOG) {
         if (verdict == "CANCEL") return answer;
         if (verdict != "OK") return std::nullopt;
         answer.result = HLX4LOG9_OK;
@@ -113,7 +136,9 @@ std::optional<PromptAnswer> parseAnswer(const std::string& text, bool logon) {
 
 std::optional<PromptAnswer> askResponderProgram(const std::string& program, const Hlx4Log9Request& request) {
     if (program.empty()) return std::nullopt;
-    const bool logon = request.dialog == HLX4LOG9_LOGON_DIALOG;
+    const char* modeName = request.dialog == HLX4LOG9_LOGON_DIALOG             ? "logon"
+                           : request.dialog == HLX4LOG9_CHANGE_PASSWORD_DIALOG ? "password"
+                                                                               : "message";
     int sockets[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) return std::nullopt;
     posix_spawn_file_actions_t actions;
@@ -121,7 +146,7 @@ std::optional<PromptAnswer> askResponderProgram(const std::string& program, cons
     posix_spawn_file_actions_adddup2(&actions, sockets[1], 0);
     posix_spawn_file_actions_adddup2(&actions, sockets[1], 1);
     std::string programCopy = program;
-    std::string mode = logon ? "logon" : "message";
+    std::string mode = modeName;
     char* argv[] = {programCopy.data(), mode.data(), nullptr};
     pid_t pid = 0;
     int rc = ::posix_spawn(&pid, programCopy.c_str(), &actions, nullptr, argv, environ);
@@ -139,7 +164,7 @@ std::optional<PromptAnswer> askResponderProgram(const std::string& program, cons
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     std::optional<PromptAnswer> answer;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) answer = parseAnswer(reply, logon);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) answer = parseAnswer(reply, request.dialog);
     reply.assign(reply.size(), '\0');
     return answer;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The responder program named by $HLX_PROMPT_RESPONDER: started with the
-// argument vector {program, "logon" | "message"} (never a shell), it reads
-// the request as "NAME=value" lines on its standard input and writes its
-// answer on its standard output: a first line OK, CANCEL, YES or NO, then for
-// a logon prompt the lines USERID=... and PASSWORD=... (see README).
+// argument vector {program, "logon" | "password" | "message"} (never a
+// shell), it reads the request as "NAME=value" lines on its standard input
+// and writes its answer on its standard output: a first line OK, CANCEL, YES
+// or NO, then for a logon prompt the lines USERID=... and PASSWORD=..., for
+// the password change dialog NEWPASSWORD=..., REPEAT=... and KEEP=0|1 (see
+// README).
 #include <optional>
 #include <string>
 

@@ -117,6 +117,27 @@ std::optional<PromptAnswer> askTerminalLogon(const Hlx4Log9LogonPrompt& prompt) 
     return answer;
 }
 
+std::optional<PromptAnswer> askTerminalChangePassword(const Hlx4Log9ChangePassword& dialog) {
+    Terminal terminal;
+    if (!terminal.available()) return std::nullopt;
+    PromptAnswer answer;
+    answer.result = HLX4LOG9_CHANGE_CANCEL;
+    terminal.write("Change the password of user " + orEmpty(dialog.userId) + " at " + orEmpty(dialog.remoteLocation) +
+                   "\n");
+    auto newPassword = terminal.readLine("New password: ", false);
+    if (!newPassword) return answer;
+    answer.userId = std::move(*newPassword);
+    auto repeated = terminal.readLine("New password again: ", false);
+    if (!repeated) return answer;
+    answer.password = std::move(*repeated);
+    auto keep = terminal.readLine(dialog.keep ? "Keep it in the logon file? [Y/n] " : "Keep it in the logon file? [y/N] ",
+                                  true);
+    if (!keep) return answer;
+    answer.keep = keep->empty() ? dialog.keep != 0 : (keep->front() == 'y' || keep->front() == 'Y');
+    answer.result = HLX4LOG9_CHANGE_OK;
+    return answer;
+}
+
 std::optional<PromptAnswer> askTerminalMessage(const char* title, const char* text, int style) {
     Terminal terminal;
     if (!terminal.available()) return std::nullopt;

@@ -13,5 +13,8 @@ namespace hlx::log9 {
 // input (Ctrl-D) cancels. The password is read without echo.
 std::optional<PromptAnswer> askTerminalLogon(const Hlx4Log9LogonPrompt& prompt);
 std::optional<PromptAnswer> askTerminalMessage(const char* title, const char* text, int style);
+// The password change dialog: the new password twice (without echo), then
+// whether to keep it; end of input cancels.
+std::optional<PromptAnswer> askTerminalChangePassword(const Hlx4Log9ChangePassword& dialog);
 
 }  // namespace hlx::log9

@@ -8,8 +8,10 @@
 // Remote location names resolve through the hosts table $HLX_HOSTS (see
 // standins/appc/appc_wire.h), whose port offset is added to every port asked
 // for; names missing from it go to the system resolver with offset 0.
-// Connected sockets have keepalive on; connect waits at most 30 s and a
-// receive 600 s, both lowered by $HLX_CONV_TIMEOUT_MS.
+// Connected sockets have keepalive on; connect waits at most 30 s, both
+// lowered by $HLX_CONV_TIMEOUT_MS. The receive wait, 600 s (likewise
+// lowered), is a deadline for a whole reply: it runs from the first read after
+// a write (or after the connection was made) until the next write.
 #include <stdint.h>
 
 #if defined(__GNUC__)

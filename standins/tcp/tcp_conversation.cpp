@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "cvcc_tcp.h"
@@ -28,8 +31,40 @@ int parsePort(const char* text, std::uint32_t* port) {
     return 0;
 }
 
+// The receive wait covers a whole reply: per socket it runs from the first
+// read after a write (or after the connection was made) until the next write,
+// so that a peer dripping its reply ends in 1060 as one that stays silent.
+class ReplyClocks {
+public:
+    // Milliseconds left for the reply on `fd` (its clock started now when it
+    // was not running); 0 when its deadline has passed.
+    int remainingMs(int fd) {
+        const auto now = std::chrono::steady_clock::now();
+        const int waitMs = effectiveWaitMs(kReceiveWaitMs);
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto [it, started] = deadlines_.try_emplace(fd, now + std::chrono::milliseconds(waitMs));
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(it->second - now).count();
+        return left <= 0 ? 0 : static_cast<int>(left);
+    }
+    // A write (or a new or closed socket): the next read starts a new reply.
+    void reset(int fd) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        deadlines_.erase(fd);
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<int, std::chrono::steady_clock::time_point> deadlines_;
+};
+
+ReplyClocks& replyClocks() {
+    static auto* clocks = new ReplyClocks();
+    return *clocks;
+}
+
 void closeAndClear(int32_t* fd, bool shutdownFirst) {
     if (!fd || *fd < 0) return;
+    replyClocks().reset(*fd);
     if (shutdownFirst) ::shutdown(*fd, SHUT_RDWR);
     closeSocket(*fd);
     *fd = -1;
@@ -47,7 +82,10 @@ CVCCTCP_API int32_t CvccInitConvTCP(const char* hostName, int32_t* conversationS
     if (rc != 0) return rc;
     int fd = -1;
     rc = connectTo(target, effectiveWaitMs(kConnectWaitMs), effectiveWaitMs(kReceiveWaitMs), &fd);
-    if (rc == 0) *conversationSocket = fd;
+    if (rc == 0) {
+        replyClocks().reset(fd);
+        *conversationSocket = fd;
+    }
     return rc;
 }
 
@@ -57,6 +95,14 @@ CVCCTCP_API int32_t CvccReadConvTCP(int32_t conversationSocket, unsigned char* b
     *received = 0;
     if (conversationSocket < 0) return kWsaNotSocket;
     if (!buffer || maxLength == 0) return kWsaInvalidArgument;
+    const int waitMs = replyClocks().remainingMs(conversationSocket);
+    if (waitMs == 0) return kWsaTimedOut;
+    pollfd p{conversationSocket, POLLIN, 0};
+    int ready;
+    do ready = ::poll(&p, 1, waitMs);
+    while (ready < 0 && errno == EINTR);
+    if (ready == 0) return kWsaTimedOut;
+    if (ready < 0) return socketErrorFromErrno(errno);
     std::size_t n = 0;
     const int rc = receiveSome(conversationSocket, buffer, maxLength, &n);
     *received = static_cast<uint32_t>(n);
@@ -66,6 +112,7 @@ CVCCTCP_API int32_t CvccReadConvTCP(int32_t conversationSocket, unsigned char* b
 CVCCTCP_API int32_t CvccWriteConvTCP(int32_t conversationSocket, const unsigned char* buffer, uint32_t length) {
     if (conversationSocket < 0) return kWsaNotSocket;
     if (!buffer && length) return kWsaInvalidArgument;
+    replyClocks().reset(conversationSocket);
     return sendAll(conversationSocket, buffer, length);
 }
 
@@ -151,6 +198,7 @@ CVCCTCP_API int32_t CvccAcceptConvTCP(int32_t* listeningSocket, int32_t* convers
         ::close(fd);
         return rc;
     }
+    replyClocks().reset(fd);
     *conversationSocket = fd;
     return 0;
 }

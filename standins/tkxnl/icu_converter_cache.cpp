@@ -13,7 +13,7 @@ std::string icuNameForCodePage(uint32_t codePage) {
         case 936: return "windows-936-2000";
         case 949: return "windows-949-2000";
         case 950: return "windows-950-2000";
-        case 1252: return "ibm-1252_P100-2000";
+        case 1252: return "ibm-5348_P100-1997";  // Windows 1252, with the euro sign
         case 1200:
         case 13488:
         case 61952: return "UTF-16BE";

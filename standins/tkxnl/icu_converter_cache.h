@@ -8,8 +8,9 @@ struct UConverter;
 
 namespace tkx {
 
-// The ICU converter name of a code page number: the workstation double-byte
-// and Unicode code pages by their Windows tables, every other one as "ibm-N".
+// The ICU converter name of a code page number: 1252 and the workstation
+// double-byte and Unicode code pages by their Windows tables, every other one
+// as "ibm-N".
 std::string icuNameForCodePage(uint32_t codePage);
 
 // The converter of the code page, reset; nullptr when ICU has no table for it.

@@ -37,6 +37,17 @@ TEST(LogErrorExample, TwoEntriesGiveFourLinesInTheSharedFilesFolder) {
     }
 }
 
+// A new user with nothing but a home folder (env -i HOME=<empty folder>): the
+// common directory is made with every parent, and the entries are logged.
+TEST(LogErrorExample, FreshAccountWithOnlyHomeSetGetsItsLog) {
+    const std::string home = sandboxPath("fresh-home");
+    std::filesystem::create_directories(home);
+    auto run = runProgramInEnvironment({buildProgram("log_error_example"), "first entry"}, {"HOME=" + home});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string log = readFile(home + "/.local/share/Norvex/Shared Files/FVDCERRS.LOG");
+    EXPECT_NE(log.find(" first entry\n"), std::string::npos) << log;
+}
+
 TEST(LogErrorExample, AProgramThatLogsNothingLeavesNoFile) {
     auto run = runProgram({buildProgram("log_error_example")});
     ASSERT_EQ(run.exitCode, 0) << run.output;

@@ -34,6 +34,15 @@ TEST(LogonFileMigration, LineRules) {
         {"other lines", "DEFINE_USER  REMOTE_USER_NAME(ANN)\n", ""},
         {"empty line", "\n", ""},
         {"binary junk", std::string("\0\xff(REMOTE_LOGON\x01)", 17), ""},
+        // The value as the run-time's entry reader reads it:
+        {"tabs around the value stay", "REMOTE_LOGON_PASSWORD(\tabc\t)\n",
+         "REMOTE_LOGON_PASSWORD\\(\t" + kDigits274 + "\t\\)\n"},
+        {"parentheses inside the value", "REMOTE_LOGON_PASSWORD(a(b)c) TEXT(x)\n",
+         "REMOTE_LOGON_PASSWORD\\(" + kDigits274 + "\\) TEXT\\(x\\)\n"},
+        {"comment after a tab", "\t// REMOTE_LOGON_PASSWORD(abc)\n", ""},
+        {"comment before the keyword", "TEXT(x) // REMOTE_LOGON_PASSWORD(abc)\n", ""},
+        {"comment inside the field", "REMOTE_LOGON_PASSWORD(a//b)\n", ""},
+        {"field that does not balance on its line", "REMOTE_LOGON_PASSWORD(a)b)\n", ""},
     };
     for (const auto& c : cases) {
         std::string migrated;

@@ -27,6 +27,14 @@ TEST(Profile, ReadsValuesBySectionIgnoringCaseAndSkipsComments) {
     EXPECT_FALSE(readProfileValue("Absent", "QUILDIR"));
 }
 
+// A profile saved by an editor that starts it with a UTF-8 byte order mark
+// loses nothing: its first section is read.
+TEST(Profile, ByteOrderMarkBeforeTheFirstSection) {
+    test::writeFile(test::sandboxPath("profile.ini"),
+                    "\xEF\xBB\xBF[Norvex\\Tessel Client Server for Halix\\Environment]\r\nQUILDIR=/q\r\n");
+    EXPECT_EQ(readProfileValue("Norvex\\Tessel Client Server for Halix\\Environment", "QUILDIR"), "/q");
+}
+
 TEST(Profile, MissingFileHasNoValues) {
     setEnv("HLX_PROFILE", test::sandboxPath("none.ini"));
     EXPECT_FALSE(readProfileValue("Any", "QUILDIR"));

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <filesystem>
 
 #include "platform/dynamic_library.h"
 #include "platform/text_file.h"
@@ -45,6 +46,60 @@ TEST(FileSystem, CopyFileAndCreateDirectories) {
     EXPECT_EQ(copyFile(sandboxPath("a.txt"), sandboxPath("d1/d2/d3/b.txt")), 0);
     EXPECT_EQ(test::readFile(sandboxPath("d1/d2/d3/b.txt")), std::string(100000, 'z'));
     EXPECT_EQ(copyFile(sandboxPath("none.txt"), sandboxPath("c.txt")), kWinFileNotFound);
+}
+
+// Each folder is matched ignoring letter case, missing ones are made, and the
+// base is made with its parents.
+TEST(FileSystem, EnsureFolderPathMatchesIgnoringCaseAndMakesTheRest) {
+    std::filesystem::create_directories(sandboxPath("pf/NORVEX"));
+    EXPECT_EQ(ensureFolderPath(sandboxPath("pf"), {"Norvex", "Shared Files"}), sandboxPath("pf/NORVEX/Shared Files"));
+    EXPECT_TRUE(directoryExists(sandboxPath("pf/NORVEX/Shared Files")));
+    EXPECT_FALSE(std::filesystem::exists(sandboxPath("pf/Norvex")));
+    // A file of the folder's name is no match.
+    writeFile(sandboxPath("pf2/norvex"), "a file");
+    EXPECT_EQ(ensureFolderPath(sandboxPath("new/a/b/pf2x"), {"X"}), sandboxPath("new/a/b/pf2x/X"));
+    EXPECT_TRUE(directoryExists(sandboxPath("new/a/b/pf2x/X")));
+    EXPECT_EQ(ensureFolderPath(sandboxPath("pf2"), {"Norvex"}), sandboxPath("pf2/Norvex"));
+    EXPECT_TRUE(directoryExists(sandboxPath("pf2/Norvex")));
+}
+
+// Saving keeps the mode of the file it replaces, follows a chain of links to
+// its end (also a link to a file not there yet) and refuses a loop.
+TEST(FileSystem, SaveFileKeepsTheModeAndFollowsLinks) {
+    const std::string path = sandboxPath("keep/mode.txt");
+    writeFile(path, "old");
+    ::chmod(path.c_str(), 0640);
+    ASSERT_EQ(saveFile(path, "new", false), 0);
+    EXPECT_EQ(test::readFile(path), "new");
+    struct stat st{};
+    ::stat(path.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+    std::filesystem::create_directories(sandboxPath("links/real"));
+    std::filesystem::create_symlink("real/target.txt", sandboxPath("links/second"));
+    std::filesystem::create_symlink(sandboxPath("links/second"), sandboxPath("links/first"));
+    ASSERT_EQ(saveFile(sandboxPath("links/first"), "through two links", true), 0);
+    EXPECT_EQ(test::readFile(sandboxPath("links/real/target.txt")), "through two links");
+    EXPECT_TRUE(std::filesystem::is_symlink(sandboxPath("links/first")));
+    EXPECT_TRUE(std::filesystem::is_symlink(sandboxPath("links/second")));
+
+    std::filesystem::create_symlink(sandboxPath("links/loopB"), sandboxPath("links/loopA"));
+    std::filesystem::create_symlink(sandboxPath("links/loopA"), sandboxPath("links/loopB"));
+    EXPECT_NE(saveFile(sandboxPath("links/loopA"), "x", false), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(sandboxPath("links/loopA")));
+}
+
+TEST(FileSystem, CopyFileGivesTheSourcesModeOrOwnerOnly) {
+    writeFile(sandboxPath("src.txt"), "copied");
+    ::chmod(sandboxPath("src.txt").c_str(), 0644);
+    ASSERT_EQ(copyFile(sandboxPath("src.txt"), sandboxPath("plain.txt")), 0);
+    ASSERT_EQ(copyFile(sandboxPath("src.txt"), sandboxPath("secret.txt"), true), 0);
+    struct stat plain{}, secret{};
+    ::stat(sandboxPath("plain.txt").c_str(), &plain);
+    ::stat(sandboxPath("secret.txt").c_str(), &secret);
+    EXPECT_EQ(plain.st_mode & 0777, 0644u);
+    EXPECT_EQ(secret.st_mode & 0777, 0600u);
+    EXPECT_EQ(test::readFile(sandboxPath("secret.txt")), "copied");
 }
 
 TEST(FileSystem, PathHelpers) {

@@ -16,7 +16,6 @@ std::string buildProgram(const std::string& name) { return std::string(HLX_BUILD
 
 ProgramResult runProgram(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
                          const std::string& input) {
-    ProgramResult result;
     std::map<std::string, std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
@@ -29,6 +28,13 @@ ProgramResult runProgram(const std::vector<std::string>& argv, const std::vector
     }
     std::vector<std::string> envStrings;
     for (auto& [name, entry] : env) envStrings.push_back(entry);
+    return runProgramInEnvironment(argv, envStrings, input);
+}
+
+ProgramResult runProgramInEnvironment(const std::vector<std::string>& argv,
+                                      const std::vector<std::string>& environment, const std::string& input) {
+    ProgramResult result;
+    std::vector<std::string> envStrings = environment;
     std::vector<char*> envp, args;
     for (auto& s : envStrings) envp.push_back(s.data());
     envp.push_back(nullptr);

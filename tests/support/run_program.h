@@ -16,6 +16,12 @@ ProgramResult runProgram(const std::vector<std::string>& argv,
                          const std::vector<std::string>& extraEnv = {},
                          const std::string& input = "");
 
+// The same with exactly the environment `environment` ("NAME=VALUE" entries),
+// as `env -i` would start it.
+ProgramResult runProgramInEnvironment(const std::vector<std::string>& argv,
+                                      const std::vector<std::string>& environment,
+                                      const std::string& input = "");
+
 // Path of a program built into bin/.
 std::string buildProgram(const std::string& name);
 

@@ -1,7 +1,8 @@
 #pragma once
 // The ICU converter the tests compare a code page with: ICU's own "ibm-N"
 // alias, except where ICU has no converter of that number (1027 is the
-// single-byte part of ibm-939).
+// single-byte part of ibm-939) and for the Windows code page 1252 (with the
+// euro sign: ICU's ibm-5348).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@ namespace hlx::test {
 
 inline std::string icuNameFor(std::uint32_t codePage) {
     if (codePage == 1027) return "ibm-939";
+    if (codePage == 1252) return "ibm-5348_P100-1997";
     return "ibm-" + std::to_string(codePage);
 }
 

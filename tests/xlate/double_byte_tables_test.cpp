@@ -93,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FamilyCase{939, "ibm-939", true, 943, "ibm-943_P15A-2003", false},
                       FamilyCase{943, "ibm-943_P15A-2003", false, 1399, "ibm-1399", true},
                       FamilyCase{1399, "ibm-1399", true, 943, "ibm-943_P15A-2003", false},
-                      FamilyCase{949, "ibm-949", false, 933, "ibm-933", true},
-                      FamilyCase{937, "ibm-937", true, 950, "ibm-950", false}),
+                      FamilyCase{949, "windows-949-2000", false, 933, "ibm-933", true},
+                      FamilyCase{937, "ibm-937", true, 950, "windows-950-2000", false}),
     [](const ::testing::TestParamInfo<FamilyCase>& info) {
         return std::to_string(info.param.from) + "_to_" + std::to_string(info.param.to);
     });
@@ -107,7 +107,10 @@ TEST(Ucs2Tables, AgreeWithIcuOnEveryMappedCharacter) {
         const char* icuName;
         bool ebcdic;
     };
-    for (const Case& c : {Case{943, "ibm-943_P15A-2003", false}, Case{930, "ibm-930", true},
+    // The workstation code pages as Windows defines them, as the NLS stand-in has them.
+    for (const Case& c : {Case{943, "ibm-943_P15A-2003", false}, Case{932, "ibm-943_P15A-2003", false},
+                          Case{949, "windows-949-2000", false}, Case{950, "windows-950-2000", false},
+                          Case{936, "windows-936-2000", false}, Case{930, "ibm-930", true},
                           Case{1399, "ibm-1399", true}}) {
         SCOPED_TRACE(c.codePage);
         IcuConverter icu(c.icuName);

@@ -38,6 +38,15 @@ std::uint8_t icuByte(IcuConverter& from, IcuConverter& to, std::uint8_t byte) {
     return out.size() == 1 ? out[0] : to.singleSubstitute();
 }
 
+// Whether ICU holds the character of `byte` in the target, without
+// substituting.
+bool icuConverts(IcuConverter& from, IcuConverter& to, std::uint8_t byte) {
+    const auto text = from.decodeExact({byte});
+    if (!text || text->size() != 1) return false;
+    const auto out = to.encodeExact(*text);
+    return out && out->size() == 1;
+}
+
 TEST(SingleByteTables, EveryByteConvertsAndRoundTripsAsIcu) {
     const ByteString source = everyByte();
     for (const auto& [from, to] : shippedSingleBytePairs()) {
@@ -46,8 +55,16 @@ TEST(SingleByteTables, EveryByteConvertsAndRoundTripsAsIcu) {
         IcuConverter icuTo(icuNameFor(to).c_str());
         ASSERT_TRUE(icuFrom.ok() && icuTo.ok());
 
+        // Every byte whose character the target lacks is counted, and no other.
+        std::uint32_t lacking = 0;
+        std::uint32_t firstLacking = 0;
+        for (std::size_t i = 0; i < source.size(); ++i)
+            if (!icuConverts(icuFrom, icuTo, source[i]) && lacking++ == 0)
+                firstLacking = static_cast<std::uint32_t>(i);
         const EngineResult there = engineConvert(from, to, source);
-        ASSERT_EQ(there.code, 0);
+        EXPECT_EQ(there.code, lacking ? 6107 : 0);
+        EXPECT_EQ(there.errors, lacking);
+        if (lacking) EXPECT_EQ(there.firstError, firstLacking);
         ASSERT_EQ(there.output.size(), source.size());
         const EngineResult back = engineConvert(to, from, there.output);
         ASSERT_TRUE(back.code == 0 || back.code == 6107);
@@ -72,18 +89,25 @@ TEST(SingleByteTables, Ucs2TablesMatchIcuBothWays) {
         IcuConverter icu(icuNameFor(page).c_str());
         ByteString expected;
         std::map<char16_t, std::uint8_t> firstByteOf;
+        std::uint32_t unassigned = 0;
         for (std::uint8_t b : source) {
-            const std::u16string text = icu.decode({b});
-            const char16_t c = text.size() == 1 ? text[0] : u'\uFFFD';
+            const auto text = icu.decodeExact({b});
+            const char16_t c = text && text->size() == 1 ? (*text)[0] : u'\uFFFD';
+            unassigned += c == u'\uFFFD';
             expected.push_back(static_cast<std::uint8_t>(c >> 8));
             expected.push_back(static_cast<std::uint8_t>(c));
         }
+        // Bytes the code page does not assign are U+FFFD and counted.
         const EngineResult toUcs2 = engineConvert(page, 13488, source);
-        ASSERT_EQ(toUcs2.code, 0);
+        EXPECT_EQ(toUcs2.code, unassigned ? 6107 : 0);
+        EXPECT_EQ(toUcs2.errors, unassigned);
         EXPECT_EQ(toUcs2.output, expected);
 
-        // Back by reverse search: the first byte holding a character.
+        // Back: the first byte holding a character; U+FFFD holds none and
+        // becomes the code page's substitute control U+001A, counted.
         const EngineResult back = engineConvert(13488, page, toUcs2.output);
+        EXPECT_EQ(back.code, unassigned ? 6107 : 0);
+        EXPECT_EQ(back.errors, unassigned);
         ASSERT_EQ(back.output.size(), source.size());
         for (int b = 0; b < 256; ++b) {
             const char16_t c = static_cast<char16_t>((expected[2 * ((b + 255) % 256)] << 8) | expected[2 * ((b + 255) % 256) + 1]);
@@ -91,7 +115,7 @@ TEST(SingleByteTables, Ucs2TablesMatchIcuBothWays) {
         }
         for (std::size_t i = 0; i < source.size(); ++i) {
             const char16_t c = static_cast<char16_t>((expected[2 * i] << 8) | expected[2 * i + 1]);
-            EXPECT_EQ(back.output[i], firstByteOf[c]) << "byte " << int(source[i]);
+            EXPECT_EQ(back.output[i], firstByteOf[c == u'\uFFFD' ? u'\x1A' : c]) << "byte " << int(source[i]);
         }
     }
 }

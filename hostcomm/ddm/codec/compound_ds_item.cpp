@@ -4,22 +4,10 @@
 
 namespace hlx::ddm {
 
-namespace {
-// One level of compound nesting of the decode under way.
-class NestingGuard {
-public:
-    explicit NestingGuard(DecodeContext& context) : nesting_(context.nesting) {
-        if (nesting_ >= context.maxNesting) refuseMalformed("nesting of compound objects", 0, 0);
-        ++nesting_;
-    }
-    ~NestingGuard() { --nesting_; }
-    NestingGuard(const NestingGuard&) = delete;
-    NestingGuard& operator=(const NestingGuard&) = delete;
-
-private:
-    int& nesting_;
-};
-}  // namespace
+DecodeNesting::DecodeNesting(DecodeContext& context) : nesting_(context.nesting) {
+    if (nesting_ >= context.maxNesting) refuseMalformed("nesting of compound objects", 0, 0);
+    ++nesting_;
+}
 
 CompoundDsItem::CompoundDsItem(const CompoundDsItem& other) : DsItem(other) {
     children_.reserve(other.children_.size());
@@ -62,7 +50,7 @@ void CompoundDsItem::addChild(std::unique_ptr<DsItem> child) {
 
 void CompoundDsItem::decomposeChildren(const unsigned char* buffer, U4 size, U4& offset, U4 total, DecodeContext& context) {
     requireBytes("compound object", size, offset, total);
-    NestingGuard guard(context);
+    DecodeNesting guard(context);
     const U4 start = offset;
     const U4 end = start + total;
     U4 consumed = 1;  // a total of 0 or 1 holds no child

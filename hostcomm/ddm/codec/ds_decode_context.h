@@ -26,4 +26,18 @@ struct DecodeContext {
     const DsTextConverter& textConverter() const { return converter ? *converter : builtinTextConverter(); }
 };
 
+// One level of nesting of the decode under way, for the scope of a
+// compound's children; a level beyond maxNesting is malformed
+// (DdmMalformedObject).
+class DecodeNesting {
+public:
+    explicit DecodeNesting(DecodeContext& context);
+    ~DecodeNesting() { --nesting_; }
+    DecodeNesting(const DecodeNesting&) = delete;
+    DecodeNesting& operator=(const DecodeNesting&) = delete;
+
+private:
+    int& nesting_;
+};
+
 }  // namespace hlx::ddm

@@ -1,25 +1,28 @@
 #pragma once
 // DdmCompound: the base of DDM commands, reply messages and reply data. Wire
-// form: LL (2), code point (2), the child DDM objects; there is no extended
-// length form. Commands compose (decompose stays the base's: not supported);
+// form: LL (2), code point (2), the child DDM objects; a compound longer than
+// 0x7FFF bytes takes the extended form of scalars, LL 0x8008 and the
+// children's length in 4 bytes (ddm_object_header.h), and is read back in
+// either form. Commands compose (decompose stays the base's: not supported);
 // reply classes decompose through DdmReplyCompound.
 #include "ddm/codec/compound_ds_item.h"
 #include "ddm/codec/ds_int_items.h"
+#include "ddm/objects/ddm_object_header.h"
 
 namespace hlx::ddm {
 
 class DdmCompound : public CompoundDsItem {
 public:
-    static constexpr U4 kHeaderLength = 4;
+    static constexpr U4 kHeaderLength = kObjectHeaderLength;
 
     explicit DdmCompound(U2 codePoint) : codePoint_(codePoint) {}
 
     // Appends a child DDM object; the compound owns it.
     void add(std::unique_ptr<DsItem> child) { addChild(std::move(child)); }
 
-    // LL = getLength(), the code point, then every child in order. Refuses
-    // (invalid-parameter exception) a compound longer than an LL can hold.
+    // The header (plain or extended), then every child in order.
     void compose(unsigned char* buffer, U4& offset) const override;
+    U4 getLength() const override;
     U4 headerLength() const override { return kHeaderLength; }
     U2 getCodePoint() const override { return codePoint_.get(); }
     DsItem* findCodePoint(U2 codePoint) override;
@@ -31,12 +34,12 @@ public:
     std::unique_ptr<DsItem> createSubDsItem(const unsigned char* buffer, U4 size, U4 offset) override;
 
 protected:
-    // Reply decomposition: LL, code point, then the children over LL - 4 bytes.
+    // Reply decomposition: the header, then the children over the content
+    // length it gives.
     void decomposeReply(const unsigned char* buffer, U4 size, U4& offset, DecodeContext& context);
 
 private:
     DsU2Item codePoint_;
-    DsU2Item length_;
 };
 
 // A received compound: decomposes as LL, code point, children.

@@ -4,13 +4,11 @@
 
 #include "ddm/codec/ds_bounds.h"
 #include "ddm/codec/ds_byte_items.h"
+#include "ddm/objects/ddm_object_header.h"
 
 namespace hlx::ddm {
 
 namespace {
-constexpr U4 kMaxPlainLength = 0x7FFF;
-constexpr U4 kExtendedHeaderLength = 8;
-
 U4 valueLength(const std::unique_ptr<DsItem>& value) { return value ? value->getLength() : 0; }
 }  // namespace
 
@@ -20,42 +18,19 @@ DdmScalar::DdmScalar(U2 codePoint, std::unique_ptr<DsItem> value)
 DdmScalar::DdmScalar(const DdmScalar& other)
     : DsItem(other),
       codePoint_(other.codePoint_),
-      length_(other.length_),
-      extendedLength_(other.extendedLength_),
       value_(other.value_ ? other.value_->clone() : nullptr),
       receivedValueLength_(other.receivedValueLength_) {}
 
-U4 DdmScalar::getLength() const {
-    const U4 v = valueLength(value_);
-    if (v == 0) return kHeaderLength;
-    return v + kHeaderLength <= kMaxPlainLength ? v + kHeaderLength : v + kExtendedHeaderLength;
-}
+U4 DdmScalar::getLength() const { return objectLength(valueLength(value_)); }
 
 void DdmScalar::compose(unsigned char* buffer, U4& offset) const {
-    const U4 v = valueLength(value_);
-    const bool extended = v + kHeaderLength > kMaxPlainLength;
-    DsU2Item ll(static_cast<U2>(extended ? (kExtendedFlag | kExtendedHeaderLength) : v + kHeaderLength));
-    ll.compose(buffer, offset);
-    codePoint_.compose(buffer, offset);
-    if (extended) DsU4Item(v).compose(buffer, offset);
+    composeObjectHeader(buffer, offset, codePoint_.get(), valueLength(value_));
     if (value_) value_->compose(buffer, offset);
 }
 
 void DdmScalar::decompose(const unsigned char* buffer, U4 size, U4& offset, DecodeContext& context) {
     const std::string what = "DdmScalar " + std::to_string(codePoint_.get());
-    requireBytes(what.c_str(), size, offset, kHeaderLength);
-    const U4 start = offset;
-    length_.decompose(buffer, size, offset, context);
-    offset += 2;  // the code point: the factory created this object for it
-    U4 valueLen = 0;
-    if (length_.test(kExtendedFlag)) {
-        extendedLength_.decompose(buffer, size, offset, context);
-        valueLen = extendedLength_.get();
-    } else {
-        if (length_.get() < kHeaderLength) refuseMalformed(what.c_str(), size - start, kHeaderLength);
-        valueLen = length_.get() - kHeaderLength;
-    }
-    requireBytes(what.c_str(), size, offset, valueLen);
+    const U4 valueLen = decomposeObjectHeader(what.c_str(), buffer, size, offset);
     const U4 end = offset + valueLen;
     receivedValueLength_ = valueLen;
     if (value_) value_->decomposeValue(buffer, end, offset, valueLen, context);

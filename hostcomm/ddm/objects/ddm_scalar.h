@@ -1,19 +1,21 @@
 #pragma once
 // DdmScalar: a DDM object holding one leaf value. Wire form: LL (2), code
 // point (2), [extended length (4)], value. A value longer than 0x7FFF - 4
-// bytes is sent with LL 0x8008 and the value length in the extended length.
+// bytes is sent with LL 0x8008 and the value length in the extended length
+// (ddm_object_header.h).
 #include <memory>
 #include <string>
 
 #include "ddm/codec/ds_int_items.h"
 #include "ddm/codec/ds_item.h"
+#include "ddm/objects/ddm_object_header.h"
 
 namespace hlx::ddm {
 
 class DdmScalar : public DsItem {
 public:
     static constexpr U4 kHeaderLength = 4;
-    static constexpr U2 kExtendedFlag = 0x8000;
+    static constexpr U2 kExtendedFlag = kExtendedLengthFlag;
 
     // `value` may be null (an object without content).
     DdmScalar(U2 codePoint, std::unique_ptr<DsItem> value);
@@ -45,8 +47,6 @@ protected:
 
 private:
     DsU2Item codePoint_;
-    DsU2Item length_;
-    DsU4Item extendedLength_;
     std::unique_ptr<DsItem> value_;
     U4 receivedValueLength_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/error_log.h"
+#include "base/message_numbers.h"
 #include "base/message_text.h"
 #include "ddm/codec/ds_bounds.h"
 #include "ddm/stream/ddm_dss_segment.h"
@@ -40,11 +41,37 @@ int sendChain(const DdmChain& chain, const DsSend& send) {
     return 0;
 }
 
+ReplyCorrelation::ReplyCorrelation(const DdmChain& request) {
+    for (std::size_t i = 0; i < request.count(); ++i) {
+        const U2 correlation = request.dss(i)->getCorrelation();
+        if (requests_.empty() || requests_.back() != correlation) requests_.push_back(correlation);
+    }
+}
+
+bool ReplyCorrelation::accepts(U2 correlation) {
+    for (std::size_t i = current_; i < requests_.size(); ++i) {
+        if (requests_[i] == correlation) {
+            current_ = i;
+            return true;
+        }
+    }
+    return false;
+}
+
 namespace {
-int receiveDsses(DdmReplyList& reply, const DsReceive& receive, DecodeContext& context) {
+[[noreturn]] void refuseUncorrelated(U2 received, U2 expected) {
+    const std::string text =
+        diag::messageText(msg::kReplyNotCorrelated, {std::to_string(received), std::to_string(expected)});
+    diag::errorLog().writeLine(text);
+    HLX_RAISE(DdmReplyNotCorrelated(text, msg::kReplyNotCorrelated));
+}
+
+int receiveDsses(DdmReplyList& reply, const DsReceive& receive, DecodeContext& context,
+                 ReplyCorrelation& correlation) {
     for (;;) {
         auto dss = DdmDss::forReceiving();
         if (int rc = receive(*dss, context); rc != 0) return rc;
+        if (!correlation.accepts(dss->getCorrelation())) refuseUncorrelated(dss->getCorrelation(), correlation.expected());
         if (dss->hasContinuation()) {
             DdmDssSegment segment;
             do {
@@ -61,9 +88,10 @@ int receiveDsses(DdmReplyList& reply, const DsReceive& receive, DecodeContext& c
 }
 }  // namespace
 
-int receiveReply(DdmReplyList& reply, const DsReceive& receive, DecodeContext& context) {
+int receiveReply(DdmReplyList& reply, const DsReceive& receive, DecodeContext& context,
+                 ReplyCorrelation& correlation) {
     try {
-        return receiveDsses(reply, receive, context);
+        return receiveDsses(reply, receive, context, correlation);
     } catch (const DdmMalformedObject& refused) {
         diag::errorLog().writeLine(diag::messageText(
             DdmMalformedObject::kErrorId, {std::to_string(refused.received()), std::to_string(refused.needed())}));

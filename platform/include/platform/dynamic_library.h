@@ -29,6 +29,9 @@ public:
 
     const std::string& lastError() const { return lastError_; }
 
+    // The full path of the loaded file; "" when nothing is loaded.
+    std::string path() const;
+
     // "X.DLL" -> "libX.so"; a name that already starts with "lib" and ends in
     // ".so" is kept.
     static std::string fileNameFor(const std::string& windowsName);

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/file_save.h"
 
 namespace hlx::platform {
 
@@ -22,20 +25,17 @@ bool pathExists(const std::string& path);
 bool createDirectory(const std::string& path);
 // Creates the folder and every missing parent. True when it exists afterwards.
 bool createDirectories(const std::string& path);
+// The folder `base`/`names`..., each of `names` matched ignoring letter case
+// to a folder that is there (the first in name order when several match) and
+// created when none is; `base` is created with its parents when missing. The
+// path is returned even when a folder could not be created.
+std::string ensureFolderPath(const std::string& base, const std::vector<std::string>& names);
 
 // The path to use for `path`: itself when it exists; else, when its folder
 // holds exactly one entry whose name equals the last component ignoring case,
 // that entry (the first in name order if several match); else `path` as given.
 // Only the last component is matched this way.
 std::string resolveCaseInsensitive(const std::string& path);
-
-// Copies a file; the target is replaced. Returns 0 or a Windows error code.
-int copyFile(const std::string& from, const std::string& to);
-
-// Writes `content` to `path` through a new file in the same folder that
-// replaces the old one only when it is complete (the old file is never lost).
-// With ownerOnly the file ends with mode 0600. Returns 0 or a Windows error code.
-int writeFileAtomically(const std::string& path, const std::string& content, bool ownerOnly);
 
 // Sets mode 0600 on an existing file. Returns 0 or a Windows error code.
 int makeOwnerOnly(const std::string& path);

@@ -1,13 +1,24 @@
 #pragma once
 // Text files: written with "\n"; readers accept "\r\n" too. Lines are never
-// split or cut, whatever their length.
+// split or cut, whatever their length. A failed read is never taken for the
+// end of the file.
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace hlx::platform {
 
-// All lines of the file, without line ends; nothing when it cannot be opened.
+// The bytes of a file read to its end, or as far as it could be read.
+struct FileRead {
+    enum Status { kComplete, kCannotOpen, kReadFailed };
+    Status status = kComplete;
+    int error = 0;        // Windows error code of the failure
+    std::string content;  // on kReadFailed, the bytes read before it
+};
+FileRead readFile(const std::string& path);
+
+// All lines of the file, without line ends (a UTF-8 byte order mark at its
+// start dropped); nothing when it cannot be opened or read to its end.
 std::optional<std::vector<std::string>> readTextLines(const std::string& path);
 
 // The whole file as bytes; nothing when it cannot be opened or read.
@@ -24,6 +35,10 @@ struct TextFileRead {
 // Reads a text file line by line, whatever the lines' length; the open and the
 // read failures are told apart.
 TextFileRead readTextFile(const std::string& path);
+
+// `text` as one line of plain text: every control character (C0 and DEL) -
+// a line break, a tab, the escape of a terminal sequence - becomes a blank.
+std::string asOneLine(const std::string& text);
 
 // Appends one line ("\n" added) in a single write to a file opened and closed
 // around it, so that lines of several processes never interleave. The file is

@@ -33,6 +33,21 @@ TEST(ErrorLog, FirstEntryBringsTheBeginBannerAndEndWritesTheEndBanner) {
     EXPECT_EQ(logText(lines[3]), kEndBanner);
 }
 
+// A host message cannot put terminal escapes or other control characters into
+// the log: every C0 character and DEL becomes a blank, in every line, the
+// direct write of the system drive included.
+TEST(ErrorLog, ControlCharactersBecomeBlanks) {
+    std::string every;
+    for (int c = 0x01; c < 0x20; ++c) every.push_back(static_cast<char>(c));
+    every.push_back('\x7F');
+    errorLog().writeLine("CPF9898: \x1b[31mred\x1b[0m\a\ttab\r\n" + every + "\xC3\xA9");
+    const auto lines = errorLogLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(logText(lines[1]), "CPF9898:  [31mred [0m  tab  " + std::string(32, ' ') + "\xC3\xA9");
+    writeDirectToSystemDriveLog("a\x1b]0;title\x07" "b");
+    EXPECT_EQ(test::readFile(test::sandboxPath("c/FVDCERRS.LOG")), "'a ]0;title b' \n");
+}
+
 TEST(ErrorLog, EndWithoutEntriesWritesNothing) {
     errorLog().end();
     EXPECT_FALSE(std::filesystem::exists(test::errorLogPath()));

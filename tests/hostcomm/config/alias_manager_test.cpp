@@ -117,6 +117,29 @@ TEST_F(AliasManagerTest, LookUpsLoadOnceAndOnlyLoadRstFileReloads) {
     EXPECT_EQ(name + "@" + location, "NEWF@HALIX9");
 }
 
+// One file is one held object whatever letter case its name is given in:
+// entries added under one spelling are saved under another, and a reload under
+// any spelling refreshes them all.
+TEST_F(AliasManagerTest, OneHeldFileWhateverTheLetterCaseOfItsName) {
+    AmServList servers = aliases.requestSetofAmSEntries("app");
+    servers.push_back({"*TCP", "ADDED", "HALIX7", ""});
+    aliases.resetSetofAmSEntries("App.rst", servers);
+    aliases.saveRstFile("APP");
+    DdmRstFile written(workFile("APP.RST"));
+    written.load();
+    EXPECT_EQ(written.requestSetofAmSEntries(), servers);
+
+    writeFile(workFile("APP.RST"), "DEFINE_SERVER SERVER_ALIAS_NAME(ONLY) REMOTE_LOCATION_NAME(HALIX8)\n");
+    touchLater(workFile("APP.RST"));
+    aliases.loadRstFile("aPp.RsT");
+    for (const char* spelling : {"APP", "app", "App.rst", "APP.RST"}) {
+        std::string location;
+        aliases.requestRemLoc(spelling, "ONLY", location);
+        EXPECT_EQ(location, "HALIX8") << spelling;
+        EXPECT_EQ(aliases.requestSetofAmSEntries(spelling).size(), 1u) << spelling;
+    }
+}
+
 TEST_F(AliasManagerTest, SaveOfAFileNotHeldDoesNothing) {
     aliases.saveRstFile("APP");
     aliases.saveRstFile("MISSING");

@@ -12,11 +12,14 @@ namespace {
 using test::FakeConversionLibrary;
 using test::FakeLibraryState;
 
-// Upper-cases as its "conversion", so that converted bytes are visible.
+// Upper-cases as its "conversion", so that converted bytes are visible, and
+// writes the blank as '@' (the EBCDIC blank 0x40).
 std::string upper(const std::string& s) {
     std::string out = s;
-    for (auto& c : out)
+    for (auto& c : out) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c == ' ') c = '@';
+    }
     return out;
 }
 
@@ -51,7 +54,7 @@ TEST_F(FieldConversionTest, BlankPaddedFields) {
         state.map = c.map;
         std::string buffer = c.field;
         buffer.resize(std::max(buffer.size(), c.fieldLength) + 3, '#');
-        EXPECT_EQ(convertBlankPaddedField(converter, buffer.data(), c.fieldLength, 1252, 37, '@'), c.rc);
+        EXPECT_EQ(convertBlankPaddedField(converter, buffer.data(), c.fieldLength, 1252, 37), c.rc);
         EXPECT_EQ(buffer.substr(0, c.fieldLength), c.expected.substr(0, c.fieldLength));
         EXPECT_EQ(buffer.substr(buffer.size() - 3), "###");  // nothing written past the field
     }
@@ -59,9 +62,13 @@ TEST_F(FieldConversionTest, BlankPaddedFields) {
 
 TEST_F(FieldConversionTest, BlankPaddedFieldWithEqualCodePagesIsOnlyPadded) {
     char field[6] = {'a', 'b', 0, 'x', 'x', '#'};
-    EXPECT_EQ(convertBlankPaddedField(converter, field, 5, 37, 37, 0x40), FieldOutcome::kConverted);
+    EXPECT_EQ(convertBlankPaddedField(converter, field, 5, 37, 37), FieldOutcome::kConverted);
     EXPECT_EQ(std::string(field, 6), "ab\x40\x40\x40#");
-    EXPECT_TRUE(state.calls.empty());
+    // The library was asked for the blank of 37 only, once.
+    ASSERT_EQ(state.calls.size(), 1u);
+    EXPECT_EQ(state.calls[0].source, " ");
+    EXPECT_EQ(convertBlankPaddedField(converter, field, 5, 37, 37), FieldOutcome::kConverted);
+    EXPECT_EQ(state.calls.size(), 1u);
 }
 
 TEST_F(FieldConversionTest, StringInPlace) {

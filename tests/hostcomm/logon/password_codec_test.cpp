@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "base/exceptions.h"
@@ -17,6 +19,8 @@ std::string encodeAt(const std::string& clear, std::uint32_t time, std::uint32_t
     encodePasswordAt(clear, time, tick, record.data());
     return convertToStr(record.data(), record.size());
 }
+
+std::string kMaxLengthPassword() { return std::string(128, 'M'); }
 
 std::string allPrintable() {
     std::string text;
@@ -77,8 +81,8 @@ TEST(PasswordCodec, TimeAndTickMakeEveryEncodingDifferent) {
 
 TEST(PasswordCodec, DefaultKeyIsPinnedSoStoredFilesStayReadable) {
     // Values written by earlier builds must keep decoding: these texts were
-    // produced with the default key.
-    EXPECT_EQ(rirScramble("Abc 9~"), "dAO\\B!");
+    // produced with the default key. The blank stands for itself.
+    EXPECT_EQ(rirScramble("Abc 9~"), "dAO B!");
     const std::string stored =
         "84DD5E69332B35AFDAD1CAA13EB0C959BD9F04A7814131F22855062C74A9EC67E24B8DDD80667BA9FCDC60296FF3B7DF6B2D88F"
         "AC639B75C9ADD5B6F0C2F3AAD6A0ACAA13EB0C959BD9F04A7814131F22855062C74A9EC67E24B8DDD80667BA9FCDC60296FF3B7"
@@ -98,17 +102,24 @@ TEST(PasswordCodec, ShortOrJunkTextsDecodeWithinBounds) {
     for (const auto& text : cases) EXPECT_LE(newDescramble(text).size(), kMaxPasswordLength);
 }
 
-TEST(PasswordCodec, FieldWithoutZeroByteIsCutAt128) {
+// The record of 128 'q' at time 7, tick 9 with its password field patched:
+// decoded, changed by `patch`, encoded again.
+Record patchedRecord(const std::function<void(std::uint8_t* field)>& patch) {
     Record record{};
     encodePasswordAt(std::string(128, 'q'), 7, 9, record.data());
-    // Turn the terminating zero into a character: decode, patch, encode again.
     const auto& key = passwordKey();
     decodeBytes(key.fixedKeyA.data(), key.fixedKeyB.data(), record.data(), record.data(), kRecordLength);
     std::uint8_t keyA[8] = {7, 0, 0, 0, 9, 0, 0, 0}, keyB[8] = {9, 0, 0, 0, 7, 0, 0, 0};
     decodeBytes(keyA, keyB, record.data() + 8, record.data() + 8, kPasswordFieldLength);
-    record[8 + 128] = 'q';
+    patch(record.data() + 8);
     encodeBytes(keyA, keyB, record.data() + 8, record.data() + 8, kPasswordFieldLength);
     encodeBytes(key.fixedKeyA.data(), key.fixedKeyB.data(), record.data(), record.data(), kRecordLength);
+    return record;
+}
+
+TEST(PasswordCodec, FieldWithoutZeroByteIsCutAt128) {
+    // Turn the terminating zero into a character.
+    const Record record = patchedRecord([](std::uint8_t* field) { field[128] = 'q'; });
     EXPECT_TRUE(decodePassword(record.data()) == std::string(128, 'q'));
 }
 
@@ -142,6 +153,31 @@ TEST(PasswordCodec, OldFormSubstitutesTenPrintableCharactersAtMost) {
     EXPECT_EQ(rirScramble(""), "");
 }
 
+// The characters the logon file's syntax gives a meaning to stand for
+// themselves, and no other printable character becomes one of them.
+TEST(PasswordCodec, OldFormKeepsTheFileSyntaxCharacters) {
+    EXPECT_EQ(rirScramble(" ()/"), " ()/");
+    for (char c = 33; c <= 126; ++c) {
+        if (std::string("()/").find(c) != std::string::npos) continue;
+        const std::string scrambled = rirScramble(std::string(1, c));
+        EXPECT_EQ(scrambled.find_first_of(" ()/"), std::string::npos) << c << " becomes " << scrambled;
+    }
+}
+
+// Only a record as the encoder writes it gives a stored password.
+TEST(PasswordCodec, CurrentFormIsReadOnlyFromAWellFormedRecord) {
+    EXPECT_EQ(readCurrentForm(newScramble(kMaxLengthPassword())), kMaxLengthPassword());
+    EXPECT_EQ(readCurrentForm(newScramble("")), "");
+    // A field of 129 characters without its terminating zero, and one with
+    // characters after its zero.
+    const Record noZero = patchedRecord([](std::uint8_t* field) { field[128] = 'q'; });
+    const Record filler = patchedRecord([](std::uint8_t* field) { field[120] = 0; });
+    for (const Record* damaged : {&noZero, &filler})
+        EXPECT_FALSE(readCurrentForm(convertToStr(damaged->data(), kRecordLength)));
+    EXPECT_FALSE(readCurrentForm(std::string(274, '7')));
+    EXPECT_FALSE(readCurrentForm("0123456789A"));
+}
+
 struct KeyCase {
     const char* name;
     std::optional<std::string> substitution, keyA, keyB;
@@ -149,19 +185,31 @@ struct KeyCase {
 };
 
 TEST(PasswordKeySetting, ValuesAndFallbacks) {
-    std::string reversed;  // a valid permutation: 94, 93, ... 0
-    for (int v = 94; v >= 0; --v) {
+    // A valid permutation: 94, 93, ... 0, with blank, "(", ")" and "/" (the
+    // characters the file syntax gives a meaning to) swapped back to themselves.
+    std::vector<int> values;
+    for (int v = 94; v >= 0; --v) values.push_back(v);
+    for (const char c : {' ', '(', ')', '/'}) {
+        const int code = c - 32;
+        std::swap(values[code], *std::find(values.begin(), values.end(), code));
+    }
+    std::string reversed;
+    for (const int v : values) {
         char digits[3];
         std::snprintf(digits, sizeof digits, "%02x", v);
         reversed += digits;
     }
     std::string duplicate = reversed;
-    duplicate.replace(0, 2, "5D");  // 93 twice
+    duplicate.replace(2, 2, duplicate.substr(4, 2));  // the value of '"' twice
+    std::string movesBlank = reversed;  // blank and "!" trade places
+    std::swap(movesBlank[0], movesBlank[2]);
+    std::swap(movesBlank[1], movesBlank[3]);
     const KeyCase cases[] = {
         {"nothing set", std::nullopt, std::nullopt, std::nullopt, {}},
         {"all valid", reversed, "0011223344556677", "8899AABBCCDDEEFF", {}},
         {"duplicate value", duplicate, std::nullopt, std::nullopt, {"SubstitutionTable"}},
         {"value out of range", std::string(190, 'F'), std::nullopt, std::nullopt, {"SubstitutionTable"}},
+        {"blank not kept", movesBlank, std::nullopt, std::nullopt, {"SubstitutionTable"}},
         {"short key", std::nullopt, "0011", "XX99AABBCCDDEEFF", {"FixedKeyA", "FixedKeyB"}},
     };
     for (const auto& c : cases) {

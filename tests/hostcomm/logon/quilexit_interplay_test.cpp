@@ -76,5 +76,32 @@ TEST(QuilexitInterplay, RunTimeFilesAreLeftAloneAndConvertedFilesReadTheSame) {
     EXPECT_TRUE(again.getPwd("HOSTA") == "secret10ch");
 }
 
+// Old-form passwords of printable characters read back as themselves, through
+// the run-time and through quilexit's conversion: those holding characters the
+// old table once turned into the file's syntax (D a blank, Y and Z
+// parentheses, q a slash) and those holding that syntax themselves.
+TEST(QuilexitInterplay, OldFormPasswordsReadBackAsThemselves) {
+    const std::vector<std::string> clear = {"PASSWORD", "ZEBRA1", "YELLOW1", "qqq123", "DDDD", "a(b)c",
+                                            "x/y",      "p w",    "Zq(Y)D",  "~!@#$%^&*"};
+    std::string content;
+    for (std::size_t i = 0; i < clear.size(); ++i)
+        content += "DEFINE_USER  REMOTE_USER_NAME(U" + std::to_string(i) + ")\n             REMOTE_LOGON_PASSWORD(" +
+                   rirScramble(clear[i]) + ")\n             REMOTE_LOCATION_NAME(H" + std::to_string(i) + ")\n\n";
+    // Blanks and tabs around a value are dropped alike by both: "dAO" is "Abc".
+    content += "DEFINE_USER  REMOTE_USER_NAME(T)\n             REMOTE_LOGON_PASSWORD( \tdAO\t )\n"
+               "             REMOTE_LOCATION_NAME(TABS)\n\n";
+    test::writeFile(test::sandboxPath(kLogonFile), content);
+    auto readsBack = [&](const char* stage) {
+        SecurityManager manager;
+        for (std::size_t i = 0; i < clear.size(); ++i)
+            EXPECT_TRUE(manager.getPwd("H" + std::to_string(i)) == clear[i]) << stage << ": " << clear[i];
+        EXPECT_TRUE(manager.getPwd("TABS") == "Abc") << stage;
+    };
+    readsBack("old form");
+    ASSERT_EQ(runQuilexit(), 0);
+    EXPECT_EQ(passwordValues(test::readFile(test::sandboxPath(kLogonFile))).size(), clear.size() + 1);
+    readsBack("converted by quilexit");
+}
+
 }  // namespace
 }  // namespace hlx::logon

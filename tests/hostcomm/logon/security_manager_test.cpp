@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "base/exceptions.h"
@@ -33,7 +34,9 @@ TEST_F(SecurityManagerTest, StoredPasswordFormsByLength) {
         {"OLD1", stored(rirScramble("z")), "z", false},
         {"CURRENT", stored(newScramble(kSecret)), kSecret, false},
         {"CURRENT_LONG", stored(newScramble(kSecret) + "FFFF"), kSecret, false},
-        {"ELEVEN", stored(eleven), newDescramble(eleven), false},
+        // Eleven digits do not decode to a record as the encoder writes it:
+        // no stored password, so the prompt asks for it.
+        {"ELEVEN", stored(eleven), "", true},
         {"NONE", "", "", true},
     };
     std::string file;
@@ -49,6 +52,71 @@ TEST_F(SecurityManagerTest, StoredPasswordFormsByLength) {
         EXPECT_EQ(entries[i].passwordNotStored, cases[i].notStored) << cases[i].location;
     }
     EXPECT_NE(manager.getPwd("ELEVEN"), rirDescramble(eleven));  // never the old form
+}
+
+// A current-form value that does not decode to a record as the encoder writes
+// it (written with another key, or damaged) is no stored password: the prompt
+// asks for it, and the value is written back as it was.
+TEST_F(SecurityManagerTest, UnreadableStoredPasswordPromptsAndIsKeptAsItWas) {
+    const PasswordKey otherKey = loadPasswordKey(
+        [](const std::string& name) -> std::optional<std::string> {
+            if (name == "FixedKeyA") return "0011223344556677";
+            return std::nullopt;
+        },
+        nullptr);
+    const std::string otherKeyValue = passwords::newScramble(kSecret, otherKey);
+    const std::string damagedValue = std::string(274, '7');
+    writeLogonFile(entry("KAY", "HOSTK", stored(otherKeyValue)) + entry("GUS", "HOSTG", stored(damagedValue)) +
+                   entry("ANN", "HOSTA", stored(newScramble(kSecret))));
+    SecurityManager manager;
+    const auto entries = manager.requestSetofEntries();
+    ASSERT_EQ(entries.size(), 3u);
+    for (std::size_t i : {0u, 1u}) {
+        EXPECT_EQ(entries[i].password, "") << entries[i].remoteLocation;
+        EXPECT_TRUE(entries[i].passwordNotStored) << entries[i].remoteLocation;
+    }
+    EXPECT_TRUE(entries[2].password == kSecret);
+    EXPECT_TRUE(logHasMessageStart("The stored password of remote location HOSTK in the logon file cannot be read"));
+    EXPECT_TRUE(logHasMessageStart("The stored password of remote location HOSTG in the logon file cannot be read"));
+
+    responder.answers.push_back({true, "KAY", kTyped});
+    std::string user, password;
+    manager.RequestUidPwd("HOSTK", user, password);
+    ASSERT_EQ(responder.seen.size(), 1u) << "not prompted: a garbage password would go to the host";
+    EXPECT_EQ(responder.seen[0].focus, HLX4LOG9_PASSWORD_FIELD);
+    EXPECT_TRUE(password == kTyped);
+
+    ASSERT_TRUE(manager.save());
+    const std::string written = hlx::test::readFile(logonFilePath());
+    EXPECT_NE(written.find("REMOTE_LOGON_PASSWORD(" + otherKeyValue + ")"), std::string::npos);
+    EXPECT_NE(written.find("REMOTE_LOGON_PASSWORD(" + damagedValue + ")"), std::string::npos);
+}
+
+// A cancelled prompt leaves no half-filled current credentials: the next
+// request prompts again instead of answering the old user ID and no password.
+TEST_F(SecurityManagerTest, CancelledPromptsLeaveNoCurrentCredentials) {
+    writeLogonFile(entry("ANN", "HOSTA", "", "Payroll"));
+    SecurityManager manager;
+    std::string user, password;
+    responder.answers.push_back({false, "", ""});
+    EXPECT_THROW(manager.RequestUidPwd("HOSTA", user, password), DdmSmgrLogonCancel);
+    EXPECT_EQ(SecurityManager::getCurrUid(), "");
+    EXPECT_EQ(SecurityManager::getCurrRmtLoc(), "");
+    responder.answers.push_back({true, "ANN", kTyped});
+    manager.RequestUidPwd("HOSTA", user, password);
+    EXPECT_EQ(responder.seen.size(), 2u) << "answered without a prompt";
+    EXPECT_TRUE(password == kTyped);
+
+    responder.answers.push_back({false, "", ""});
+    user = "ANN";
+    EXPECT_THROW(manager.retryRequestUidPwd("HOSTA", user, password), DdmSmgrLogonCancel);
+    EXPECT_EQ(SecurityManager::getCurrUid(), "");
+    EXPECT_EQ(SecurityManager::getCurrRmtLoc(), "");
+    responder.seen.clear();
+    responder.answers.push_back({true, "ANN", kTyped});
+    manager.RequestUidPwd("HOSTA", user, password);
+    EXPECT_EQ(responder.seen.size(), 1u) << "answered without a prompt";
+    EXPECT_TRUE(password == kTyped);
 }
 
 TEST_F(SecurityManagerTest, EntryRulesWhileReading) {

@@ -4,6 +4,7 @@
 // log line, never a hang.
 #include <gtest/gtest.h>
 
+#include "appc_peer.h"
 #include "appc_wire.h"
 #include "base/message_text.h"
 #include "base/network_types.h"
@@ -32,12 +33,9 @@ protected:
         platform::setEnv("HLX_SNA_NODE_DIR", test::sandboxPath("sna"));
         platform::setEnv("PATH", std::string(HLX_BUILD_BIN_DIR) + ":" + platform::getEnvOr("PATH", "/usr/bin:/bin"));
     }
-    // Enters `name` for the peer: the port the run-time asks for plus the
-    // offset is the peer's port.
     static void enterHost(const std::string& name, std::uint16_t peerPort, std::uint16_t basePort,
                           bool sna = false) {
-        test::writeFile(test::sandboxPath("hosts"), name + " 127.0.0.1 " + std::to_string(peerPort - basePort) +
-                                                        (sna ? " *SNA\n" : "\n"));
+        test::enterLoopbackHost(name, peerPort, basePort, sna);
     }
     static bool logged(int number, std::initializer_list<std::string> subs = {}) {
         const std::string wanted = diag::messageText(number, subs);
@@ -47,19 +45,6 @@ protected:
     }
     static std::string logContent() { return test::readFile(test::errorLogPath()); }
 };
-
-// A loopback port that was just free: bound, never listened on, closed.
-std::uint16_t freePort() {
-    const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(probe);
-    return ntohs(address.sin_port);
-}
 
 // ---- TCP -------------------------------------------------------------------
 
@@ -89,7 +74,7 @@ TEST_F(ConversationLoopback, TcpRequestAndReplyInTwoPieces) {
     EXPECT_EQ(seen, request.bytes());
 }
 
-TEST_F(ConversationLoopback, TcpPeerClosingMidReplyEndsInTheMalformedReply) {
+TEST_F(ConversationLoopback, TcpPeerClosingMidReplyIsAConnectionLost) {
     const auto reply = replyBytes(300, 2);
     LoopbackPeer peer([&](int fd) { LoopbackPeer::writeAll(fd, {reply.begin(), reply.begin() + 120}); });
     enterHost("LOOPTCP", peer.port(), kDdmPort);
@@ -97,15 +82,11 @@ TEST_F(ConversationLoopback, TcpPeerClosingMidReplyEndsInTheMalformedReply) {
     HostConversation conversation("LOOPTCP");
     ASSERT_EQ(conversation.connect("LOOPTCP", kDdmPort), 0);
     TestReply received(2);
-    try {
-        conversation.receiveTcp(received, LengthForm::kTwoByte);
-        FAIL() << "a reply of 120 of 300 bytes was accepted";
-    } catch (const WvccCommException& e) {
-        EXPECT_EQ(e.errorId(), 175);
-    }
+    EXPECT_EQ(conversation.receiveTcp(received, LengthForm::kTwoByte), 1054);
+    EXPECT_EQ(received.decomposeCalls, 0);
     EXPECT_EQ(conversation.consumedOffset(), 0u);
-    EXPECT_EQ(conversation.receivedLength(), 120u);
-    EXPECT_TRUE(logged(175, {"120", "0"}));
+    EXPECT_TRUE(logged(1054));
+    EXPECT_FALSE(logged(175, {"120", "0"}));
     conversation.terminateTcp();
 }
 
@@ -144,7 +125,7 @@ TEST_F(ConversationLoopback, TcpLengthBeyondTheLargestBufferFailsWith4) {
 }
 
 TEST_F(ConversationLoopback, TcpConnectionRefusedIs1061) {
-    const std::uint16_t closedPort = freePort();
+    const std::uint16_t closedPort = LoopbackPeer::freePort();
     enterHost("LOOPTCP", closedPort, kDdmPort);
     networkTypes().setType("LOOPTCP", "*TCP");
     HostConversation conversation("LOOPTCP");
@@ -153,7 +134,7 @@ TEST_F(ConversationLoopback, TcpConnectionRefusedIs1061) {
 }
 
 TEST_F(ConversationLoopback, TcpAcceptTakesOneCallerAndTimesOutWithoutOne) {
-    const std::uint16_t port = freePort();
+    const std::uint16_t port = LoopbackPeer::freePort();
     enterHost("LISTENER", port, 8475);
     networkTypes().setType("LISTENER", "*TCP");
     HostConversation listening("LISTENER");
@@ -185,26 +166,14 @@ TEST_F(ConversationLoopback, TcpAcceptTakesOneCallerAndTimesOutWithoutOne) {
 
 // ---- APPC ------------------------------------------------------------------
 
-// Reads one frame of the APPC framing; false at the end of the stream.
+using test::answerAttach;
+
 bool readFrame(int fd, wire::FrameType& type, std::vector<std::uint8_t>& payload) {
-    std::vector<std::uint8_t> header;
-    if (!LoopbackPeer::readExactly(fd, header, wire::kFrameHeaderSize)) return false;
-    auto length = wire::payloadLength(header.data(), &type);
-    return length && LoopbackPeer::readExactly(fd, payload, *length);
+    return test::readAppcFrame(fd, type, payload);
 }
 
 void writeFrame(int fd, wire::FrameType type, const std::vector<std::uint8_t>& payload) {
-    LoopbackPeer::writeAll(fd, wire::encodeFrame(type, payload.data(), payload.size()));
-}
-
-// Reads the attach and answers it.
-std::optional<wire::Attach> answerAttach(int fd, wire::AttachReply reply) {
-    wire::FrameType type{};
-    std::vector<std::uint8_t> payload;
-    if (!readFrame(fd, type, payload) || type != wire::FrameType::kAttach) return std::nullopt;
-    auto attach = wire::decodeAttach(payload.data(), payload.size());
-    writeFrame(fd, wire::FrameType::kAttachReply, wire::encodeAttachReply(reply));
-    return attach;
+    test::writeAppcFrame(fd, type, payload);
 }
 
 TEST_F(ConversationLoopback, AppcAttachRequestAndReplyInPieces) {

@@ -34,12 +34,13 @@ private:
 // Reads the length prefix at the offset. Strict (the default), it refuses a
 // length that runs past the received bytes as the host's objects do: logs
 // 175 and raises WvccCommException 175. Trusting, it advances the offset by
-// the declared length but copies only the bytes that are there (to reach the
-// conversation's own check of a reply shorter than its contents).
+// the declared length and `overread` bytes more but copies only the bytes
+// that are there (to reach the conversation's own check of a reply shorter
+// than its contents).
 class TestReply : public IncomingUnit {
 public:
-    explicit TestReply(int lengthBytes = 2, bool trusting = false)
-        : lengthBytes_(lengthBytes), trusting_(trusting) {}
+    explicit TestReply(int lengthBytes = 2, bool trusting = false, std::uint32_t overread = 0)
+        : lengthBytes_(lengthBytes), trusting_(trusting), overread_(overread) {}
     void readFrom(const unsigned char* buffer, std::uint32_t size, std::uint32_t& offset) override {
         ++decomposeCalls;
         if (offset > size || size - offset < static_cast<std::uint32_t>(lengthBytes_)) refuse(size, offset);
@@ -49,7 +50,7 @@ public:
         if (declared < static_cast<std::uint32_t>(lengthBytes_)) refuse(size, offset);
         if (declared > available && !trusting_) refuse(size, offset);
         bytes.assign(buffer + offset, buffer + offset + std::min(declared, available));
-        offset += declared;
+        offset += declared + overread_;
     }
     std::vector<unsigned char> bytes;
     int decomposeCalls = 0;
@@ -61,6 +62,7 @@ private:
     }
     int lengthBytes_;
     bool trusting_;
+    std::uint32_t overread_;
 };
 
 // `length` bytes whose first `lengthBytes` hold `length` big-endian.

@@ -255,17 +255,19 @@ TEST_F(HostConversationFake, TwoByteLengthSplitAcrossReadsIsWaitedFor) {
     EXPECT_EQ(reply.bytes, whole);
 }
 
-TEST_F(HostConversationFake, PeerClosingBeforeTheLengthIsReachedEndsTheLoop) {
+TEST_F(HostConversationFake, PeerClosingBeforeTheLengthIsReachedIsAConnectionLost) {
     HostConversation conversation("TCPHOST");
     const auto whole = replyBytes(300, 4);
     fake.reads.push_back({0, {whole.begin(), whole.begin() + 100}});
     fake.reads.push_back({0, {}});  // orderly close: 0 bytes
     TestReply strict(4);
-    EXPECT_THROW(conversation.receiveTcp(strict, LengthForm::kFourByte), WvccCommException);
+    EXPECT_EQ(conversation.receiveTcp(strict, LengthForm::kFourByte), 1054);
+    EXPECT_EQ(strict.decomposeCalls, 0);
     EXPECT_EQ(fake.readCapacities.size(), 2u);
     EXPECT_EQ(conversation.consumedOffset(), 0u);
-    EXPECT_EQ(activeConversationDepth(), 0) << "popped on the exception path";
-    EXPECT_TRUE(logged(175, {"100", "0"}));
+    EXPECT_TRUE(conversation.ended());
+    EXPECT_TRUE(logged(1054));
+    EXPECT_FALSE(logged(175, {"100", "0"}));
 }
 
 TEST_F(HostConversationFake, ChainedObjectsAreDecomposedFromOneRead) {
@@ -286,8 +288,8 @@ TEST_F(HostConversationFake, ChainedObjectsAreDecomposedFromOneRead) {
 
 TEST_F(HostConversationFake, DecomposePastTheReceivedBytesLogs175AndResets) {
     HostConversation conversation("APPCHOST");
-    fake.reads.push_back({0, replyBytes(30, 2, 50)});
-    TestReply trusting(2, true);
+    fake.reads.push_back({0, replyBytes(30, 2)});
+    TestReply trusting(2, true, 20);  // reads 20 bytes more than its length says
     EXPECT_EQ(conversation.receiveAppc(trusting), 0);
     EXPECT_EQ(conversation.consumedOffset(), 0u);
     EXPECT_TRUE(logged(175, {"30", "50"}));

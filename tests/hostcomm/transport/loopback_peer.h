@@ -12,10 +12,22 @@
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "support/sandbox.h"
+
 namespace hlx::test {
+
+// Enters the remote location `name` in the sandbox's hosts table so that the
+// port the run-time asks for (`basePort`) plus the entry's offset is
+// `peerPort`; `sna` marks it an SNA partner.
+inline void enterLoopbackHost(const std::string& name, std::uint16_t peerPort, std::uint16_t basePort,
+                              bool sna = false) {
+    writeFile(sandboxPath("hosts"),
+              name + " 127.0.0.1 " + std::to_string(peerPort - basePort) + (sna ? " *SNA\n" : "\n"));
+}
 
 class LoopbackPeer {
 public:
@@ -80,6 +92,19 @@ public:
         std::uint8_t scratch[4096];
         for (int i = 0; i < 100; ++i)
             if (::recv(fd, scratch, sizeof scratch, 0) <= 0) return;
+    }
+
+    // A loopback port that was just free: bound, never listened on, closed.
+    static std::uint16_t freePort() {
+        const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+        ::close(probe);
+        return ntohs(address.sin_port);
     }
 
 private:

@@ -24,8 +24,8 @@ Bytes conversionMapRequest(std::uint32_t source, std::uint32_t target) {
 }
 
 // The table file a client writes from the reply: L bytes from offset 28, the
-// length made little-endian; bytes 4 and 5 (the code point) are not read
-// by the conversion engine and are left out of the comparison.
+// length made little-endian; bytes 4 and 5 (here the code point, in the
+// generator's file its substitute marker) are left out of the comparison.
 Bytes tableFileFromReply(const Bytes& reply) {
     std::uint32_t length = get32(reply, 28);
     EXPECT_EQ(reply.size(), 28 + length);

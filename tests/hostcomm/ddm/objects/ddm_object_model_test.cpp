@@ -111,6 +111,44 @@ TEST(DdmCompound, ComposesChildrenInOrderAfterItsHeader) {
     EXPECT_EQ(composed(*copy), composed(compound));
 }
 
+// A compound over 0x7FFF bytes takes the extended form scalars use (LL
+// 0x8008, the children's length in 4 bytes), and the reply reader reads both
+// forms back to the same children.
+TEST(DdmCompound, LongerThan0x7FFFIsWrittenAndReadInTheExtendedForm) {
+    struct Case {
+        std::size_t valueLength;  // of the one child, a 0xD405 scalar
+        Bytes header;
+    };
+    const Case cases[] = {
+        {0x7FFB - 4, {0x7F, 0xFF, 0x10, 0x5C}},                            // 0x7FFB of children: plain
+        {0x7FFC - 4, {0x80, 0x08, 0x10, 0x5C, 0x00, 0x00, 0x7F, 0xFC}},  // one more: extended
+        {40000, {0x80, 0x08, 0x10, 0x5C, 0x00, 0x00, 0x9C, 0x48}},       // 40000 + 8 of the child
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.valueLength);
+        DdmCompound compound(0x105C);
+        compound.add(std::make_unique<DdmScalar>(charScalar(0xD405, c.valueLength)));
+        const Bytes wire = composed(compound);
+        ASSERT_EQ(wire.size(), compound.getLength());
+        EXPECT_EQ(Bytes(wire.begin(), wire.begin() + c.header.size()), c.header);
+
+        DecodeContext context;
+        DdmReplyCompound received(0x105C);
+        U4 offset = 0;
+        received.decompose(wire.data(), static_cast<U4>(wire.size()), offset, context);
+        EXPECT_EQ(offset, wire.size());
+        auto* child = dynamic_cast<DdmScalar*>(received.findCodePoint(0xD405));
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(child->text(), std::string(c.valueLength, 'x'));
+    }
+    // An extended length that runs past the received bytes is refused.
+    Bytes cut = cat({{0x80, 0x08, 0x10, 0x5C, 0x00, 0x01, 0x00, 0x00}, filled(100, 0)});
+    DecodeContext context;
+    DdmReplyCompound refused(0x105C);
+    U4 offset = 0;
+    EXPECT_THROW(refused.decompose(cut.data(), static_cast<U4>(cut.size()), offset, context), WvccCommException);
+}
+
 TEST(DsItem, BaseOperationsLogMessage128AndDoNothing) {
     DecodeContext context;
     DsItem base;

@@ -108,7 +108,8 @@ TEST(ReceiveReply, ChainedDssUntilTheChainedBitIsClear) {
                   {0, 12, 0xD0, 0x02, 0, 3, 0, 6, 0x11, 0x49, 0, 8}};
     DecodeContext context;
     DdmReplyList reply;
-    EXPECT_EQ(receiveReply(reply, feed.receiver(), context), 0);
+    ReplyCorrelation correlation({3});
+    EXPECT_EQ(receiveReply(reply, feed.receiver(), context, correlation), 0);
     ASSERT_EQ(reply.count(), 2u);
     EXPECT_TRUE(reply.hasError());
 }
@@ -128,7 +129,8 @@ TEST(ReceiveReply, ContinuedDssIsReassembledFromItsSegments) {
                               Bytes(content.begin() + firstContent + secondCount, content.end())}));
     DecodeContext context;
     DdmReplyList reply;
-    EXPECT_EQ(receiveReply(reply, feed.receiver(), context), 0);
+    ReplyCorrelation correlation({9});
+    EXPECT_EQ(receiveReply(reply, feed.receiver(), context, correlation), 0);
     ASSERT_EQ(reply.count(), 1u);
     auto* data = dynamic_cast<DdmScalar*>(reply.findCodePoint(cp::kRecordData));
     ASSERT_NE(data, nullptr);
@@ -143,7 +145,8 @@ TEST(ReceiveReply, FailingReceiveDropsThePartialDss) {
     feed.failWith = 1054;
     DecodeContext context;
     DdmReplyList reply;
-    EXPECT_EQ(receiveReply(reply, feed.receiver(), context), 1054);
+    ReplyCorrelation correlation({3});
+    EXPECT_EQ(receiveReply(reply, feed.receiver(), context, correlation), 1054);
     EXPECT_EQ(reply.count(), 1u);
 }
 
@@ -154,7 +157,8 @@ TEST(ReceiveReply, TruncatedContinuationIsRefused) {
     feed.units = {first, {0x00, 0x02}};
     DecodeContext context;
     DdmReplyList reply;
-    EXPECT_THROW(receiveReply(reply, feed.receiver(), context), WvccCommException);
+    ReplyCorrelation correlation({3});
+    EXPECT_THROW(receiveReply(reply, feed.receiver(), context, correlation), WvccCommException);
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+#include "hostconn/start_server.h"
+
+#include <openssl/rand.h>
+
+#include <ctime>
+
+#include "hostconn/host_servers.h"
+
+namespace hlx::hostconn {
+
+namespace {
+
+constexpr std::uint8_t kDesSubstitute = 1;
+constexpr std::uint8_t kSendReply = 1;
+constexpr std::uint16_t kStartServerTemplate = 0x0020;
+constexpr std::uint16_t kSeedsTemplate = 8;
+constexpr std::uint8_t kHighestSeedByte = 0xDF;
+
+}  // namespace
+
+DesBlock newClientSeed() {
+    DesBlock seed{};
+    if (RAND_bytes(seed.data(), static_cast<int>(seed.size())) != 1) {
+        // Without the random generator: the time, as the seed was made before.
+        std::uint32_t now = static_cast<std::uint32_t>(std::time(nullptr));
+        for (std::size_t i = 4; i < 8; ++i, now >>= 8) seed[i] = static_cast<std::uint8_t>(now);
+    }
+    if (seed[0] > kHighestSeedByte) seed[0] &= 0x7F;
+    if (seed == DesBlock{}) seed[7] = 1;
+    return seed;
+}
+
+HostServerRequest seedsRequest(std::uint16_t serverId, const DesBlock& clientSeed) {
+    HostServerRequest request(serverId, kExchangeSeeds, kSeedsTemplate);
+    request.bytes(clientSeed.data(), clientSeed.size());
+    return request;
+}
+
+SeedsReply readSeedsReply(const HostServerReply& reply) {
+    SeedsReply seeds;
+    seeds.returnCode = reply.u32(20);
+    if (seeds.returnCode == 0) {
+        const std::string server = reply.bytes(24, 8);
+        std::copy(server.begin(), server.end(), seeds.serverSeed.begin());
+    }
+    return seeds;
+}
+
+HostServerRequest startServerRequest(std::uint16_t serverId, const WireCredentials& credentials,
+                                     const SeedPair& seeds) {
+    HostServerRequest request(serverId, kStartServer, kStartServerTemplate);
+    DesBlock substitute = passwordSubstitute(credentials.userId, credentials.password, seeds);
+    request.u8(kDesSubstitute).u8(kSendReply);
+    request.parameter(kUserIdParameter, credentials.userId);
+    request.parameter(kSubstituteParameter, substitute.data(), substitute.size());
+    wipe(substitute);
+    return request;
+}
+
+StartServerResult startServerResult(std::uint16_t primary, std::uint16_t secondary) {
+    if (primary == 0) return kServerStarted;
+    if (primary == 3 && secondary == 13) return kPasswordExpired;
+    if (primary == 2 || primary == 3) return kCredentialsRejected;
+    return kServerNotStarted;
+}
+
+StartServerResult StartServerReply::result() const { return startServerResult(primary, secondary); }
+
+StartServerReply readStartServerReply(const HostServerReply& reply) { return {reply.u16(20), reply.u16(22)}; }
+
+}  // namespace hlx::hostconn

@@ -1,0 +1,36 @@
+#pragma once
+// The process's remote-command server connections, one per remote location
+// (names compare exactly), created on first use and kept until
+// WVCC_Shutdown_Server_TCP for the name or process end.
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "hostconn/tcp_host_connection.h"
+
+namespace hlx::hostconn {
+
+class TcpConnectionTable {
+public:
+    TcpConnectionTable();
+
+    // The connection of `remoteLocation`, connected first when there is
+    // none (which may prompt and raises as TcpHostConnection does; a failed
+    // connection leaves no entry).
+    TcpHostConnection& connection(const std::string& remoteLocation);
+    // The connection, or null without connecting.
+    TcpHostConnection* find(const std::string& remoteLocation);
+    // Ends and removes the connection; false when there is none.
+    bool shutdown(const std::string& remoteLocation);
+    // Ends every connection.
+    void clear();
+
+private:
+    std::unordered_map<std::string, std::unique_ptr<TcpHostConnection>> connections_;
+};
+
+// The process's table, created on first use; at process end its connections
+// are ended (message 183 when that cannot be arranged).
+TcpConnectionTable& tcpConnections();
+
+}  // namespace hlx::hostconn

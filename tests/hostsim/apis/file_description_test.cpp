@@ -23,25 +23,8 @@ ToolRequestBlock fileRequest(std::uint16_t type, const std::string& file, const 
 
 // The text area item `index` (from 0) of a field reply: its data, after its length word.
 Bytes textItem(const Bytes& data, std::size_t index) {
-    std::size_t at = static_cast<std::size_t>(int32At(data, 116));
-    for (std::size_t i = 0; i < index; ++i) at += 2 + uint16At(data, at);
-    return slice(data, at + 2, uint16At(data, at));
-}
-
-// CCSID 37 fields, each blank-padded to its width, back to back.
-Bytes fields37(std::initializer_list<std::pair<const char*, std::size_t>> fields) {
-    Bytes b;
-    for (const auto& [text, width] : fields) {
-        Bytes one = cp37(text, width);
-        b.insert(b.end(), one.begin(), one.end());
-    }
-    return b;
-}
-
-Bytes bytesOf(std::initializer_list<int> values) {
-    Bytes b;
-    for (int v : values) b.push_back(static_cast<std::uint8_t>(v));
-    return b;
+    Bytes item = lengthItem(data, static_cast<std::size_t>(int32At(data, 116)), index);
+    return Bytes(item.begin() + 2, item.end());
 }
 
 TEST(FileDescriptionTest, RecordFormatsFieldsAndKeysOfTheRichFile) {

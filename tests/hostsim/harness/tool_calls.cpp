@@ -64,4 +64,25 @@ std::vector<std::string> runCommand(WireClient& client, const std::string& comma
 
 std::uint16_t uint16At(const Bytes& bytes, std::size_t at) { return get16(slice(bytes, at, 2), 0); }
 
+Bytes lengthItem(const Bytes& bytes, std::size_t section, std::size_t index) {
+    std::size_t at = section;
+    for (std::size_t i = 0; i < index; ++i) at += 2 + uint16At(bytes, at);
+    return slice(bytes, at, 2 + uint16At(bytes, at));
+}
+
+Bytes fields37(std::initializer_list<std::pair<const char*, std::size_t>> fields) {
+    Bytes b;
+    for (const auto& [text, width] : fields) {
+        Bytes one = cp37(text, width);
+        b.insert(b.end(), one.begin(), one.end());
+    }
+    return b;
+}
+
+Bytes bytesOf(std::initializer_list<int> values) {
+    Bytes b;
+    for (int v : values) b.push_back(static_cast<std::uint8_t>(v));
+    return b;
+}
+
 }  // namespace hlx::test

@@ -3,6 +3,8 @@
 // hand from the request block's layout (hlx/tool_programs.h), over the
 // remote-command server or APPC, and the parts of their answer.
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 #include <string>
 
 #include "api_calls.h"
@@ -40,5 +42,13 @@ ToolAnswer callToolOverAppc(AppcClient& client, std::uint16_t correlation, const
 std::vector<std::string> runCommand(WireClient& client, const std::string& command);
 
 std::uint16_t uint16At(const Bytes& bytes, std::size_t at);
+
+// Item `index` (from 0) of a sequence of items that starts at `section`,
+// each a BIN2 length L and L bytes: the item with its length word.
+Bytes lengthItem(const Bytes& bytes, std::size_t section, std::size_t index);
+
+// CCSID 37 fields, each blank-padded to its width, back to back.
+Bytes fields37(std::initializer_list<std::pair<const char*, std::size_t>> fields);
+Bytes bytesOf(std::initializer_list<int> values);
 
 }  // namespace hlx::test

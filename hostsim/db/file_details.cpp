@@ -44,6 +44,10 @@ FieldDetails fieldDetailsFrom(const FileDescription& file, const FieldDescriptio
         encodeFieldValue(f, value, file.name);
         d.validValues.push_back(valueText(value));
     }
+    // As the host's VALUES: at most 100, and within a text item's 16-bit length.
+    std::size_t valueBytes = 2;
+    for (const auto& value : d.validValues) valueBytes += 2 + value.size();
+    if (d.validValues.size() > 100 || valueBytes > 32000) throw bad(file, f, "more than 100 values, or values of more than 32000 bytes");
     if (j.contains("edit")) {
         const auto& edit = j.at("edit");
         if (!f.isNumeric()) throw bad(file, f, "an edit code or word on a field that is not numeric");

@@ -101,6 +101,9 @@ void readAttributes(DisplayField& f, const Json& j, const std::string& where) {
     f.conditioned = j.value("conditioned", false);
 }
 
+constexpr std::size_t kMaxValues = 100;
+constexpr std::size_t kMaxValueBytes = 32000;
+
 void readValidity(DisplayField& f, const Json& j, const std::string& where) {
     static const std::map<std::string, std::pair<int, std::uint8_t>> relations = {
         {"EQ", {1, HLX_QVDEDSPF_CHECK_COMP}},
@@ -119,6 +122,10 @@ void readValidity(DisplayField& f, const Json& j, const std::string& where) {
             if (text.size() > static_cast<std::size_t>(f.length)) throw bad(where, "a value is longer than the field");
             f.values.push_back(text);
         }
+        // As the host's VALUES: at most 100; and their data must stay within
+        // the 16-bit lengths of a field's information item.
+        if (f.values.size() > kMaxValues || f.values.size() * static_cast<std::size_t>(f.length) > kMaxValueBytes)
+            throw bad(where, "more than 100 values, or values of more than 32000 bytes");
     };
     if (j.contains("values")) {
         f.checkKind = 1;
@@ -210,6 +217,8 @@ DisplayField fieldFrom(const Json& j, const DisplayRecord& record, int lines, in
         f.keyboard = keyboardCode(upperAscii(j.value("keyboard", std::string(f.decimals >= 0 ? "S" : "A"))), where);
         readValidity(f, j, where);
         if (j.contains("default")) f.defaultValue = j.at("default").get<std::string>();
+        if (f.defaultValue && f.defaultValue->size() > static_cast<std::size_t>(f.length))
+            throw bad(where, "a default longer than the field");
         readEdit(f, j, where);
         readChoices(f, j, where);
         f.lineWidth = number(j, "lineWidth", 1, columns, where, 0);

@@ -101,6 +101,14 @@ void readAttributes(DisplayField& f, const Json& j, const std::string& where) {
     f.conditioned = j.value("conditioned", false);
 }
 
+// Characters of a fixture text (UTF-8): the bytes it takes in a single-byte
+// host CCSID.
+std::size_t characters(const std::string& utf8) {
+    std::size_t count = 0;
+    for (unsigned char c : utf8) count += (c & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+}
+
 constexpr std::size_t kMaxValues = 100;
 constexpr std::size_t kMaxValueBytes = 32000;
 
@@ -119,7 +127,7 @@ void readValidity(DisplayField& f, const Json& j, const std::string& where) {
     auto texts = [&](const Json& list) {
         for (const auto& v : list) {
             std::string text = v.is_string() ? v.get<std::string>() : v.dump();
-            if (text.size() > static_cast<std::size_t>(f.length)) throw bad(where, "a value is longer than the field");
+            if (characters(text) > static_cast<std::size_t>(f.length)) throw bad(where, "a value is longer than the field");
             f.values.push_back(text);
         }
         // As the host's VALUES: at most 100; and their data must stay within
@@ -217,7 +225,7 @@ DisplayField fieldFrom(const Json& j, const DisplayRecord& record, int lines, in
         f.keyboard = keyboardCode(upperAscii(j.value("keyboard", std::string(f.decimals >= 0 ? "S" : "A"))), where);
         readValidity(f, j, where);
         if (j.contains("default")) f.defaultValue = j.at("default").get<std::string>();
-        if (f.defaultValue && f.defaultValue->size() > static_cast<std::size_t>(f.length))
+        if (f.defaultValue && characters(*f.defaultValue) > static_cast<std::size_t>(f.length))
             throw bad(where, "a default longer than the field");
         readEdit(f, j, where);
         readChoices(f, j, where);
@@ -232,7 +240,7 @@ DisplayField fieldFrom(const Json& j, const DisplayRecord& record, int lines, in
         std::tie(f.length, f.system1, f.system2) = it->second;
     } else {
         f.text = j.at("text").get<std::string>();
-        f.length = static_cast<int>(f.text.size());
+        f.length = static_cast<int>(characters(f.text));
         if (f.length == 0) throw bad(where, "an empty constant");
     }
     f.line = number(j, "line", 1, lines, where, 0);

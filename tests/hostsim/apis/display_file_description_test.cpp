@@ -167,15 +167,16 @@ TEST(DisplayFileDescriptionTest, FieldsOfTheOrderForm) {
     ToolAnswer answer = callTool(*client, kProgram, displayRequest(4, "CTLDSPF", "ORDFORM"));
     ASSERT_EQ(answer.status, 0);
     const Bytes& d = answer.data;
+    EXPECT_EQ(answer.textCcsid, 273);
     EXPECT_EQ(slice(d, 68, 12), cp37("V4R0DSPF0400"));
-    EXPECT_EQ(uint16At(d, 0), 33);
+    EXPECT_EQ(uint16At(d, 0), 35);
     EXPECT_EQ(uint16At(d, 6), 1);
     std::size_t edit = offsetAt(d, 108), k = offsetAt(d, 116), entries = offsetAt(d, 124);
     EXPECT_EQ(edit, 192u);
     EXPECT_EQ(k, edit + static_cast<std::size_t>(int32At(d, 112)));
     EXPECT_EQ(entries, k + static_cast<std::size_t>(int32At(d, 120)));
     EXPECT_EQ(int32At(d, 136), 78);
-    EXPECT_EQ(offsetAt(d, 104), entries + 33 * 78);
+    EXPECT_EQ(offsetAt(d, 104), entries + 35 * 78);
     auto entry = [&](std::size_t i) { return slice(d, entries + 78 * i, 78); };
     auto kItem = [&](std::size_t index) { return lengthItem(d, k, index); };
 
@@ -249,6 +250,11 @@ TEST(DisplayFileDescriptionTest, FieldsOfTheOrderForm) {
     // 31: MSGTXT under an option indicator; 32: SECRET not displayed.
     EXPECT_EQ(entry(31)[46], 1);
     EXPECT_EQ(entry(32)[45], 0x27);
+    // 33: a constant with a line feed (0x25); 34: one in the file's CCSID 273.
+    EXPECT_EQ(kItem(uint16At(entry(33), 14)), bytesOf({0, 9}) + cp37("Line") + bytesOf({0x25}) + cp37("feed"));
+    Bytes size = entry(34);
+    EXPECT_EQ(uint16At(size, 26), 5);
+    EXPECT_EQ(kItem(uint16At(size, 14)), bytesOf({0, 5, 0xC7, 0x99, 0x6A, 0xA1, 0x85}));
 
     // The edit section: one table (record 1) with ORDAMT and PHONE.
     EXPECT_EQ(slice(d, edit, 12), bytesOf({0, 1, 0, 0, 0, 1, 0, 2, 0, 0, 0, 12}));

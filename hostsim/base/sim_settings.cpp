@@ -104,7 +104,8 @@ std::string usageText() {
            "                [--product-library-listed yes|no]\n"
            "                [--ddm-message ID:TYPE[:COMMAND]]...\n"
            "                [--tool-status PROGRAM:TYPE:STATUS[:RECORD]]...\n"
-           "                [--tool-bad-offset PROGRAM:TYPE:PLACE]... [--zero-object-size NAME]...\n";
+           "                [--tool-bad-offset PROGRAM:TYPE:PLACE]... [--zero-object-size NAME]...\n"
+           "                [--drop-restore-block N]\n";
 }
 
 std::optional<SimSettings> parseSettings(int argc, char** argv, std::string& error) {
@@ -179,6 +180,8 @@ std::optional<SimSettings> parseSettings(int argc, char** argv, std::string& err
         } else if (option == "--zero-object-size") {
             ok = validName(value);
             settings.zeroSizeObjects.push_back(upperName(value));
+        } else if (option == "--drop-restore-block") {
+            ok = parseNumber(value, settings.dropRestoreBlock) && settings.dropRestoreBlock > 0;
         } else {
             error = "unknown option " + option;
             return std::nullopt;

@@ -64,6 +64,7 @@ struct SimSettings {
     std::vector<ForcedToolStatus> toolStatuses;  // --tool-status PROGRAM:TYPE:STATUS[:RECORD]
     std::vector<ToolOffsetFault> toolOffsetFaults;  // --tool-bad-offset PROGRAM:TYPE:PLACE
     std::vector<std::string> zeroSizeObjects;  // --zero-object-size NAME: QUSROBJD reports size 0 ("*ALL": every object)
+    int dropRestoreBlock = 0;            // > 0: asking for this block (1 the first) of a source restore drops the connection
 };
 
 // Parses the command line; on a usage error returns nothing and fills `error`.

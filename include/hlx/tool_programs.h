@@ -5,7 +5,9 @@
  * header). What each program sends back is in a header of its own:
  *   hlx/tool_file_replies.h     QVDEFILE  database file descriptions
  *   hlx/tool_display_replies.h  QVDEDSPF  display file descriptions
- *   (QVDESAPI source transfer and QVDEPAPI project lists add theirs.)
+ *   hlx/source_transfer.h     QVDESAPI  source member transfer (and C++
+ *                              names of the request block's fields)
+ *   hlx/project_lists.h       QVDEPAPI  project lists
  *
  * Written down once for the host simulator (halixsim) and the client
  * libraries, so that what the simulator answers is what the clients read.
@@ -54,6 +56,7 @@ enum {
     HLX_TOOL_REQ_FILE = 40,          /* CHAR(10) file */
     HLX_TOOL_REQ_LOCATION = 50,      /* CHAR(10) location, "*LCL" */
     HLX_TOOL_REQ_OPTION_CHAR = 90,   /* CHAR(1) single-character option, "0" */
+    HLX_TOOL_REQ_RETURNED_LENGTH = 96, /* BIN4 returned: bytes of data in the data block (QVDESAPI) */
     HLX_TOOL_REQ_STATUS = 100,       /* BIN2 returned: HLX_TOOL_STATUS_... */
     HLX_TOOL_REQ_TEXT_CCSID = 102,   /* BIN2 returned: CCSID of the file's texts */
     HLX_TOOL_REQ_OPTION_INT = 104,   /* BIN4 integer option */
@@ -61,11 +64,14 @@ enum {
     HLX_TOOL_REQ_LONG_NAME_1 = 136,  /* CHAR(32) first long name (source transfer) */
     HLX_TOOL_REQ_LONG_NAME_2 = 169,  /* CHAR(32) second long name (source transfer) */
     HLX_TOOL_REQ_FURTHER_NAME = 235, /* CHAR(10) further name (source transfer) */
+    HLX_TOOL_REQ_MESSAGE_ID = 246,   /* CHAR(7) returned with HLX_TOOL_STATUS_ENDED_WITH_MESSAGE */
+    HLX_TOOL_REQ_MESSAGE_DATA = 253, /* returned with the message: its data, to the end of the block */
     HLX_TOOL_REQUEST_LENGTH = 356
 };
 /* The object size at 8 is big-endian like every integer of the block (a
  * byte-swapped size would be 0 or huge on the host). The location and the
- * options at 50, 90, 104 and 116 are read by QVDESAPI and QVDEPAPI only;
+ * options at 50, 90, 104 and 116, and the returned fields at 96, 246 and 253,
+ * are QVDESAPI's and QVDEPAPI's only;
  * QVDEFILE and QVDEDSPF describe files of the local system. */
 #define HLX_TOOL_INTERFACE_LEVEL "V3R6"
 #define HLX_TOOL_DEFAULT_LOCATION "*LCL"
@@ -88,7 +94,9 @@ enum {
     HLX_TOOL_STATUS_NOTHING_LISTED = 8,    /* nothing to list (clients also read a 7 with a count of 0 so) */
     HLX_TOOL_STATUS_NOT_AUTHORIZED = 9,    /* the user may not use the file */
     HLX_TOOL_STATUS_IN_USER_SPACE = 10,    /* the reply is in the user space HLX_TOOL_REPLY_SPACE (below) */
-    HLX_TOOL_STATUS_LIBRARY_NOT_FOUND = 13
+    HLX_TOOL_STATUS_LIBRARY_NOT_FOUND = 13,
+    HLX_TOOL_STATUS_ENDED_WITH_MESSAGE = 3101 /* QVDESAPI, QVDEPAPI: ended with the host message at
+                                                 HLX_TOOL_REQ_MESSAGE_ID (hlx/source_transfer.h) */
 };
 /* Which program sends what when the reply does not fit:
  * - QVDEFILE: a field or key-field list (types 4, 25) longer than

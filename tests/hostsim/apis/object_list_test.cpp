@@ -101,8 +101,8 @@ const std::vector<std::string> kDemoObjects = {"CTLDSPF", "CUSTINQ", "CUSTINQD",
                                                "HLXMSGF", "ORDENTD", "ORDENTRY", "ORDLIST",  "QRPGLESRC", "TOOLDSPF"};
 
 // The described objects and the physical files of the file database.
-const std::vector<std::string> kDataFiles = {"ARCHIVEF", "CUSTF",     "ORDDATEL", "ORDERF",
-                                             "QRPGSRC",  "SALESHIST", "TOOLREF",  "WIDEF"};
+const std::vector<std::string> kDataFiles = {"ARCHIVEF", "CUSTF",   "ORDDATEL", "ORDERF",  "QBINSRC",
+                                             "QNEWSRC",  "QRPGSRC", "SALESHIST", "TOOLREF", "WIDEF"};
 
 std::vector<CallParameter> addDazar() {
     return {inout(ebcdic("*SAME", 11)), inout(ebcdic("DAZAR", 11)), inout(ebcdic("*SAME", 11)), inout({}),
@@ -191,8 +191,8 @@ TEST(ObjectListTest, TheGenericHeaderAndTheEntriesOfEachFormat) {
         std::vector<Entry> got = readList(*client, listed.parameters[5]);
         EXPECT_EQ(namesOf(got), c.names);
         if (c.entrySize == 172) {
-            EXPECT_EQ(got[5].size, 4718592);  // SALESHIST: 4,831,838,208 bytes in kilobytes
-            EXPECT_EQ(got[5].multiplier, 1024);
+            EXPECT_EQ(got[7].size, 4718592);  // SALESHIST: 4,831,838,208 bytes in kilobytes
+            EXPECT_EQ(got[7].multiplier, 1024);
             EXPECT_EQ(got[2].size, 65536);    // ORDDATEL
             EXPECT_EQ(got[2].multiplier, 1);
             // CUSTF: 49152 + 5 fields x 4096 + 6 records x 101 bytes, in pages of 4096.
@@ -200,8 +200,8 @@ TEST(ObjectListTest, TheGenericHeaderAndTheEntriesOfEachFormat) {
         }
         if (std::string(c.format) == "OBJL0201") {
             EXPECT_EQ(got[2].fileType, "LF-DTA");
-            EXPECT_EQ(got[4].fileType, "PF-SRC");
-            EXPECT_EQ(got[5].fileType, "PF-DTA");
+            EXPECT_EQ(got[6].fileType, "PF-SRC");
+            EXPECT_EQ(got[7].fileType, "PF-DTA");
         }
     }
 }

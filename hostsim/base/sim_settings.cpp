@@ -105,7 +105,7 @@ std::string usageText() {
            "                [--ddm-message ID:TYPE[:COMMAND]]...\n"
            "                [--tool-status PROGRAM:TYPE:STATUS[:RECORD]]...\n"
            "                [--tool-bad-offset PROGRAM:TYPE:PLACE]... [--zero-object-size NAME]...\n"
-           "                [--drop-restore-block N]\n";
+           "                [--drop-restore-block N] [--tls [--tls-cert FILE --tls-key FILE]]\n";
 }
 
 std::optional<SimSettings> parseSettings(int argc, char** argv, std::string& error) {
@@ -116,6 +116,10 @@ std::optional<SimSettings> parseSettings(int argc, char** argv, std::string& err
         if (option == "--help" || option == "-h") {
             error = usageText();
             return std::nullopt;
+        }
+        if (option == "--tls") {
+            settings.tls = true;
+            continue;
         }
         if (i + 1 >= argc) {
             error = "option " + option + " needs a value";
@@ -182,6 +186,10 @@ std::optional<SimSettings> parseSettings(int argc, char** argv, std::string& err
         } else if (option == "--zero-object-size") {
             ok = validName(value);
             settings.zeroSizeObjects.push_back(upperName(value));
+        } else if (option == "--tls-cert") {
+            settings.tlsCertificate = value;
+        } else if (option == "--tls-key") {
+            settings.tlsKey = value;
         } else if (option == "--drop-restore-block") {
             ok = parseNumber(value, settings.dropRestoreBlock) && settings.dropRestoreBlock > 0;
         } else {
@@ -195,6 +203,14 @@ std::optional<SimSettings> parseSettings(int argc, char** argv, std::string& err
     }
     if (settings.dataDir.empty()) {
         error = "--data is required";
+        return std::nullopt;
+    }
+    if (settings.tlsCertificate.empty() != settings.tlsKey.empty()) {
+        error = "--tls-cert and --tls-key go together";
+        return std::nullopt;
+    }
+    if (!settings.tlsCertificate.empty() && !settings.tls) {
+        error = "--tls-cert and --tls-key need --tls";
         return std::nullopt;
     }
     return settings;

@@ -64,6 +64,9 @@ struct SimSettings {
     std::vector<ForcedToolStatus> toolStatuses;  // --tool-status PROGRAM:TYPE:STATUS[:RECORD]
     std::vector<ToolOffsetFault> toolOffsetFaults;  // --tool-bad-offset PROGRAM:TYPE:PLACE
     std::vector<std::string> zeroSizeObjects;  // --zero-object-size NAME: QUSROBJD reports size 0 ("*ALL": every object)
+    bool tls = false;                    // --tls: the servers also listen on their TLS ports
+    std::string tlsCertificate;          // --tls-cert: PEM server certificate (and chain); empty: the self-signed pair
+    std::string tlsKey;                  // --tls-key: its PEM private key
     int dropRestoreBlock = 0;            // > 0: asking for this block (1 the first) of a source restore drops the connection
 };
 

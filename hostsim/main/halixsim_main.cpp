@@ -1,7 +1,8 @@
 // halixsim: the host simulator. Loads (on first start) the fixture into its
 // store, listens on the servers' ports plus the offset (given, or chosen
 // with --port-offset auto), prints one ready line on standard output and
-// serves until SIGINT or SIGTERM.
+// serves until SIGINT or SIGTERM. With --tls the sign-on, remote-command,
+// central and DDM servers also listen on their TLS ports.
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -28,6 +29,8 @@
 #include "signon_session.h"
 #include "sim_log.h"
 #include "sim_ports.h"
+#include "tls_certificates.h"
+#include "tls_server_context.h"
 
 using namespace halixsim;
 
@@ -36,6 +39,7 @@ namespace {
 constexpr int kExitUsage = 2;
 constexpr int kExitBind = 3;
 constexpr int kExitStore = 4;
+constexpr int kExitTls = 5;
 constexpr std::size_t kAutoOffsetTries = 64;
 
 struct ServedPort {
@@ -43,12 +47,34 @@ struct ServedPort {
     int wellKnown;
     std::string service;  // what the port mapper knows it by; empty: not mapped
     ServiceFactory factory;
+    const TlsServerContext* tls = nullptr;
 };
 
 std::vector<ListenerPort> listenersAt(const std::vector<ServedPort>& served, int offset) {
     std::vector<ListenerPort> listeners;
-    for (const auto& s : served) listeners.push_back({s.name, offset + s.wellKnown, s.factory});
+    for (const auto& s : served) listeners.push_back({s.name, offset + s.wellKnown, s.factory, s.tls});
     return listeners;
+}
+
+// The TLS context of a run with --tls: the certificate and key given, or
+// the simulator's own pair in the folder tls of its data folder (made on
+// first start). Nothing, with the reason logged, when it cannot be set up.
+std::unique_ptr<TlsServerContext> tlsContext(const SimSettings& settings) {
+    std::string error;
+    std::string certificate = settings.tlsCertificate, key = settings.tlsKey;
+    if (certificate.empty()) {
+        TlsPairFiles files;
+        if (!ensureTlsPair(settings.dataDir + "/tls", settings.address, files, error)) {
+            logLine("TLS: " + error);
+            return nullptr;
+        }
+        certificate = files.serverCertificate;
+        key = files.serverKey;
+        logLine("TLS: serving " + certificate + "; clients trust " + files.caCertificate);
+    }
+    auto context = TlsServerContext::load(certificate, key, error);
+    if (!context) logLine("TLS: " + error);
+    return context;
 }
 
 // Binds every served port at the offset of the run, or with --port-offset
@@ -168,7 +194,7 @@ int main(int argc, char** argv) {
     // Every server the simulator runs: one line each (name in the log and
     // the ready line, well-known port, service name for the port mapper).
     ServicePorts services;
-    const std::vector<ServedPort> served = {
+    std::vector<ServedPort> served = {
         {"signon", port::kSignon, "as-signon", [&host] { return std::make_unique<SignonSession>(host); }},
         {"remote-command", port::kRemoteCommand, "as-rmtcmd", [&host] { return std::make_unique<RemoteCommandSession>(host); }},
         {"central", port::kCentral, "as-central", [&host] { return std::make_unique<CentralSession>(host); }},
@@ -176,6 +202,19 @@ int main(int argc, char** argv) {
         {"appc", port::kAppc, "", [&host, &ddmHost] { return std::make_unique<AppcEndpoint>(host, &ddmHost); }},
         {"ddm", port::kDdm, "", [&ddmHost] { return std::make_unique<ddm::DdmService>(ddmHost); }},
     };
+    std::unique_ptr<TlsServerContext> tls;
+    if (settings.tls) {
+        tls = tlsContext(settings);
+        if (!tls) return kExitTls;
+        const std::vector<std::pair<std::string, int>> tlsPorts = {{"signon", port::kSignonTls},
+                                                                   {"remote-command", port::kRemoteCommandTls},
+                                                                   {"central", port::kCentralTls},
+                                                                   {"ddm", port::kDdmTls}};
+        const std::vector<ServedPort> clear = served;
+        for (const auto& [name, number] : tlsPorts)
+            for (const auto& s : clear)
+                if (s.name == name) served.push_back({name + "-tls", number, "", s.factory, tls.get()});
+    }
     ServerRunner runner(settings.address, settings.maxConnections, settings.idleTimeoutSeconds);
     std::vector<ListenerPort> listeners;
     std::optional<int> offset = bindServedPorts(settings, served, runner, listeners, error);

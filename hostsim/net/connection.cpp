@@ -1,5 +1,8 @@
 #include "connection.h"
 
+#include <fcntl.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -7,6 +10,9 @@
 #include <cerrno>
 #include <algorithm>
 #include <chrono>
+#include <climits>
+
+#include "tls_server_context.h"
 
 namespace halixsim {
 
@@ -19,7 +25,80 @@ constexpr int kWriteTimeoutMs = 30000;
 Connection::Connection(int fd, std::string peer, const std::atomic<bool>& stopping, int idleTimeoutSeconds)
     : fd_(fd), peer_(std::move(peer)), stopping_(stopping), idleTimeoutMs_(idleTimeoutSeconds * 1000) {}
 
-Connection::~Connection() { ::close(fd_); }
+Connection::~Connection() {
+    if (ssl_) {
+        SSL_shutdown(ssl_);  // close_notify, without waiting for the peer's
+        SSL_free(ssl_);
+    }
+    ::close(fd_);
+}
+
+bool Connection::startTls(const TlsServerContext& context, std::string& error) {
+    ssl_ = SSL_new(context.get());
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (!ssl_ || flags < 0 || ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK) != 0 || SSL_set_fd(ssl_, fd_) != 1) {
+        error = takeTlsError("cannot set up the connection");
+        return false;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    while (true) {
+        ERR_clear_error();
+        const int result = SSL_accept(ssl_);
+        if (result == 1) return true;
+        const int cause = SSL_get_error(ssl_, result);
+        if (cause != SSL_ERROR_WANT_READ && cause != SSL_ERROR_WANT_WRITE) {
+            error = takeTlsError(cause == SSL_ERROR_SYSCALL || cause == SSL_ERROR_ZERO_RETURN
+                                     ? "the peer closed the connection" : "handshake failed");
+            SSL_free(ssl_);  // no close_notify after a failed handshake
+            ssl_ = nullptr;
+            return false;
+        }
+        const auto waited = std::chrono::steady_clock::now() - start;
+        if (stopping_.load() || waited >= std::chrono::milliseconds(kMessageTimeoutMs)) {
+            error = stopping_.load() ? "stopping" : "no handshake in time";
+            SSL_free(ssl_);
+            ssl_ = nullptr;
+            return false;
+        }
+        pollfd p{fd_, static_cast<short>(cause == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT), 0};
+        ::poll(&p, 1, kPollSliceMs);
+    }
+}
+
+long Connection::receiveNow(std::uint8_t* into, std::size_t count, short& waitFor) {
+    waitFor = POLLIN;
+    if (!ssl_) {
+        const ssize_t n = ::recv(fd_, into, count, MSG_DONTWAIT);
+        if (n >= 0) return n;
+        return errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK ? -1 : -2;
+    }
+    ERR_clear_error();
+    const int n = SSL_read(ssl_, into, static_cast<int>(std::min<std::size_t>(count, INT_MAX)));
+    if (n > 0) return n;
+    switch (SSL_get_error(ssl_, n)) {
+        case SSL_ERROR_WANT_READ: return -1;
+        case SSL_ERROR_WANT_WRITE: waitFor = POLLOUT; return -1;
+        case SSL_ERROR_ZERO_RETURN: return 0;
+        default: return -2;
+    }
+}
+
+long Connection::sendNow(const std::uint8_t* from, std::size_t count, short& waitFor) {
+    waitFor = POLLOUT;
+    if (!ssl_) {
+        const ssize_t n = ::send(fd_, from, count, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n >= 0) return n == 0 ? -1 : n;
+        return errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK ? -1 : -2;
+    }
+    ERR_clear_error();
+    const int n = SSL_write(ssl_, from, static_cast<int>(std::min<std::size_t>(count, INT_MAX)));
+    if (n > 0) return n;
+    switch (SSL_get_error(ssl_, n)) {
+        case SSL_ERROR_WANT_WRITE: return -1;
+        case SSL_ERROR_WANT_READ: waitFor = POLLIN; return -1;
+        default: return -2;
+    }
+}
 
 ReadStatus Connection::readExact(std::uint8_t* into, std::size_t count, bool startOfMessage) {
     std::size_t got = 0;
@@ -29,21 +108,16 @@ ReadStatus Connection::readExact(std::uint8_t* into, std::size_t count, bool sta
         int limit = (startOfMessage && got == 0) ? idleTimeoutMs_ : kMessageTimeoutMs;
         auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - waitedSince);
         if (waited.count() >= limit) return ReadStatus::kTimedOut;
-        pollfd p{fd_, POLLIN, 0};
-        int ready = ::poll(&p, 1, kPollSliceMs);
-        if (ready < 0) {
-            if (errno == EINTR) continue;
-            return ReadStatus::kClosed;
+        short waitFor = POLLIN;
+        const long n = receiveNow(into + got, count - got, waitFor);
+        if (n == 0 || n == -2) return ReadStatus::kClosed;
+        if (n > 0) {
+            got += static_cast<std::size_t>(n);
+            waitedSince = std::chrono::steady_clock::now();
+            continue;
         }
-        if (ready == 0) continue;
-        ssize_t n = ::recv(fd_, into + got, count - got, 0);
-        if (n == 0) return ReadStatus::kClosed;
-        if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
-            return ReadStatus::kClosed;
-        }
-        got += static_cast<std::size_t>(n);
-        waitedSince = std::chrono::steady_clock::now();
+        pollfd p{fd_, waitFor, 0};
+        if (::poll(&p, 1, kPollSliceMs) < 0 && errno != EINTR) return ReadStatus::kClosed;
     }
     return ReadStatus::kOk;
 }
@@ -55,18 +129,16 @@ ReadStatus Connection::readSome(std::uint8_t* into, std::size_t count, int waitM
         if (stopping_.load()) return ReadStatus::kStopping;
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0) return ReadStatus::kOk;
-        pollfd p{fd_, POLLIN, 0};
-        int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, kPollSliceMs)));
-        if (ready < 0 && errno != EINTR) return ReadStatus::kClosed;
-        if (ready <= 0) continue;
-        ssize_t n = ::recv(fd_, into, count, 0);
-        if (n == 0) return ReadStatus::kClosed;
-        if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
-            return ReadStatus::kClosed;
+        short waitFor = POLLIN;
+        const long n = receiveNow(into, count, waitFor);
+        if (n == 0 || n == -2) return ReadStatus::kClosed;
+        if (n > 0) {
+            got = static_cast<std::size_t>(n);
+            return ReadStatus::kOk;
         }
-        got = static_cast<std::size_t>(n);
-        return ReadStatus::kOk;
+        pollfd p{fd_, waitFor, 0};
+        if (::poll(&p, 1, static_cast<int>(std::min<long long>(left, kPollSliceMs))) < 0 && errno != EINTR)
+            return ReadStatus::kClosed;
     }
 }
 
@@ -77,16 +149,15 @@ bool Connection::writeAll(const Bytes& bytes) {
         if (stopping_.load()) return false;
         auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
         if (waited.count() >= kWriteTimeoutMs) return false;
-        pollfd p{fd_, POLLOUT, 0};
-        int ready = ::poll(&p, 1, kPollSliceMs);
-        if (ready < 0 && errno != EINTR) return false;
-        if (ready <= 0) continue;
-        ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
-            return false;
+        short waitFor = POLLOUT;
+        const long n = sendNow(bytes.data() + sent, bytes.size() - sent, waitFor);
+        if (n == -2) return false;
+        if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+            continue;
         }
-        sent += static_cast<std::size_t>(n);
+        pollfd p{fd_, waitFor, 0};
+        if (::poll(&p, 1, kPollSliceMs) < 0 && errno != EINTR) return false;
     }
     return true;
 }

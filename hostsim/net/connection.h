@@ -8,7 +8,11 @@
 
 #include "byte_codec.h"
 
+typedef struct ssl_st SSL;
+
 namespace halixsim {
+
+class TlsServerContext;
 
 enum class ReadStatus { kOk, kClosed, kTimedOut, kStopping };
 
@@ -18,6 +22,11 @@ public:
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
+
+    // Runs the server side of the TLS handshake within the message timeout.
+    // False with `error` naming the reason (the client's alert, a peer that
+    // speaks no TLS, ...); the connection is then to be closed.
+    bool startTls(const TlsServerContext& context, std::string& error);
 
     // Reads exactly `count` bytes. `startOfMessage`: the first byte may take
     // the idle timeout; otherwise (and for the bytes after the first) the
@@ -32,7 +41,14 @@ public:
     const std::string& peer() const { return peer_; }
 
 private:
+    // One receive without waiting: > 0 bytes, 0 the peer closed, -1 nothing
+    // yet (`waitFor` the poll events to wait for), -2 failed.
+    long receiveNow(std::uint8_t* into, std::size_t count, short& waitFor);
+    // One send without waiting, same results (0 is not returned).
+    long sendNow(const std::uint8_t* from, std::size_t count, short& waitFor);
+
     int fd_;
+    SSL* ssl_ = nullptr;
     std::string peer_;
     const std::atomic<bool>& stopping_;
     int idleTimeoutMs_;

@@ -65,15 +65,16 @@ void ServerRunner::accept(Listening& listening) {
     ::inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text);
     std::string name = listening.port.name + " " + text + ":" + std::to_string(ntohs(peer.sin_port));
     reapFinished(false);
-    startWorker(fd, name, listening.port.factory);
+    startWorker(fd, name, listening.port.factory, listening.port.tls);
 }
 
 bool ServerRunner::adopt(int fd, const std::string& name, const ServiceFactory& factory) {
     reapFinished(false);
-    return startWorker(fd, name, factory);
+    return startWorker(fd, name, factory, nullptr);
 }
 
-bool ServerRunner::startWorker(int fd, const std::string& name, const ServiceFactory& factory) {
+bool ServerRunner::startWorker(int fd, const std::string& name, const ServiceFactory& factory,
+                               const TlsServerContext* tls) {
     std::lock_guard lock(workersMutex_);
     if (stopping_.load() || static_cast<int>(workers_.size()) >= maxConnections_) {
         logLine(name + ": refused, " + (stopping_.load() ? std::string("stopping") : std::to_string(maxConnections_) +
@@ -84,9 +85,13 @@ bool ServerRunner::startWorker(int fd, const std::string& name, const ServiceFac
     auto done = std::make_shared<std::atomic<bool>>(false);
     auto connection = std::make_shared<Connection>(fd, name, stopping_, idleTimeoutSeconds_);
     auto service = std::shared_ptr<ConnectionService>(factory());
-    workers_.push_back({std::thread([connection, service, done] {
+    workers_.push_back({std::thread([connection, service, done, tls] {
                             try {
-                                service->serve(*connection);
+                                std::string failure;
+                                if (tls && !connection->startTls(*tls, failure))
+                                    logLine(connection->peer() + ": TLS handshake failed: " + failure);
+                                else
+                                    service->serve(*connection);
                             } catch (const MalformedRequest& e) {
                                 logLine(connection->peer() + ": malformed request, connection closed: " + e.what());
                             } catch (const std::exception& e) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "connection.h"
+#include "tls_server_context.h"
 
 namespace halixsim {
 
@@ -30,6 +31,7 @@ struct ListenerPort {
     std::string name;  // for the log and the ready line
     int number = 0;    // the TCP port, offset included
     ServiceFactory factory;
+    const TlsServerContext* tls = nullptr;  // set: a TLS port, served after the handshake
 };
 
 enum class BindResult { kBound, kInUse, kFailed };
@@ -61,7 +63,7 @@ private:
         std::shared_ptr<std::atomic<bool>> done;
     };
     void accept(Listening& listening);
-    bool startWorker(int fd, const std::string& name, const ServiceFactory& factory);
+    bool startWorker(int fd, const std::string& name, const ServiceFactory& factory, const TlsServerContext* tls);
     void reapFinished(bool all);
 
     std::string address_;

@@ -11,8 +11,13 @@ inline constexpr int kPortMapper = 449;
 inline constexpr int kCentral = 8470;
 inline constexpr int kRemoteCommand = 8475;
 inline constexpr int kSignon = 8476;
+// The same servers over TLS (halixsim --tls).
+inline constexpr int kDdmTls = 448;
+inline constexpr int kCentralTls = 9470;
+inline constexpr int kRemoteCommandTls = 9475;
+inline constexpr int kSignonTls = 9476;
 
 inline constexpr int kLowestServed = kAppc;
-inline constexpr int kHighestServed = 9476;  // the sign-on server over TLS, the highest the host uses
+inline constexpr int kHighestServed = kSignonTls;  // the highest the host uses
 
 }  // namespace halixsim::port

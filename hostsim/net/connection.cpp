@@ -33,6 +33,10 @@ Connection::~Connection() {
     ::close(fd_);
 }
 
+std::string Connection::peerAddress() const {
+    return peer_.substr(peer_.find(' ') + 1) + (overTls() ? " (TLS)" : "");
+}
+
 bool Connection::startTls(const TlsServerContext& context, std::string& error) {
     ssl_ = SSL_new(context.get());
     const int flags = ::fcntl(fd_, F_GETFL);

@@ -39,6 +39,10 @@ public:
     bool writeAll(const Bytes& bytes);
 
     const std::string& peer() const { return peer_; }
+    bool overTls() const { return ssl_ != nullptr; }
+    // The peer as the servers' log lines name it: "ADDRESS:PORT", with
+    // " (TLS)" on a TLS port.
+    std::string peerAddress() const;
 
 private:
     // One receive without waiting: > 0 bytes, 0 the peer closed, -1 nothing

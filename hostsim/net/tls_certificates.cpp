@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -144,7 +145,10 @@ bool writeTlsPair(const std::string& folder, const std::vector<std::string>& nam
         error = "cannot make the TLS keys";
         return false;
     }
-    Certificate ca = makeCertificate(caKey.get(), "halixsim CA", nullptr, caKey.get(), {}, -1, validToDays + 1);
+    // The CA stays valid around the server certificate's time, even when
+    // that lies in the past (an expired server certificate).
+    Certificate ca = makeCertificate(caKey.get(), "halixsim CA", nullptr, caKey.get(), {},
+                                     std::min(validFromDays, -1), std::max(validToDays, 1) + 1);
     Certificate server = ca ? makeCertificate(serverKey.get(), names.front(), ca.get(), caKey.get(), names,
                                               validFromDays, validToDays)
                             : Certificate(nullptr, &X509_free);

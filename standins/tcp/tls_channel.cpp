@@ -155,8 +155,9 @@ int startTls(int fd, const std::string& hostName, int waitMs, TlsChannel** chann
         return kTlsSetupFailed;
     }
     int rc = setSocketWait(fd, waitMs);
-    if (rc == 0 && SSL_connect(ssl) != 1) {
-        const int error = SSL_get_error(ssl, 0);
+    const int connected = rc == 0 ? SSL_connect(ssl) : 1;
+    if (rc == 0 && connected != 1) {
+        const int error = SSL_get_error(ssl, connected);
         const long verified = SSL_get_verify_result(ssl);
         if (verified != X509_V_OK)
             rc = verificationCode(verified);

@@ -43,6 +43,25 @@ TEST(HostsTable, MalformedLinesAreSkipped) {
     EXPECT_EQ(table[0].portOffset, 65535);
 }
 
+TEST(HostsTable, TheTlsMarkInEitherOrderWithTheSnaMark) {
+    const auto table = parseHostsTable(
+        "SECURE 127.0.0.1 100 *TLS\n"
+        "both ::1 *tls *SNA\n"
+        "BOTH2 localhost 7 *SNA *TLS\n"
+        "PLAIN 127.0.0.1\n"
+        "TWICE 127.0.0.1 *TLS *TLS\n"
+        "TLSFIRST 127.0.0.1 *TLS 5\n");
+    ASSERT_EQ(table.size(), 4u);  // a mark given twice, or before the offset, makes a line malformed
+    EXPECT_TRUE(findHost(table, "SECURE")->tls);
+    EXPECT_FALSE(findHost(table, "SECURE")->snaPartner);
+    EXPECT_EQ(findHost(table, "SECURE")->portOffset, 100);
+    EXPECT_TRUE(findHost(table, "BOTH")->tls);
+    EXPECT_TRUE(findHost(table, "BOTH")->snaPartner);
+    EXPECT_TRUE(findHost(table, "BOTH2")->tls);
+    EXPECT_EQ(findHost(table, "BOTH2")->portOffset, 7);
+    EXPECT_FALSE(findHost(table, "PLAIN")->tls);
+}
+
 TEST(HostsTable, PortOffsetMustStayAPort) {
     EXPECT_EQ(offsetPort(446, 20000), 20446);
     EXPECT_EQ(offsetPort(8476, 57059), 65535);

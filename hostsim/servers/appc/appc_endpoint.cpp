@@ -92,7 +92,7 @@ private:
 }  // namespace
 
 void AppcEndpoint::serve(Connection& connection) {
-    const std::string who = "appc " + connection.peer().substr(connection.peer().find(' ') + 1);
+    const std::string who = "appc " + connection.peerAddress();
     std::string why;
     auto first = readFrame(connection, why);
     if (!first || first->type != wire::FrameType::kAttach) {

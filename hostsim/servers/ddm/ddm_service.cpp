@@ -30,7 +30,7 @@ void serveDdmConversation(DdmHost& host, ByteSource& source, const std::function
 
 void DdmService::serve(Connection& connection) {
     ConnectionSource source(connection);
-    std::string who = connection.peer().substr(connection.peer().find(' ') + 1);
+    std::string who = connection.peerAddress();
     serveDdmConversation(host_, source, [&connection](const Bytes& reply) { return connection.writeAll(reply); }, who,
                          std::nullopt);
 }

@@ -29,7 +29,7 @@ HostServerSession::HostServerSession(SimHost& host, std::uint16_t serverId, std:
 void HostServerSession::log(const std::string& text) const { logLine(name_ + " " + peer_ + ": " + text); }
 
 void HostServerSession::serve(Connection& connection) {
-    peer_ = connection.peer().substr(connection.peer().find(' ') + 1);
+    peer_ = connection.peerAddress();
     JobEnd jobEnd(host_.model, job_);  // the job of a successful start server ends with the connection
     int answered = 0;
     while (true) {

@@ -167,6 +167,26 @@ void SignonSession::writeErrorMessages(ReplyBuilder& builder, const SignonCheck&
     for (const auto& message : messages) builder.parameter(0x112B, ccsidMessageBody(message, kFallbackTextCcsid));
 }
 
+std::optional<HostServerSession::Outcome> SignonSession::refuseChange(const HostRequest& request, ReturnCode refusal,
+                                                                     const Bytes* userId, const Bytes* oldSubstitute,
+                                                                     std::uint8_t level, SignonCheck& check) {
+    if (refusal.ok()) {
+        check = checkSubstitute(host_.model, *userId, *oldSubstitute, seeds_.server, *seeds_.client, level);
+        // An expired password may be changed: that is what the change is for.
+        if (check.code != rc::kPasswordExpired) refusal = check.code;
+    }
+    if (refusal.ok()) return std::nullopt;
+    log("change password for " + nameForLog(userId ? userIdText(*userId) : std::string()) + ": " +
+        outcomeText(refusal));
+    return signonCodeReply(request, refusal, 0xF005);
+}
+
+HostServerSession::Outcome SignonSession::changeEnded(const HostRequest& request, const std::string& name,
+                                                      ReturnCode code) {
+    log("change password for " + name + ": " + (code.ok() ? "changed" : outcomeText(code)));
+    return signonCodeReply(request, code, 0xF005);
+}
+
 HostServerSession::Outcome SignonSession::changePassword(const HostRequest& request) {
     if (host_.settings.passwordLevel >= 2) return changeLongPassword(request);
     ByteReader body = request.body();
@@ -189,20 +209,9 @@ HostServerSession::Outcome SignonSession::changePassword(const HostRequest& requ
     else if (!blockSize(oldBlocks) || !blockSize(newBlocks))
         refusal = rc::kPasswordLengthNotValid;
     SignonCheck check;
-    if (refusal.ok()) {
-        check = checkSubstitute(host_.model, *userId, *oldSubstitute, seeds_.server, *seeds_.client, 0);
-        // An expired password may be changed: that is what the change is for.
-        if (check.code != rc::kPasswordExpired) refusal = check.code;
-    }
-    std::string name = userId ? userIdText(*userId) : std::string();
-    if (!refusal.ok()) {
-        log("change password for " + nameForLog(name) + ": " + outcomeText(refusal));
-        return signonCodeReply(request, refusal, 0xF005);
-    }
-    if (!check.profile->hasDesToken) {
-        log("change password for " + name + ": " + outcomeText(rc::kPasswordWrong));
-        return signonCodeReply(request, rc::kPasswordWrong, 0xF005);
-    }
+    if (auto refused = refuseChange(request, refusal, userId, oldSubstitute, 0, check)) return *refused;
+    const std::string name = userIdText(*userId);
+    if (!check.profile->hasDesToken) return changeEnded(request, name, rc::kPasswordWrong);
     const Block& oldToken = check.profile->passwordToken;
     // The new password: S(T_old, 2) XOR its first 8 characters, and for 9 or
     // 10 characters S(T_old, 3) XOR characters 9 and 10 followed by blanks.
@@ -259,8 +268,7 @@ HostServerSession::Outcome SignonSession::changePassword(const HostRequest& requ
         wipe(oldAgain);
     }
     wipe(newPassword);
-    log("change password for " + name + ": " + (code.ok() ? "changed" : outcomeText(code)));
-    return signonCodeReply(request, code, 0xF005);
+    return changeEnded(request, name, code);
 }
 
 // A change at levels 2-4: the new password (UTF-16, case kept, up to 128
@@ -296,15 +304,8 @@ HostServerSession::Outcome SignonSession::changeLongPassword(const HostRequest& 
     else if (ccsid && word(ccsid) != 13488u && word(ccsid) != 1200u)
         refusal = rc::kRequestNotValid;
     SignonCheck check;
-    if (refusal.ok()) {
-        check = checkSubstitute(host_.model, *userId, *oldSubstitute, seeds_.server, *seeds_.client, level);
-        if (check.code != rc::kPasswordExpired) refusal = check.code;
-    }
-    const std::string name = userId ? userIdText(*userId) : std::string();
-    if (!refusal.ok()) {
-        log("change password for " + nameForLog(name) + ": " + outcomeText(refusal));
-        return signonCodeReply(request, refusal, 0xF005);
-    }
+    if (auto refused = refuseChange(request, refusal, userId, oldSubstitute, level, check)) return *refused;
+    const std::string name = userIdText(*userId);
     const Bytes& oldToken = sha512 ? check.profile->sha512Token : check.profile->sha1Token;
     std::uint64_t sequence = 2;
     std::optional<Bytes> newUnits =
@@ -331,8 +332,7 @@ HostServerSession::Outcome SignonSession::changeLongPassword(const HostRequest& 
     }
     if (newUnits) wipe(*newUnits);
     std::fill(newPassword.begin(), newPassword.end(), '\0');
-    log("change password for " + name + ": " + (code.ok() ? "changed" : outcomeText(code)));
-    return signonCodeReply(request, code, 0xF005);
+    return changeEnded(request, name, code);
 }
 
 }  // namespace halixsim

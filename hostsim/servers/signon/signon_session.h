@@ -19,6 +19,14 @@ private:
     Outcome retrieveSignonInformation(const HostRequest& request);
     Outcome changePassword(const HostRequest& request);
     Outcome changeLongPassword(const HostRequest& request);
+    // The checks both forms of a password change share: `refusal` from the
+    // request's form, else the old password's substitute at `level` (an
+    // expired password may be changed). On a refusal the logged reply, else
+    // nothing and `check` filled.
+    std::optional<Outcome> refuseChange(const HostRequest& request, ReturnCode refusal, const Bytes* userId,
+                                        const Bytes* oldSubstitute, std::uint8_t level, SignonCheck& check);
+    // Logs the change's outcome and replies with its code.
+    Outcome changeEnded(const HostRequest& request, const std::string& name, ReturnCode code);
     void writeErrorMessages(ReplyBuilder& builder, const SignonCheck& check);
 };
 

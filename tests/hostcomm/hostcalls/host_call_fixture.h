@@ -73,11 +73,13 @@ protected:
         std::string name;
         int offset;
         bool sna;
+        bool tls = false;  // *TLS
     };
     static void enterHosts(const std::vector<HostEntry>& entries) {
         std::string table;
         for (const auto& e : entries)
-            table += e.name + " 127.0.0.1 " + std::to_string(e.offset) + (e.sna ? " *SNA\n" : "\n");
+            table += e.name + " 127.0.0.1 " + std::to_string(e.offset) + (e.sna ? " *SNA" : "") +
+                     (e.tls ? " *TLS\n" : "\n");
         writeFile(sandboxPath("hosts"), table);
     }
 
@@ -143,5 +145,15 @@ struct ProgramCall {
         return std::string(data.begin() + offset, data.begin() + offset + length);
     }
 };
+
+// A command (CRTLIB `library`) and a call of the demo's echo program at
+// `location`, each of which must succeed.
+inline void expectCommandAndProgramCall(const char* location, const std::string& library) {
+    EXPECT_EQ(WVCC_Run_Host_Cmd(location, ("CRTLIB " + library).c_str(), nullptr), 0);
+    ProgramCall call;
+    call.add(WVCC_USAGE_INPUT, "ABCD").add(WVCC_USAGE_OUTPUT, std::string(6, '?'));
+    ASSERT_EQ(call.run("QGPL/ECHOPGM", location), 0);
+    EXPECT_EQ(call.parameter(0), "ABCD\x40\x40");  // the output parameter: the input, blank-padded in EBCDIC
+}
 
 }  // namespace hlx::test

@@ -31,11 +31,7 @@ protected:
 
 TEST_P(PasswordLevels, ACommandAndAProgramCallSignOnWithTheSubstituteOfTheLevel) {
     logon(kTcpHost, "HLXDEMO", "DEMOPASS");
-    EXPECT_EQ(WVCC_Run_Host_Cmd(kTcpHost, "CRTLIB LEVELS", nullptr), 0);
-    ProgramCall call;
-    call.add(WVCC_USAGE_INPUT, "ABCD").add(WVCC_USAGE_OUTPUT, std::string(6, '?'));
-    ASSERT_EQ(call.run("QGPL/ECHOPGM", kTcpHost), 0);
-    EXPECT_EQ(call.parameter(0), "ABCD\x40\x40");
+    expectCommandAndProgramCall(kTcpHost, "LEVELS");
     EXPECT_EQ(hostLogCount("start server for user HLXDEMO: accepted"), 1);
     EXPECT_EQ(responder.count(kLogonDialog), 0);
 }

@@ -2,7 +2,9 @@
 # Runs the demo against an already built tree: scripts/demo_run.sh BUILD_DIR
 # Starts the host simulator with the demo fixture in a scratch folder, runs
 # the demo client against the run-time libraries, soaks the simulator briefly
-# and stops it, then shows the error log.
+# and stops it, then shows the error log. With HLX_DEMO_TLS=1 the simulator
+# also serves its TLS ports and the demo reaches it over TLS only (*TLS in
+# the hosts table, the simulator's CA in HLX_TLS_CA).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/release}" && pwd)
@@ -21,9 +23,14 @@ mkdir -p "$HOME" "$shared" "$scratch/app"
 
 # The simulator picks a port offset where all its ports are free and below
 # the system's outgoing ports, and names it at the end of its ready line.
-echo "== Starting halixsim (demo fixture, port offset chosen by the simulator)"
+tls_option=() tls_mark=
+if [[ "${HLX_DEMO_TLS:-0}" == 1 ]]; then
+  tls_option=(--tls) tls_mark=" *TLS"
+  export HLX_TLS_CA="$scratch/host/tls/ca.pem"
+fi
+echo "== Starting halixsim (demo fixture, port offset chosen by the simulator${tls_mark:+, TLS})"
 "$build/bin/halixsim" --data "$scratch/host" --fixture "$root/hostsim/fixtures/demo.json" \
-  --port-offset auto >"$scratch/sim.out" 2>"$scratch/sim.err" &
+  --port-offset auto "${tls_option[@]}" >"$scratch/sim.out" 2>"$scratch/sim.err" &
 sim_pid=$!
 for _ in $(seq 1 100); do
   grep -q "ready" "$scratch/sim.out" 2>/dev/null && break
@@ -36,7 +43,7 @@ offset=$(sed -n 's/^halixsim ready .* offset=\([0-9]*\)$/\1/p' "$scratch/sim.out
 
 # The workstation's configuration: the hosts table of the transport
 # stand-ins, the TCP server table and the application's alias file.
-echo "HALIXSIM 127.0.0.1 $offset" > "$HLX_HOSTS"
+echo "HALIXSIM 127.0.0.1 $offset$tls_mark" > "$HLX_HOSTS"
 printf 'HALIXSIM   # the host simulator\n# a comment line\n' > "$shared/FVDCTCP.TXT"
 cat > "$scratch/app/demo.RST" <<'RST'
 DEFINE_SERVER SERVER_ALIAS_NAME(MAIN) REMOTE_LOCATION_NAME(HALIXSIM) NETWORK_PROTOCOL(*TCP)
@@ -57,6 +64,10 @@ echo "== Soaking halixsim briefly (connects, disconnects, random bytes)"
 "$root/scripts/hostsim_soak.sh" "$offset" 20
 kill "$sim_pid" && wait "$sim_pid" 2>/dev/null || true
 sim_pid=
+if [[ -n "$tls_mark" ]]; then
+  echo "== Over TLS: $(grep -c '(TLS)' "$scratch/sim.err" || true) simulator log lines of TLS connections;" \
+    "starts of servers on clear ports: $(grep -v '(TLS)' "$scratch/sim.err" | grep -c 'start server' || true)"
+fi
 echo "== halixsim log (last lines)"
 tail -5 "$scratch/sim.err"
 echo "== Error log: $shared/FVDCERRS.LOG"

@@ -11,6 +11,7 @@
 
 #include "host_call_fixture.h"
 #include "loopback_peer.h"
+#include "support/run_program.h"
 #include "tls_certificates.h"
 
 namespace hlx::test {
@@ -228,6 +229,43 @@ TEST_F(TlsRefusals, TheSimulatorsOwnPairIsOwnerOnlyAndKept) {
     platform::setEnv("HLX_TLS_CA", folder + "/ca.pem");
     logon(kTcpHost, "HLXDEMO", "DEMOPASS");
     EXPECT_EQ(connect(kTcpHost), 0);
+}
+
+// TLS options the simulator cannot serve end it before it listens: with the
+// usage code, or with 5 and the reason in its log.
+TEST_F(TlsRefusals, TlsSetUpsThatCannotServeEndTheSimulator) {
+    namespace fs = std::filesystem;
+    const auto one = halixsim::tlsPairFiles(ownPair("one", {"localhost"}));
+    const auto two = halixsim::tlsPairFiles(ownPair("two", {"localhost"}));
+    const std::string openData = sandboxPath("open-data");
+    fs::create_directories(openData + "/tls");
+    fs::permissions(openData + "/tls", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                           fs::perms::others_read | fs::perms::others_exec);
+    struct Case {
+        std::vector<std::string> options;
+        std::string data;
+        int exitCode;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {{"--tls", "--tls-cert", one.serverCertificate}, "", 2, "--tls-cert and --tls-key go together"},
+        {{"--tls-cert", one.serverCertificate, "--tls-key", one.serverKey}, "", 2, "need --tls"},
+        {{"--tls", "--tls-cert", sandboxPath("none.pem"), "--tls-key", one.serverKey}, "", 5,
+         "cannot load the TLS certificate"},
+        {{"--tls", "--tls-cert", one.serverCertificate, "--tls-key", two.serverKey}, "", 5,
+         "cannot load the TLS key"},  // OpenSSL finds it is not the certificate's
+        {{"--tls"}, openData, 5, "is open to others (mode 755): it must be 0700"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> argv = {buildProgram("halixsim"), "--data",
+                                         c.data.empty() ? sandboxPath("unused") : c.data, "--fixture",
+                                         demoFixturePath(), "--port-offset", "auto"};
+        argv.insert(argv.end(), c.options.begin(), c.options.end());
+        const ProgramResult result = runProgram(argv);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.says << "\n" << result.output;
+        EXPECT_NE(result.output.find(c.says), std::string::npos) << result.output;
+        EXPECT_EQ(result.output.find("ready"), std::string::npos) << result.output;
+    }
 }
 
 }  // namespace

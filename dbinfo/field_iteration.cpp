@@ -101,8 +101,10 @@ HLX4RECL_API int RirRead(RirHandle* handle, RirField* field) {
         const unsigned char* item;
         std::size_t length;
         const int editLength = word(HLX_QVDEFILE_FIELD_EDIT_WORD_LENGTH);
+        // An edit word's trailing blanks are part of it.
         if (editLength > 0 && view.item(static_cast<std::size_t>(word(HLX_QVDEFILE_FIELD_EDIT_WORD_ITEM)), item, length))
-            copyText(field->editWord, sizeof field->editWord, item, std::min<std::size_t>(editLength, length));
+            std::memcpy(field->editWord, item,
+                        std::min({static_cast<std::size_t>(editLength), length, sizeof field->editWord - 1}));
         if (word(HLX_QVDEFILE_FIELD_HAS_DEFAULT) != 0 &&
             view.item(static_cast<std::size_t>(word(HLX_QVDEFILE_FIELD_DEFAULT_ITEM)), item, length) &&
             length >= HLX_QVDEFILE_DEFAULT_HEAD_LENGTH) {

@@ -125,18 +125,6 @@ HLX4RECL_API int DBRecordInfo(const HapiListBlock* fieldList, char* format, char
     });
 }
 
-HLX4RECL_API int RirReadFileInfo(const HapiListBlock* fieldList, char* file, char* library, char* format,
-                                 char* fileAttribute, char* fileText, int* recordLength, int* fieldCount,
-                                 int* keyCount, int* textCcsid) {
-    return DBFileInfo(fieldList, file, library, format, fileAttribute, fileText, recordLength, fieldCount, keyCount,
-                      textCcsid);
-}
-
-HLX4RECL_API int RirReadRecordInfo(const HapiListBlock* fieldList, char* format, char* formatText,
-                                   int* recordLength, int* fieldCount, int* keyCount) {
-    return DBRecordInfo(fieldList, format, formatText, recordLength, fieldCount, keyCount);
-}
-
 HLX4RECL_API int DBFieldAtt(const char* name, int* aliasLength, char* alias, char* description, char* heading1,
                             char* heading2, char* heading3, int* dataType, int* decimals, int* length,
                             int* keyPosition, char* defaultFlags, char* typeLetter, char* editCode, char* editFill,
@@ -211,32 +199,9 @@ HLX4RECL_API int DBFieldAtt(const char* name, int* aliasLength, char* alias, cha
     });
 }
 
-HLX4RECL_API int VFieldAttr(const char* name, int* aliasLength, char* alias, char* description, char* heading1,
-                            char* heading2, char* heading3, int* dataType, int* decimals, int* length,
-                            int* keyPosition, char* defaultFlags, char* typeLetter, char* editCode, char* editFill,
-                            int* editWordLength, int* editWordItem, char* editWord, int* valueCount, int* valuesItem,
-                            HapiListBlock* valueLetters, int* defaultLength, unsigned char* defaultHead,
-                            unsigned char* defaultValue, const HapiListBlock* fieldList, char* listInfo,
-                            int* dataCcsid, int* displayLength, char* nullFlags, char* keyFlags, char* keyDirection,
-                            char* separator, int* byteOffset) {
-    return DBFieldAtt(name, aliasLength, alias, description, heading1, heading2, heading3, dataType, decimals, length,
-                      keyPosition, defaultFlags, typeLetter, editCode, editFill, editWordLength, editWordItem,
-                      editWord, valueCount, valuesItem, valueLetters, defaultLength, defaultHead, defaultValue,
-                      fieldList, listInfo, dataCcsid, displayLength, nullFlags, keyFlags, keyDirection, separator,
-                      byteOffset);
-}
-
 HLX4RECL_API int DBFieldDft(const char* name, int* length, unsigned char* head, const unsigned char** valueAt,
                             unsigned char* value, const HapiListBlock* fieldList) {
     return guarded([&] { return fieldDefault(name, length, head, valueAt, value, fieldList); });
-}
-HLX4RECL_API int VFieldDft(const char* name, int* length, unsigned char* head, const unsigned char** valueAt,
-                           unsigned char* value, const HapiListBlock* fieldList) {
-    return DBFieldDft(name, length, head, valueAt, value, fieldList);
-}
-HLX4RECL_API int RirReadDft(const char* name, int* length, unsigned char* head, const unsigned char** valueAt,
-                            unsigned char* value, const HapiListBlock* fieldList) {
-    return DBFieldDft(name, length, head, valueAt, value, fieldList);
 }
 
 HLX4RECL_API int DBFieldVal(const char* name, int* count, HapiListBlock* values, const HapiListBlock* fieldList) {
@@ -256,5 +221,13 @@ HLX4RECL_API int DBFieldVal(const char* name, int* count, HapiListBlock* values,
         return fillListBlock(values, text, width);
     });
 }
+
+// The forms with every output by reference: the same functions under the
+// names the tools call.
+HLX4RECL_API decltype(DBFieldAtt) VFieldAttr __attribute__((alias("DBFieldAtt")));
+HLX4RECL_API decltype(DBFieldDft) VFieldDft __attribute__((alias("DBFieldDft")));
+HLX4RECL_API decltype(DBFieldDft) RirReadDft __attribute__((alias("DBFieldDft")));
+HLX4RECL_API decltype(DBFileInfo) RirReadFileInfo __attribute__((alias("DBFileInfo")));
+HLX4RECL_API decltype(DBRecordInfo) RirReadRecordInfo __attribute__((alias("DBRecordInfo")));
 
 }  // extern "C"

@@ -22,6 +22,20 @@ namespace {
 
 std::string orEmpty(const char* text) { return text ? text : ""; }
 
+ToolRequest fileRequest(int type, const char* file, const char* library, const char* format, const char* location,
+                        const char* optionChar, const char* option) {
+    ToolRequest request;
+    request.program = HLX_TOOL_QVDEFILE;
+    request.type = type;
+    request.file = orEmpty(file);
+    request.library = orEmpty(library);
+    request.format = orEmpty(format);
+    request.location = orEmpty(location);
+    request.optionChar = orEmpty(optionChar);
+    request.option = orEmpty(option);
+    return request;
+}
+
 // The reply of a QVDEFILE request in host form, from the cache or the host;
 // `toWorkstation` makes it workstation form (and, on a copy, checks a cache
 // file).
@@ -29,7 +43,7 @@ template <typename Convert>
 int describe(ToolRequest& request, int flags, ReplyCache& cache, Convert&& toWorkstation,
              std::vector<unsigned char>& reply) {
     if (cache.badName()) return HAPI_RC_BAD_NAME;
-    if (cache.wanted() && cache.onlyExists()) return cache.exists();
+    if (cache.onlyExists()) return cache.wanted() ? cache.exists() : kCacheMissing;
     const std::uint16_t fallback = static_cast<std::uint16_t>(HostCCSID);
     int code = cache.read(reply, [&](const std::vector<unsigned char>& cached) {
         std::vector<unsigned char> copy = cached;
@@ -54,14 +68,8 @@ int describe(ToolRequest& request, int flags, ReplyCache& cache, Convert&& toWor
 
 int recordList(const char* file, const char* library, const char* location, const char* optionChar,
                const char* option, std::vector<unsigned char>& reply, int flags) {
-    ToolRequest request;
-    request.program = HLX_TOOL_QVDEFILE;
-    request.type = HLX_QVDEFILE_RECORD_FORMATS;
-    request.file = orEmpty(file);
-    request.library = orEmpty(library);
-    request.location = orEmpty(location);
-    request.optionChar = orEmpty(optionChar);
-    request.option = orEmpty(option);
+    ToolRequest request = fileRequest(HLX_QVDEFILE_RECORD_FORMATS, file, library, nullptr, location, optionChar,
+                                      option);
     request.minEntrySize = HLX_QVDEFILE_RECORD_ENTRY_SIZE;
     ReplyCache cache(flags, {request.library, request.file}, "FMTLIST.SRV");
     return describe(request, flags, cache, recordListToWorkstation, reply);
@@ -70,15 +78,8 @@ int recordList(const char* file, const char* library, const char* location, cons
 int fieldList(const char* file, const char* library, const char* format, const char* location,
               const char* optionChar, const char* option, int flags, std::vector<unsigned char>& reply) {
     const bool keys = (flags & RECL_KEY_FIELDS) != 0;
-    ToolRequest request;
-    request.program = HLX_TOOL_QVDEFILE;
-    request.type = keys ? HLX_QVDEFILE_KEY_FIELDS : HLX_QVDEFILE_FIELDS;
-    request.file = orEmpty(file);
-    request.library = orEmpty(library);
-    request.format = orEmpty(format);
-    request.location = orEmpty(location);
-    request.optionChar = orEmpty(optionChar);
-    request.option = orEmpty(option);
+    ToolRequest request = fileRequest(keys ? HLX_QVDEFILE_KEY_FIELDS : HLX_QVDEFILE_FIELDS, file, library, format,
+                                      location, optionChar, option);
     request.minEntrySize = HLX_QVDEFILE_FIELD_ENTRY_SIZE;
     request.mayUseSpace = true;
     ReplyCache cache(flags, {request.library, request.file, request.format}, keys ? "KFLDLIST.SRV" : "FLDLIST.SRV");

@@ -246,6 +246,32 @@ HLX4RECL_API int RirOpen(const char* server, const char* file, const char* libra
 HLX4RECL_API int RirRead(RirHandle* handle, RirField* field);
 HLX4RECL_API int RirClose(RirHandle* handle);
 
+/* A field list opened by an open specification: "FILE(LIBRARY/NAME)"
+   (library default *LIBL), optionally "RCDNAME(format)", "FLDTYPE(*KEY)"
+   (the key fields), "FLDNAME(name)" (a field the list must hold) and
+   "OBJATTR(attribute)" (the file's attribute, e.g. PF). The file must be
+   listed by the host's object list with the authorities of openMode
+   (RECL_OPEN_...); its field list is then fetched through the cache as
+   DBFieldListI does. *fieldCount (may be NULL) receives the number of
+   fields. */
+#define RECL_OPEN_READ 1                     /* *READ */
+#define RECL_OPEN_READ_SHARED 2              /* *USE */
+#define RECL_OPEN_USE_OBJMGT 3               /* *USE *OBJMGT */
+#define RECL_OPEN_USE_DELETE_OBJMGT 4        /* *USE *DELETE *OBJMGT */
+#define RECL_OPEN_CHANGE 5                   /* *CHANGE */
+#define RECL_OPEN_READ_ADD 6                 /* *READ *ADD */
+#define RECL_OPEN_ADD 7                      /* *ADD */
+#define RECL_OPEN_UPDATE 8                   /* *UPD */
+#define RECL_OPEN_OPERATIONAL 9              /* *OBJOPR */
+#define RECL_OPEN_USE_ADD 10                 /* *USE *ADD */
+#define RECL_OPEN_ALL 11                     /* *ALL */
+#define RECL_OPEN_CHANGE_OBJMGT 12           /* *CHANGE *OBJMGT */
+#define RECL_OPEN_READ_ADD_OPERATIONAL 13    /* *READ *ADD *OBJOPR */
+#define RECL_OPEN_ADD_OPERATIONAL 14         /* *ADD *OBJOPR */
+#define RECL_OPEN_OPERATIONAL_OBJMGT 15      /* *OBJOPR *OBJMGT */
+HLX4RECL_API int RirOpenList(const char* openSpecification, HapiListBlock** fieldList, int openMode,
+                             int* fieldCount);
+
 /* ---- Further services ------------------------------------------------------------ */
 
 /* The size in bytes of the file `object` in `library` (QUSROBJD OBJD0400). */

@@ -53,6 +53,12 @@ RST
 echo "== Host API services (hapi_lists_example)"
 HLX_USER=HLXDEMO HLX_PASSWORD=DEMOPASS "$build/bin/hapi_lists_example" HALIXSIM HLXDEMO
 
+# Database file information: the record formats of the rich file TOOLREF,
+# every attribute of its field REFNAME and its key fields in key order.
+echo "== Database file information (recl_fields_example)"
+CODECACHEDIR="$scratch/cache" HLX_USER=HLXDEMO HLX_PASSWORD=DEMOPASS \
+  "$build/bin/recl_fields_example" HALIXSIM HLXDATA TOOLREF REFNAME
+
 echo "== Soaking halixsim briefly (connects, disconnects, random bytes)"
 "$root/scripts/hostsim_soak.sh" "$offset" 20
 kill "$sim_pid" && wait "$sim_pid" 2>/dev/null || true

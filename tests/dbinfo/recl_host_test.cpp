@@ -311,6 +311,22 @@ TEST_F(ReclHost, WhatTheHostDoesNotFind) {
         fieldNames(c.file, c.library, c.format, 0, &code);
         EXPECT_EQ(code, c.code) << c.file << " " << c.library;
     }
+    // A field list opened by an open specification, the object listed first.
+    HapiListBlock* opened = nullptr;
+    int fieldCount = 0;
+    ASSERT_EQ(RirOpenList("FILE(HLXDATA/TOOLREF) RCDNAME(TOOLREFR) FLDTYPE(*KEY) FLDNAME(REFSEQ) OBJATTR(PF)", &opened,
+                          RECL_OPEN_READ_SHARED, &fieldCount),
+              RECL_OK);
+    EXPECT_EQ(fieldCount, 2);
+    DBFreeFieldList(&opened);
+    EXPECT_GE(programCalls("QVDEOBJL"), 1);
+    EXPECT_EQ(RirOpenList("FILE(HLXDATA/TOOLREF) FLDNAME(NOSUCH)", &opened, RECL_OPEN_READ, nullptr),
+              RECL_RC_NOT_FOUND);
+    EXPECT_EQ(RirOpenList("FILE(HLXDATA/NOSUCH)", &opened, RECL_OPEN_READ, nullptr), RECL_RC_NOT_FOUND);
+    EXPECT_EQ(RirOpenList("FILE(../TOOLREF)", &opened, RECL_OPEN_READ, nullptr), HAPI_RC_BAD_NAME);
+    EXPECT_EQ(RirOpenList("FILE(HLXDATA/TOOLREF)", &opened, 99, nullptr), RECL_RC_FAILED);
+    EXPECT_EQ(opened, nullptr);
+
     // The special characters through the cached host CCSID.
     char text[] = "\x5B\x7B\x7C";  // "$#@" in CCSID 37
     ASSERT_EQ(RirSpecialCharsXlate(text, RECL_USE_CACHE), RECL_OK);

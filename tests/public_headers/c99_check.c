@@ -2,6 +2,7 @@
    application written in C includes them with nothing else. */
 #include "hlx4cpxl.h"
 #include "hlx4wvc9.h"
+#include "hlx/ufcb.h"
 
 /* Something to compile beside the declarations: the codes of one family. */
 int hlxPublicHeaderCheck(void) { return WVCR_Log_Error_Message("") == 0 ? 0 : 1; }

@@ -53,6 +53,7 @@ TEST_F(RecordFileTest, ReadsSequentiallyByKeyAndByNumber) {
     EXPECT_EQ(WVCR_Close(nullptr), WVCR_FILE_NOT_OPEN);
     // The session was set up once, with the password substitute.
     EXPECT_EQ(hostLogCount("open HLXDATA/CUSTF"), 2);
+    EXPECT_EQ(hostLogCount("security check (mechanism 6) for user HLXDEMO"), 1);
 }
 
 // Writes, update and delete, and a blocked put the host takes in part.
@@ -229,6 +230,9 @@ TEST_F(RecordFileTest, OlderHostsThroughTheRedirectorAndTheClearPassword) {
         ASSERT_EQ(getByKey(file, 1006), 0);
         EXPECT_EQ(file.customer().number, 1006);
         EXPECT_EQ(file.close(), 0);
+        const bool redirected = std::string(version) == "0x00040100";
+        EXPECT_EQ(hostLogCount("redirector: serving DDM for HLXDEMO"), redirected ? 1 : 0);
+        EXPECT_EQ(hostLogCount("security check (mechanism 3) for user HLXDEMO"), redirected ? 0 : 1);
         host.reset();
     }
 }

@@ -59,6 +59,11 @@ RST
 export HLX_DEMO_USER=HLXDEMO HLX_DEMO_PASSWORD=DEMOPASS
 (cd "$scratch/app" && "$build/bin/demo_client" demo)
 
+# Host API services: the job's libraries, the programs of HLXDEMO and the
+# system date format (the demo fixture's user; test data, not a secret).
+echo "== Host API services (hapi_lists_example)"
+HLX_USER=HLXDEMO HLX_PASSWORD=DEMOPASS "$build/bin/hapi_lists_example" HALIXSIM HLXDEMO
+
 echo "== Soaking halixsim briefly (connects, disconnects, random bytes)"
 "$root/scripts/hostsim_soak.sh" "$offset" 20
 kill "$sim_pid" && wait "$sim_pid" 2>/dev/null || true

@@ -51,7 +51,8 @@ std::string usageText() {
            "                [--server-ccsid N] [--job-ccsid N] [--expire-user USER]...\n"
            "                [--drop-after N] [--idle-timeout SECONDS] [--max-connections N]\n"
            "                [--product-library-listed yes|no]\n"
-           "                [--ddm-message ID:TYPE[:COMMAND]]...\n";
+           "                [--ddm-message ID:TYPE[:COMMAND]]...\n"
+           "                [--drop-restore-block N]\n";
 }
 
 std::optional<SimSettings> parseSettings(int argc, char** argv, std::string& error) {
@@ -115,6 +116,8 @@ std::optional<SimSettings> parseSettings(int argc, char** argv, std::string& err
             auto message = parseInjectedMessage(value);
             ok = message.has_value();
             if (ok) settings.ddmMessages.push_back(*message);
+        } else if (option == "--drop-restore-block") {
+            ok = parseNumber(value, settings.dropRestoreBlock) && settings.dropRestoreBlock > 0;
         } else {
             error = "unknown option " + option;
             return std::nullopt;

@@ -41,6 +41,7 @@ struct SimSettings {
     int maxConnections = 64;             // connections served at once; more are closed at once
     std::optional<bool> productLibraryListed;  // --product-library-listed yes|no; unset: by the server version
     std::vector<InjectedMessage> ddmMessages;  // --ddm-message ID:TYPE[:COMMAND]
+    int dropRestoreBlock = 0;            // > 0: asking for this block (1 the first) of a source restore drops the connection
 };
 
 // Parses the command line; on a usage error returns nothing and fills `error`.

@@ -87,15 +87,19 @@ ByteWriter& ByteWriter::fill(std::uint8_t value, std::size_t count) {
     return *this;
 }
 
-void ByteWriter::patchU16(std::size_t position, std::uint16_t value) {
-    out_.at(position) = static_cast<std::uint8_t>(value >> 8);
-    out_.at(position + 1) = static_cast<std::uint8_t>(value);
+void storeU16(Bytes& bytes, std::size_t position, std::uint16_t value) {
+    bytes.at(position) = static_cast<std::uint8_t>(value >> 8);
+    bytes.at(position + 1) = static_cast<std::uint8_t>(value);
 }
 
-void ByteWriter::patchU32(std::size_t position, std::uint32_t value) {
-    patchU16(position, static_cast<std::uint16_t>(value >> 16));
-    patchU16(position + 2, static_cast<std::uint16_t>(value));
+void storeU32(Bytes& bytes, std::size_t position, std::uint32_t value) {
+    storeU16(bytes, position, static_cast<std::uint16_t>(value >> 16));
+    storeU16(bytes, position + 2, static_cast<std::uint16_t>(value));
 }
+
+void ByteWriter::patchU16(std::size_t position, std::uint16_t value) { storeU16(out_, position, value); }
+
+void ByteWriter::patchU32(std::size_t position, std::uint32_t value) { storeU32(out_, position, value); }
 
 std::string hexPreview(const Bytes& bytes, std::size_t limit) {
     std::string text;

@@ -36,6 +36,8 @@ void prepareConnection(SqliteStore& store, int busyWaitMs) {
     sqlite3_busy_timeout(store.handle(), busyWaitMs);
 }
 
+std::string fileDatabasePath(const std::string& dataDir) { return dataDir + "/files.db"; }
+
 FileDatabase::FileDatabase(std::string path) : path_(std::move(path)), store_(path_) {
     prepareConnection(store_, 5000);
     store_.exec(kSchema);
@@ -134,6 +136,14 @@ std::string fileAuthority(SqliteStore& store, const FileDescription& file, const
     Statement query(store.handle(), "SELECT authority FROM authorities WHERE file_id = ?1 AND user_id = ?2");
     query.bind(1, file.id).bind(2, upperAscii(userId));
     return query.step() ? query.text(0) : file.publicAuthority;
+}
+
+std::vector<Bytes> memberRecords(SqliteStore& store, std::int64_t memberId) {
+    Statement query(store.handle(), "SELECT data FROM records WHERE member_id = ?1 AND deleted = 0 ORDER BY rrn");
+    query.bind(1, memberId);
+    std::vector<Bytes> records;
+    while (query.step()) records.push_back(query.blob(0));
+    return records;
 }
 
 std::vector<std::string> filesOfLibrary(SqliteStore& store, const std::string& library) {

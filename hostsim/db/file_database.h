@@ -60,11 +60,16 @@ std::optional<FileDescription> describeFile(SqliteStore& store, const std::strin
 std::optional<MemberInfo> findMember(SqliteStore& store, std::int64_t fileId, const std::string& name);
 // The authority ("*ALL", "*CHANGE", "*USE", "*EXCLUDE") the user has to the file.
 std::string fileAuthority(SqliteStore& store, const FileDescription& file, const std::string& userId);
+// Every record of the member (deleted ones left out), in record number order.
+std::vector<Bytes> memberRecords(SqliteStore& store, std::int64_t memberId);
 // The files of a library, by name.
 std::vector<std::string> filesOfLibrary(SqliteStore& store, const std::string& library);
 
 // Prepares a connection of a session: write-ahead log, waits for the writer
 // lock at most `busyWaitMs`.
 void prepareConnection(SqliteStore& store, int busyWaitMs);
+
+// Where the file database of a run lives: files.db in its data folder.
+std::string fileDatabasePath(const std::string& dataDir);
 
 }  // namespace halixsim::db

@@ -9,6 +9,7 @@
 #include "object_kinds.h"
 #include "record_format.h"
 #include "record_rows.h"
+#include "source_members.h"
 
 namespace halixsim::db {
 
@@ -49,8 +50,9 @@ FieldDescription fieldFrom(const nlohmann::json& j, std::uint16_t fileCcsid, con
 }
 
 std::vector<FieldDescription> sourceFields(const nlohmann::json& j, std::uint16_t ccsid) {
+    // 0: a file created without a record length, which the tools' transfer gives it later.
     int dataLength = j.value("dataLength", 80);
-    if (dataLength < 1 || dataLength > 32754) throw std::runtime_error("fixture: bad dataLength of a source file");
+    if (dataLength < 0 || dataLength > 32754) throw std::runtime_error("fixture: bad dataLength of a source file");
     std::vector<FieldDescription> fields(3);
     fields[0] = {"SRCSEQ", field_type::kZoned, 6, 2, 0, 6, false, 0, "Sequence number", ""};
     fields[1] = {"SRCDAT", field_type::kZoned, 6, 0, 0, 6, false, 0, "Date of the last change", ""};
@@ -170,6 +172,29 @@ void insertFile(SqliteStore& store, FileDescription& file, const nlohmann::json&
     }
 }
 
+Bytes hexBytes(const std::string& hex, const std::string& where) {
+    auto digit = [&](char c) -> std::uint8_t {
+        if (c >= '0' && c <= '9') return static_cast<std::uint8_t>(c - '0');
+        if (c >= 'A' && c <= 'F') return static_cast<std::uint8_t>(c - 'A' + 10);
+        if (c >= 'a' && c <= 'f') return static_cast<std::uint8_t>(c - 'a' + 10);
+        throw std::runtime_error("fixture: 'binary' of " + where + " is not hexadecimal");
+    };
+    if (hex.size() % 2 != 0) throw std::runtime_error("fixture: 'binary' of " + where + " has an odd number of digits");
+    Bytes bytes;
+    for (std::size_t i = 0; i < hex.size(); i += 2) bytes.push_back(static_cast<std::uint8_t>(digit(hex[i]) << 4 | digit(hex[i + 1])));
+    return bytes;
+}
+
+// A member written as the tools' binary save writes one.
+void insertBinaryMember(SqliteStore& store, const FileDescription& file, std::int64_t memberId, const nlohmann::json& m,
+                        const std::string& where) {
+    if (!file.source || sourceDataLength(file) == 0 || m.contains("lines"))
+        throw std::runtime_error("fixture: 'binary' of " + where + " needs a source file with a record length and no 'lines'");
+    std::vector<Bytes> records = binaryRecords(hexBytes(m.at("binary").get<std::string>(), where), sourceDataLength(file));
+    for (std::size_t i = 0; i < records.size(); ++i)
+        writeSourceRecord(store, file, memberId, static_cast<std::uint32_t>(i + 1), records[i]);
+}
+
 void insertMember(SqliteStore& store, const FileDescription& file, const nlohmann::json& m) {
     std::string name = checkedName(m.value("name", file.name), "member name");
     std::string where = file.library + "/" + file.name + "(" + name + ")";
@@ -183,6 +208,10 @@ void insertMember(SqliteStore& store, const FileDescription& file, const nlohman
         throw std::runtime_error("fixture: member " + where + " is there twice");
     }
     std::int64_t memberId = sqlite3_last_insert_rowid(store.handle());
+    if (m.contains("binary")) {
+        insertBinaryMember(store, file, memberId, m, where);
+        return;
+    }
     const nlohmann::json empty = nlohmann::json::array();
     const nlohmann::json& rows = file.source ? m.value("lines", empty) : m.value("records", empty);
     std::set<Bytes> uniqueKeys;

@@ -10,7 +10,9 @@
 //    "members": [{"name": "CUSTF", "text": "...", "records": [{"CUSNO": 1, ...}]}]}
 // A source file ("source": true, "dataLength": 80) has the fields SRCSEQ
 // (zoned 6,2), SRCDAT (zoned 6,0) and SRCDTA; its members have "type" and
-// "lines" (texts, numbered 1.00, 2.00, ..., or {"seq", "date", "data"}).
+// "lines" (texts, numbered 1.00, 2.00, ..., or {"seq", "date", "data"}), or
+// "binary" (hexadecimal bytes, stored as the tools' binary save stores them).
+// "dataLength": 0 makes a source file without a record length.
 // A file without "members" gets one member of its own name.
 #include <nlohmann/json.hpp>
 

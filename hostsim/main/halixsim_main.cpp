@@ -112,7 +112,7 @@ bool openHost(const SimSettings& settings, HostModel*& model, std::unique_ptr<Ho
 // The database of physical files (files.db beside host.db), filled from the
 // fixture's "files" when it is new.
 std::unique_ptr<db::FileDatabase> openFiles(const SimSettings& settings) {
-    auto files = std::make_unique<db::FileDatabase>(settings.dataDir + "/files.db");
+    auto files = std::make_unique<db::FileDatabase>(db::fileDatabasePath(settings.dataDir));
     if (files->isEmpty() && !settings.fixturePath.empty()) {
         std::ifstream in(settings.fixturePath, std::ios::binary);
         std::ostringstream text;
@@ -120,7 +120,7 @@ std::unique_ptr<db::FileDatabase> openFiles(const SimSettings& settings) {
         nlohmann::json fixture = nlohmann::json::parse(text.str(), nullptr, false);
         if (fixture.is_discarded() || !fixture.is_object()) throw std::runtime_error("fixture is not a JSON object");
         files->loadFixture(fixture.value("files", nlohmann::json::array()));
-        logLine("files of the fixture loaded into " + settings.dataDir + "/files.db");
+        logLine("files of the fixture loaded into " + db::fileDatabasePath(settings.dataDir));
     }
     return files;
 }

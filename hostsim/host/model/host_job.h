@@ -1,8 +1,10 @@
 #pragma once
 // The host job that serves one client connection: its user, CCSID and
 // library list. Commands change the job, not the stored host.
+#include <any>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,9 @@ struct HostJob {
     std::array<std::string, 2> productLibraries;  // the two product library places; empty when unused
     std::vector<std::string> userLibraries;
     std::string clientAddress;           // IPv4 address of the client the job serves; empty when not known
+    // What a program keeps between calls of this job (a transfer that spans
+    // several calls), by program name; it ends with the job.
+    std::map<std::string, std::any> programState;
 
     // The CCSID of the job's texts: for 65535 (no conversion) clients use the
     // server CCSID, and so does the host.

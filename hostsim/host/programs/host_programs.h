@@ -51,6 +51,9 @@ struct CallContext {
 struct CallOutcome {
     bool failed = false;
     bool unresolved = false;  // the program or its library does not exist (then MCH3401 is the last message)
+    // The server closes the connection instead of answering (a host that goes
+    // away in the middle of a call, as a test setting asks for it).
+    bool dropConnection = false;
     std::vector<HostMessage> messages;
 };
 

@@ -14,6 +14,7 @@
 // CPF3C3C a parameter (with its number), CPF9810 a library.
 #include <algorithm>
 
+#include "generic_list_header.h"
 #include "hlx/host_lists.h"
 #include "host_model.h"
 #include "host_programs.h"
@@ -116,21 +117,11 @@ Bytes entry(const ObjectDescription& o, const ListRequest& request, std::uint16_
 
 // The generic header and the sections before the list data.
 HostArea listHead(ApiCall& call, const ListRequest& request, std::size_t count, char status) {
-    std::size_t listSize = count * request.entrySize;
     HostArea a(list::kListSection, call.ccsid(), 0x00);
-    a.i32(header::kHeaderSize, static_cast<std::int32_t>(header::kLength));
-    a.text(header::kLevel, header::kToolLevel, 4).text(header::kFormat, request.format, 8);
-    a.text(header::kProgram, list::kProgram, 10).text(header::kCreated, centuryDateTime(hostNow()).value_or(""), 13);
-    a.text(header::kStatus, std::string(1, status), 1);
-    a.u32(header::kSpaceUsed, static_cast<std::uint32_t>(list::kListSection + listSize));
-    a.u32(header::kInputOffset, list::kInputSection).u32(header::kInputSize, list::kInputSectionLength);
-    a.u32(header::kHeaderOffset, list::kHeaderSection).u32(header::kHeaderSectionSize, list::kHeaderSectionLength);
-    a.u32(header::kListOffset, list::kListSection).u32(header::kListSize, static_cast<std::uint32_t>(listSize));
-    a.u32(header::kEntryCount, static_cast<std::uint32_t>(count)).u32(header::kEntrySize, static_cast<std::uint32_t>(request.entrySize));
-    a.u32(header::kCcsid, call.ccsid());
-    a.text(header::kCountry, call.model().systemValue("QCNTRYID").value_or("US"), 2);
-    a.text(header::kLanguage, call.model().systemValue("QLANGID").value_or("ENU"), 3);
-    a.text(header::kSubsetted, "0", 1);
+    writeGenericListHeader(a,
+                           {request.format, list::kProgram, status, list::kInputSection, list::kInputSectionLength,
+                            list::kHeaderSection, list::kHeaderSectionLength, list::kListSection, count, request.entrySize},
+                           call.model(), call.ccsid());
     std::size_t at = list::kInputSection;
     for (auto [index, width] : {std::pair{list::kUserSpaceParameter, 20}, {list::kFormatParameter, 8},
                                 {list::kObjectParameter, 20}, {list::kTypeParameter, 10}}) {

@@ -156,7 +156,7 @@ void AppcEndpoint::serveRoc(Connection& connection, const std::string& who, cons
             logLine(who + ": dropping the conversation after " + std::to_string(answered) + " messages, as asked");
             return;
         }
-        Bytes answer;
+        std::optional<Bytes> answer;
         try {
             answer = server.handle(frame->payload);
         } catch (const MalformedRequest& e) {
@@ -164,8 +164,9 @@ void AppcEndpoint::serveRoc(Connection& connection, const std::string& who, cons
             sendFrame(connection, wire::FrameType::kDeallocate, wire::encodeDeallocate(wire::kAppcDeallocatedAbend));
             return;
         }
+        if (!answer) return;
         ++answered;
-        if (!sendFrame(connection, wire::FrameType::kData, answer)) return;
+        if (!sendFrame(connection, wire::FrameType::kData, *answer)) return;
     }
 }
 

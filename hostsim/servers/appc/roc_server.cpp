@@ -102,7 +102,7 @@ Bytes failureItem(std::uint32_t code, const std::vector<HostMessage>& messages, 
 
 }  // namespace
 
-Bytes RocServer::handle(const Bytes& envelope) {
+std::optional<Bytes> RocServer::handle(const Bytes& envelope) {
     RocRequest request = parseRequest(envelope);
     std::uint16_t ccsid = hostCcsid();
     CallContext context{host_.model, job_, host_.settings};
@@ -154,6 +154,10 @@ Bytes RocServer::handle(const Bytes& envelope) {
                 places.emplace_back(offset, length);
             }
             CallOutcome outcome = ProgramRegistry::builtIn().callProgram(context, library, program, parameters);
+            if (outcome.dropConnection) {
+                logLine("appc FVDCROCW: call program " + qualified + ": connection dropped, as asked");
+                return std::nullopt;
+            }
             logLine("appc FVDCROCW: call program " + qualified + ": " + (outcome.failed ? "failed" : "done"));
             if (outcome.failed) {
                 child.bytes(failureItem(roc_rc::kProgramFailed, outcome.messages, ccsid));

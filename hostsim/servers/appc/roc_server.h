@@ -32,9 +32,10 @@ class RocServer {
 public:
     RocServer(SimHost& host, HostJob& job) : host_(host), job_(job) {}
 
-    // The reply to one envelope. Throws MalformedRequest for an envelope
-    // that breaks its layout.
-    Bytes handle(const Bytes& envelope);
+    // The reply to one envelope; nothing when the call asks for the
+    // connection to be dropped. Throws MalformedRequest for an envelope that
+    // breaks its layout.
+    std::optional<Bytes> handle(const Bytes& envelope);
     // The CCSID the host reports and expects texts in.
     std::uint16_t hostCcsid() const { return job_.textCcsid(); }
 

@@ -19,15 +19,6 @@ void put(Bytes& area, std::size_t offset, const Bytes& value) {
     std::copy(value.begin(), value.end(), area.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
-void put16(Bytes& area, std::size_t offset, std::uint16_t value) {
-    area[offset] = static_cast<std::uint8_t>(value >> 8);
-    area[offset + 1] = static_cast<std::uint8_t>(value);
-}
-
-void put32(Bytes& area, std::size_t offset, std::uint32_t value) {
-    put16(area, offset, static_cast<std::uint16_t>(value >> 16));
-    put16(area, offset + 2, static_cast<std::uint16_t>(value));
-}
 
 }  // namespace
 
@@ -46,29 +37,29 @@ Bytes openFeedback(const OpenFeedbackFacts& f) {
     put(v, ofb::kFile, toHostField(file.name, 10, kNameCcsid));
     put(v, ofb::kLibrary, toHostField(file.library, 10, kNameCcsid));
     put(v, ofb::kMember, toHostField(f.member, 10, kNameCcsid));
-    put16(v, ofb::kRecordLength, length);
-    put16(v, ofb::kKeyLength, f.keyedAccess ? static_cast<std::uint16_t>(file.keyLength()) : 0);
+    storeU16(v, ofb::kRecordLength, length);
+    storeU16(v, ofb::kKeyLength, f.keyedAccess ? static_cast<std::uint16_t>(file.keyLength()) : 0);
     bool input = f.openOptions & hf::ufcb::kOpenInput;
     bool output = f.openOptions & hf::ufcb::kOpenOutput;
-    put32(v, ofb::kInputBufferLength, input ? std::uint32_t{f.maxRecordsPerTransfer} * increment : 0);
-    put32(v, ofb::kOutputBufferLength, output ? std::uint32_t{f.maxRecordsPerTransfer} * increment : 0);
-    put32(v, ofb::kRecordCount, f.recordCount);
+    storeU32(v, ofb::kInputBufferLength, input ? std::uint32_t{f.maxRecordsPerTransfer} * increment : 0);
+    storeU32(v, ofb::kOutputBufferLength, output ? std::uint32_t{f.maxRecordsPerTransfer} * increment : 0);
+    storeU32(v, ofb::kRecordCount, f.recordCount);
     bool keyed = f.keyedAccess && file.keyed();
     put(v, ofb::kAccessType, toHost(keyed ? (file.uniqueKeys ? "KU" : "KF") : "AR", kNameCcsid));
     v[ofb::kDuplicateKeys] = keyed ? (file.uniqueKeys ? ofb::kUniqueKeys : ofb::kDuplicateKeysAllowed) : 0x40;
     v[ofb::kSourceFile] = file.source ? ofb::kIsSourceFile : ofb::kNotSourceFile;
-    put16(v, ofb::kMaxRecordsPerTransfer, f.maxRecordsPerTransfer);
-    put16(v, ofb::kRecordIncrement, increment);
+    storeU16(v, ofb::kMaxRecordsPerTransfer, f.maxRecordsPerTransfer);
+    storeU16(v, ofb::kRecordIncrement, increment);
     v[ofb::kFileFlags] = 0;
     v[ofb::kOpenFlags] = f.underCommitment ? ofb::kUnderCommitment : 0;
-    put16(v, ofb::kMaxRecordLength, length);
-    put32(v, ofb::kRecordWait, static_cast<std::uint32_t>(file.recordWaitSeconds));
+    storeU16(v, ofb::kMaxRecordLength, length);
+    storeU32(v, ofb::kRecordWait, static_cast<std::uint32_t>(file.recordWaitSeconds));
     v[ofb::kFieldFlags] = file.hasNullableFields() ? ofb::kNullCapableFields : 0;
-    put16(v, ofb::kNullMapOffset, static_cast<std::uint16_t>(file.recordLength + hf::slot::kNullMapAfterData));
-    put16(v, ofb::kNullKeyMapOffset, 0);
-    put16(v, ofb::kCcsid, file.ccsid);
-    put16(v, ofb::kFixedFieldLength, length);
-    put16(v, ofb::kMinRecordLength, length);
+    storeU16(v, ofb::kNullMapOffset, static_cast<std::uint16_t>(file.recordLength + hf::slot::kNullMapAfterData));
+    storeU16(v, ofb::kNullKeyMapOffset, 0);
+    storeU16(v, ofb::kCcsid, file.ccsid);
+    storeU16(v, ofb::kFixedFieldLength, length);
+    storeU16(v, ofb::kMinRecordLength, length);
     return v;
 }
 
@@ -76,11 +67,11 @@ Bytes ioFeedback(const db::FileDescription& file, std::uint16_t count, std::uint
                  std::optional<std::uint32_t> locked) {
     Bytes v(kIoFeedbackLength, 0);
     put(v, io::kFormatName, toHostField(file.formatName, 10, kNameCcsid));
-    put32(v, io::kRecordLength, static_cast<std::uint32_t>(file.recordLength));
-    put16(v, io::kRecordCount, count);
-    put16(v, io::kRecordsLocked, locked ? 1 : 0);
-    put32(v, io::kLastLocked, locked.value_or(0));
-    put32(v, io::kRelativeRecord, rrn);
+    storeU32(v, io::kRecordLength, static_cast<std::uint32_t>(file.recordLength));
+    storeU16(v, io::kRecordCount, count);
+    storeU16(v, io::kRecordsLocked, locked ? 1 : 0);
+    storeU32(v, io::kLastLocked, locked.value_or(0));
+    storeU32(v, io::kRelativeRecord, rrn);
     return v;
 }
 

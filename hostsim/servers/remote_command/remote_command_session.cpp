@@ -146,6 +146,10 @@ HostServerSession::Outcome RemoteCommandSession::callProgram(const HostRequest& 
     for (auto& p : call.parameters) parameters.push_back(std::move(p.parameter));
     CallContext context{host_.model, job_, host_.settings};
     CallOutcome outcome = ProgramRegistry::builtIn().callProgram(context, library, program, parameters);
+    if (outcome.dropConnection) {
+        log("call program " + trimBlanks(library) + "/" + trimBlanks(program) + ": connection dropped, as asked");
+        return Outcome{std::nullopt, true};
+    }
     log("call program " + trimBlanks(library) + "/" + trimBlanks(program) + ": " +
         (outcome.unresolved ? "not found" : outcome.failed ? "failed" : "done"));
     if (outcome.failed) {

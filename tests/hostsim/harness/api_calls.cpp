@@ -22,6 +22,24 @@ Bytes errorCode(std::int32_t provided, std::size_t size) {
     return b;
 }
 
+Bytes toolRequestBlock(std::uint16_t type, std::uint32_t dataLength,
+                       const std::vector<std::pair<std::size_t, Bytes>>& fields) {
+    Bytes b(356, 0x40);
+    Bytes head;
+    put16(head, type);
+    put16(head, 0);
+    put32(head, dataLength);
+    put32(head, 0);
+    std::vector<std::pair<std::size_t, Bytes>> all = {{0, head}, {16, cp37("V3R6")}, {50, cp37("*LCL", 10)},
+                                                      {90, cp37("0")}, {96, Bytes(12, 0x00)}};
+    all.insert(all.end(), fields.begin(), fields.end());
+    for (const auto& [at, field] : all) {
+        if (at + field.size() > b.size()) throw std::out_of_range("request block field past 356");
+        std::copy(field.begin(), field.end(), b.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    return b;
+}
+
 CallParameter input(const Bytes& data) { return {1, static_cast<std::uint32_t>(data.size()), data}; }
 CallParameter inout(const Bytes& data) { return {3, static_cast<std::uint32_t>(data.size()), data}; }
 CallParameter output(std::uint32_t length) { return {2, length, {}}; }

@@ -36,6 +36,13 @@ ApiReply callApi(WireClient& client, const std::string& program, const std::stri
 ApiReply callApiOverAppc(AppcClient& client, std::uint16_t correlation, const std::string& qualifiedProgram,
                          const std::vector<CallParameter>& parameters);
 
+// The request block of the tools' host programs (356 bytes of blanks): the
+// type at 0, the data length at 4, zeros at 8, "V3R6" at 16, "*LCL" at 50,
+// "0" at 90, zeros from 96 to 108 (returned length, status, CCSID, integer
+// option), then each field at its offset.
+Bytes toolRequestBlock(std::uint16_t type, std::uint32_t dataLength,
+                       const std::vector<std::pair<std::size_t, Bytes>>& fields);
+
 // Bytes [at, at + length) of a receiver; fails the test when they are not there.
 Bytes slice(const Bytes& bytes, std::size_t at, std::size_t length);
 std::int32_t int32At(const Bytes& bytes, std::size_t at);

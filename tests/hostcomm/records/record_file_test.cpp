@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/shared_memory.h"
+
 namespace hlx::test {
 namespace {
 
@@ -249,6 +251,25 @@ TEST_F(RecordFileTest, RefusesADownlevelHostAndMapsConnectionFailures) {
     host.reset();
     // No APPC partner listening: the conversation cannot be set up (171).
     EXPECT_EQ(file.open(kSnaHost), WVCR_FILE_COMM_FAILURE);
+}
+
+// A password the DDM server refuses (the remote-command connection signed
+// on with other credentials) brings the logon prompt, and the session is set
+// up again on a new connection.
+TEST_F(RecordFileTest, ARefusedSecurityCheckPromptsAgain) {
+    startHost();
+    const std::string location = privateLocation();
+    platform::SharedMemory handedOver;
+    ASSERT_TRUE(handedOver.create(location, "HLXDEMO   DEMOPASS  "));
+    ASSERT_EQ(WVCC_Run_Host_Cmd(location.c_str(), "CHKOBJ OBJ(QGPL) OBJTYPE(*LIB)", nullptr), 0);
+    logon(location.c_str(), "HLXDEMO", "WRONGPW");
+    responder.logons.push_back({"HLXDEMO", "DEMOPASS"});
+    Ufcb file(customerFile(HLX_OPEN_READ_ONLY, 0, 1));
+    ASSERT_EQ(file.open(location.c_str()), 0);
+    EXPECT_EQ(responder.count(4096), 1);
+    EXPECT_EQ(hostLogCount("security check (mechanism 6) for user HLXDEMO: refused 0x0F"), 1);
+    EXPECT_EQ(hostLogCount("security check (mechanism 6) for user HLXDEMO: accepted"), 1);
+    EXPECT_EQ(file.close(), 0);
 }
 
 // Job CCSIDs of every kind: the sign-on texts go through the conversion service.

@@ -29,6 +29,57 @@ std::optional<InjectedMessage> parseInjectedMessage(const std::string& text) {
     return message;
 }
 
+// "NAME:TYPE:..." split at the colons; TYPE "*" is 0.
+std::vector<std::string> splitColons(const std::string& text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t colon = text.find(':', start);
+        parts.push_back(text.substr(start, colon == std::string::npos ? std::string::npos : colon - start));
+        if (colon == std::string::npos) return parts;
+        start = colon + 1;
+    }
+}
+
+bool parseRequestType(const std::string& text, std::uint16_t& type) {
+    if (text == "*") {
+        type = 0;
+        return true;
+    }
+    return parseNumber(text, type) && type != 0;
+}
+
+std::string upperName(std::string text) {
+    for (auto& c : text) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return text;
+}
+
+bool validName(const std::string& name) { return !name.empty() && name.size() <= 10; }
+
+// "QVDEFILE:4:10" or "QVDEDSPF:3:9:CUSTCTL".
+std::optional<ForcedToolStatus> parseForcedStatus(const std::string& text) {
+    auto parts = splitColons(text);
+    ForcedToolStatus forced;
+    if (parts.size() < 3 || parts.size() > 4) return std::nullopt;
+    forced.program = upperName(parts[0]);
+    if (parts.size() == 4) forced.record = upperName(parts[3]);
+    if (!validName(forced.program) || (parts.size() == 4 && !validName(forced.record)) ||
+        !parseRequestType(parts[1], forced.requestType) || !parseNumber(parts[2], forced.status))
+        return std::nullopt;
+    return forced;
+}
+
+// "QVDEFILE:4:124".
+std::optional<ToolOffsetFault> parseOffsetFault(const std::string& text) {
+    auto parts = splitColons(text);
+    ToolOffsetFault fault;
+    if (parts.size() != 3) return std::nullopt;
+    fault.program = upperName(parts[0]);
+    if (!validName(fault.program) || !parseRequestType(parts[1], fault.requestType) || !parseNumber(parts[2], fault.place))
+        return std::nullopt;
+    return fault;
+}
+
 }  // namespace
 
 std::optional<std::uint32_t> parseReleaseLevel(const std::string& text) {
@@ -47,11 +98,13 @@ bool productLibraryListedAtStart(const SimSettings& settings) {
 std::string usageText() {
     return "usage: halixsim --data DIR [--fixture FILE] [--listen ADDRESS] [--port-offset N|auto]\n"
            "                [--release VxRyMz] [--server-version HEX] [--server-level N]\n"
-           "                [--remote-command-level N]\n"
+           "                [--remote-command-level N] [--password-level 0-4]\n"
            "                [--server-ccsid N] [--job-ccsid N] [--expire-user USER]...\n"
            "                [--drop-after N] [--idle-timeout SECONDS] [--max-connections N]\n"
            "                [--product-library-listed yes|no]\n"
            "                [--ddm-message ID:TYPE[:COMMAND]]...\n"
+           "                [--tool-status PROGRAM:TYPE:STATUS[:RECORD]]...\n"
+           "                [--tool-bad-offset PROGRAM:TYPE:PLACE]... [--zero-object-size NAME]...\n"
            "                [--drop-restore-block N]\n";
 }
 
@@ -95,6 +148,8 @@ std::optional<SimSettings> parseSettings(int argc, char** argv, std::string& err
             ok = parseNumber(value, settings.serverLevel);
         } else if (option == "--remote-command-level") {
             ok = parseNumber(value, settings.remoteCommandLevel) && settings.remoteCommandLevel <= kHighestRemoteCommandLevel;
+        } else if (option == "--password-level") {
+            ok = parseNumber(value, settings.passwordLevel) && settings.passwordLevel <= 4;
         } else if (option == "--server-ccsid") {
             ok = parseNumber(value, settings.serverCcsid);
         } else if (option == "--job-ccsid") {
@@ -116,6 +171,17 @@ std::optional<SimSettings> parseSettings(int argc, char** argv, std::string& err
             auto message = parseInjectedMessage(value);
             ok = message.has_value();
             if (ok) settings.ddmMessages.push_back(*message);
+        } else if (option == "--tool-status") {
+            auto forced = parseForcedStatus(value);
+            ok = forced.has_value();
+            if (ok) settings.toolStatuses.push_back(*forced);
+        } else if (option == "--tool-bad-offset") {
+            auto fault = parseOffsetFault(value);
+            ok = fault.has_value();
+            if (ok) settings.toolOffsetFaults.push_back(*fault);
+        } else if (option == "--zero-object-size") {
+            ok = validName(value);
+            settings.zeroSizeObjects.push_back(upperName(value));
         } else if (option == "--drop-restore-block") {
             ok = parseNumber(value, settings.dropRestoreBlock) && settings.dropRestoreBlock > 0;
         } else {

@@ -22,6 +22,26 @@ struct InjectedMessage {
     std::uint16_t command = 0;  // the code point of the command whose reply gets it; 0 every file command
 };
 
+// A status that the tools' host programs answer instead of their own, as a
+// test asks for it: for calls of `program` with request type `requestType`
+// (0 every type) and, when `record` is not empty, naming that record format.
+// The data block keeps what the program put there; a forced 10 also leaves
+// the reply in the user space QVDEFLRJ.
+struct ForcedToolStatus {
+    std::string program;
+    std::uint16_t requestType = 0;
+    std::uint16_t status = 0;
+    std::string record;
+};
+
+// A reply of a tool program whose 4-byte offset at `place` of the data block
+// is set past the block's end (type 0: every type).
+struct ToolOffsetFault {
+    std::string program;
+    std::uint16_t requestType = 0;
+    std::uint32_t place = 0;
+};
+
 struct SimSettings {
     std::string dataDir;                 // folder of the SQLite store (host.db)
     std::string fixturePath;             // JSON fixture loaded when the store is new
@@ -41,6 +61,9 @@ struct SimSettings {
     int maxConnections = 64;             // connections served at once; more are closed at once
     std::optional<bool> productLibraryListed;  // --product-library-listed yes|no; unset: by the server version
     std::vector<InjectedMessage> ddmMessages;  // --ddm-message ID:TYPE[:COMMAND]
+    std::vector<ForcedToolStatus> toolStatuses;  // --tool-status PROGRAM:TYPE:STATUS[:RECORD]
+    std::vector<ToolOffsetFault> toolOffsetFaults;  // --tool-bad-offset PROGRAM:TYPE:PLACE
+    std::vector<std::string> zeroSizeObjects;  // --zero-object-size NAME: QUSROBJD reports size 0 ("*ALL": every object)
     int dropRestoreBlock = 0;            // > 0: asking for this block (1 the first) of a source restore drops the connection
 };
 

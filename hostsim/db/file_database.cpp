@@ -26,7 +26,13 @@ constexpr const char* kSchema =
     " UNIQUE(file_id, name));"
     "CREATE TABLE IF NOT EXISTS records(member_id INTEGER NOT NULL, rrn INTEGER NOT NULL, data BLOB NOT NULL,"
     " null_map BLOB NOT NULL, deleted INTEGER NOT NULL, sort_key BLOB, PRIMARY KEY(member_id, rrn)) WITHOUT ROWID;"
-    "CREATE INDEX IF NOT EXISTS records_by_key ON records(member_id, sort_key, rrn);";
+    "CREATE INDEX IF NOT EXISTS records_by_key ON records(member_id, sort_key, rrn);"
+    "CREATE TABLE IF NOT EXISTS file_details(file_id INTEGER PRIMARY KEY, format_text TEXT NOT NULL,"
+    " size INTEGER NOT NULL, owner TEXT NOT NULL, described_from_qtemp INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS field_details(file_id INTEGER NOT NULL, position INTEGER NOT NULL,"
+    " heading2 TEXT NOT NULL, heading3 TEXT NOT NULL, alias TEXT NOT NULL, default_kind INTEGER NOT NULL,"
+    " default_value TEXT NOT NULL, valid_values TEXT NOT NULL, edit_code TEXT NOT NULL, edit_fill TEXT NOT NULL,"
+    " edit_word TEXT NOT NULL, PRIMARY KEY(file_id, position));";
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 //   authorities(file_id, user_id, authority)
 //   members(member_id, file_id, name, text, source_type, created)
 //   records(member_id, rrn, data, null_map, deleted, sort_key)
+//   file_details, field_details (file_details.h)
 // Each client job works through a session of its own (db_session.h); the
 // record locks are shared by all of them.
 #include <cstdint>
@@ -46,6 +47,13 @@ public:
     // Loads the "files" member of a fixture; throws std::runtime_error naming
     // what is wrong, and then stores nothing.
     void loadFixture(const nlohmann::json& files);
+    // Runs `work(store)` on the database's own connection, holding its lock:
+    // catalog look-ups of the host programs that describe files.
+    template <typename Work>
+    decltype(auto) withStore(Work&& work) {
+        std::lock_guard lock(mutex_);
+        return work(store_);
+    }
 
 private:
     std::string path_;

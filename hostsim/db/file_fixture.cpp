@@ -1,9 +1,11 @@
 #include "file_fixture.h"
 
+#include <cstdio>
 #include <set>
 #include <stdexcept>
 
 #include "decimal_codec.h"
+#include "file_details.h"
 #include "hlx/host_facts.h"
 #include "host_text.h"
 #include "object_kinds.h"
@@ -45,7 +47,7 @@ FieldDescription fieldFrom(const nlohmann::json& j, std::uint16_t fileCcsid, con
     if (!f.isNumeric() && !isKnownCcsid(f.ccsid))
         throw std::runtime_error("fixture: unknown CCSID of field " + f.name + " in " + fileName);
     f.text = j.value("text", std::string());
-    f.heading = j.value("heading", std::string());
+    f.heading = j.contains("headings") ? j.at("headings").at(0).get<std::string>() : j.value("heading", std::string());
     return f;
 }
 
@@ -61,7 +63,9 @@ std::vector<FieldDescription> sourceFields(const nlohmann::json& j, std::uint16_
     return fields;
 }
 
-Bytes encodeValue(const FieldDescription& f, const nlohmann::json& value, const std::string& where) {
+}  // namespace
+
+Bytes encodeFieldValue(const FieldDescription& f, const nlohmann::json& value, const std::string& where) {
     auto fail = [&] { return std::runtime_error("fixture: bad value of field " + f.name + " in " + where); };
     if (f.type == field_type::kPacked || f.type == field_type::kZoned) {
         std::string text = value.is_string() ? value.get<std::string>() : value.is_number() ? value.dump() : "";
@@ -85,6 +89,8 @@ Bytes encodeValue(const FieldDescription& f, const nlohmann::json& value, const 
     if (text.size() > f.byteLength) throw fail();
     return toHostField(text, f.byteLength, f.ccsid);
 }
+
+namespace {
 
 Bytes defaultValue(const FieldDescription& f) {
     if (f.type == field_type::kPacked) return encodePacked(0, static_cast<std::size_t>(f.length));
@@ -115,7 +121,7 @@ Record recordFrom(const FileDescription& file, const nlohmann::json& values, con
             r.nulls[i] = hf::slot::kNull;
             bytes = defaultValue(f);
         } else {
-            bytes = it == values.end() ? defaultValue(f) : encodeValue(f, *it, where);
+            bytes = it == values.end() ? defaultValue(f) : encodeFieldValue(f, *it, where);
         }
         std::copy(bytes.begin(), bytes.end(), r.data.begin() + static_cast<std::ptrdiff_t>(f.offset));
     }
@@ -230,6 +236,26 @@ void insertMember(SqliteStore& store, const FileDescription& file, const nlohman
     }
 }
 
+// The fields of "fields", then those of "fieldSeries".
+std::vector<nlohmann::json> seriesFields(const nlohmann::json& j) {
+    std::vector<nlohmann::json> fields;
+    for (const auto& f : j.value("fields", nlohmann::json::array())) fields.push_back(f);
+    if (!j.contains("fieldSeries")) return fields;
+    const nlohmann::json& series = j.at("fieldSeries");
+    int count = series.at("count").get<int>();
+    std::string prefix = series.at("prefix").get<std::string>();
+    if (count < 1 || count > 999 || prefix.empty() || prefix.size() > 7) throw std::runtime_error("fixture: bad fieldSeries");
+    for (int i = 1; i <= count; ++i) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%03d", i);
+        nlohmann::json f = {{"name", prefix + number}, {"type", series.value("type", std::string("A"))},
+                            {"length", series.value("length", 10)}, {"decimals", series.value("decimals", 0)}};
+        if (series.contains("text")) f["text"] = series.at("text").get<std::string>() + " " + number;
+        fields.push_back(std::move(f));
+    }
+    return fields;
+}
+
 void loadFile(SqliteStore& store, const nlohmann::json& j) {
     FileDescription file;
     file.library = checkedName(j.at("library").get<std::string>(), "library");
@@ -244,10 +270,13 @@ void loadFile(SqliteStore& store, const nlohmann::json& j) {
     // A lock is waited for in the serving thread; a stop waits for it too.
     if (file.recordWaitSeconds < 0 || file.recordWaitSeconds > 60)
         throw std::runtime_error("fixture: bad recordWait of " + file.name);
+    std::vector<nlohmann::json> fieldsJson;
     if (file.source) {
         file.fields = sourceFields(j, file.ccsid);
+        fieldsJson.resize(file.fields.size(), nlohmann::json::object());
     } else {
-        for (const auto& f : j.at("fields")) file.fields.push_back(fieldFrom(f, file.ccsid, file.name));
+        fieldsJson = seriesFields(j);
+        for (const auto& f : fieldsJson) file.fields.push_back(fieldFrom(f, file.ccsid, file.name));
     }
     if (file.fields.empty()) throw std::runtime_error("fixture: file " + file.name + " has no fields");
     std::set<std::string> names;
@@ -267,6 +296,7 @@ void loadFile(SqliteStore& store, const nlohmann::json& j) {
         file.keys.push_back({index, descending});
     }
     insertFile(store, file, j);
+    insertFileDetails(store, file, j, fieldsJson);
     auto members = j.find("members");
     if (members == j.end()) {
         insertMember(store, file, nlohmann::json::object());

@@ -13,14 +13,26 @@
 // "lines" (texts, numbered 1.00, 2.00, ..., or {"seq", "date", "data"}), or
 // "binary" (hexadecimal bytes, stored as the tools' binary save stores them).
 // "dataLength": 0 makes a source file without a record length.
-// A file without "members" gets one member of its own name.
+// A file without "members" gets one member of its own name. "fieldSeries":
+// {"prefix": "COL", "count": 120, "type": "A", "length": 10, "text": "Column"}
+// adds the fields COL001 to COL120 (texts "Column 001", ...) after "fields".
+// The entries of file_details.h ride along.
+#include <string>
+
 #include <nlohmann/json.hpp>
 
+#include "record_format.h"
 #include "sqlite_store.h"
 
 namespace halixsim::db {
 
 // Throws std::runtime_error (or a JSON exception) naming what is wrong.
 void loadFileFixture(SqliteStore& store, const nlohmann::json& files);
+
+// A value of the field in its host form: a decimal number (text or number)
+// for packed and zoned fields, a whole number for binary ones, a text for
+// the others. Throws std::runtime_error naming the field and `where` when
+// the value does not fit.
+Bytes encodeFieldValue(const FieldDescription& f, const nlohmann::json& value, const std::string& where);
 
 }  // namespace halixsim::db

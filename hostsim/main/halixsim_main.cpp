@@ -18,6 +18,7 @@
 #include "appc_endpoint.h"
 #include "central_session.h"
 #include "ddm_redirector.h"
+#include "database_files.h"
 #include "ddm_service.h"
 #include "file_database.h"
 #include "port_mapper_session.h"
@@ -159,6 +160,7 @@ int main(int argc, char** argv) {
         logLine(std::string("cannot open the host: ") + e.what());
         return kExitStore;
     }
+    db::InstalledFileDatabase installedFiles(*files);  // for the object catalogue and QVDEFILE
     auto maps = makeConversionMapProvider();
     SimHost host{settings, *model, *maps};
     ddm::DdmHost ddmHost{settings, *model, *files};

@@ -23,15 +23,16 @@
 namespace hlx::projectlists {
 
 // Called as "*LIBL/QVDEPAPI" (library ZIZI) with two parameters: the request
-// block of the tools' programs (hlx/source_transfer.h, toolrequest) and a
+// block of the tools' programs (hlx/tool_programs.h; C++ names in
+// hlx/source_transfer.h, toolrequest) and a
 // data block of kDataBlock bytes, both input-output.
-inline constexpr char kProgram[] = "QVDEPAPI";
-inline constexpr char kProgramLibrary[] = "ZIZI";
+inline constexpr char kProgram[] = HLX_TOOL_QVDEPAPI;
+inline constexpr char kProgramLibrary[] = HLX_TOOL_PROJECT_LIBRARY;
 inline constexpr char kLibrary[] = "QUSRSYS";
 inline constexpr char kProjectFile[] = "QALYPROJS";
 inline constexpr char kGroupFile[] = "QALYGROUPS";
 inline constexpr char kPartFile[] = "QALYPARTS";
-inline constexpr std::size_t kDataBlock = 28316;
+inline constexpr std::size_t kDataBlock = HLX_TOOL_DATA_BLOCK_MAX;
 
 // Request types.
 inline constexpr std::uint16_t kProjects = 21;        // every project

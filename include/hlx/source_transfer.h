@@ -16,39 +16,40 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "hlx/tool_programs.h"
+
 // ---- The request block of the tools' host programs (parameter 1) ----------
-// Only the fields the transfer and the project lists use. The same block
-// serves the tools' file and display-file programs; when one header holds the
-// whole block, these names go there.
+// Laid down for every tool program in hlx/tool_programs.h; here its C++ names
+// for the fields the transfer and the project lists use.
 namespace hlx::toolrequest {
-inline constexpr std::size_t kLength = 356;
-inline constexpr std::size_t kType = 0;             // BIN2, the request type
-inline constexpr std::size_t kDataLength = 4;       // BIN4, bytes of the data block that count
-inline constexpr std::size_t kObjectSize = 8;       // BIN4; a save sends the workstation file's size (not used)
-inline constexpr std::size_t kLevel = 16;           // 4, "V3R6"
-inline constexpr std::size_t kMember = 20;          // 10 (the record format in the file programs)
-inline constexpr std::size_t kLibrary = 30;         // 10
-inline constexpr std::size_t kFile = 40;            // 10
-inline constexpr std::size_t kLocation = 50;        // 10, "*LCL"
-inline constexpr std::size_t kCharacterOption = 90; // 1, "0" unless a request says otherwise
-inline constexpr std::size_t kReturnedLength = 96;  // BIN4, returned: bytes of data in the data block
-inline constexpr std::size_t kStatus = 100;         // BIN2, returned
-inline constexpr std::size_t kTextCcsid = 102;      // BIN2, returned
-inline constexpr std::size_t kIntegerOption = 104;  // BIN4, in and out
-inline constexpr std::size_t kOption = 116;         // 10
-inline constexpr std::size_t kFirstLongName = 136;  // 32
-inline constexpr std::size_t kSecondLongName = 169; // 32
-inline constexpr std::size_t kFurtherName = 235;    // 10
-inline constexpr std::size_t kMessageId = 246;      // 7, returned with status kEndedWithMessage
-inline constexpr std::size_t kMessageData = 253;    // returned with the message, to the end of the block
+inline constexpr std::size_t kLength = HLX_TOOL_REQUEST_LENGTH;
+inline constexpr std::size_t kType = HLX_TOOL_REQ_TYPE;                 // BIN2, the request type
+inline constexpr std::size_t kDataLength = HLX_TOOL_REQ_DATA_SIZE;      // BIN4, bytes of the data block that count
+inline constexpr std::size_t kObjectSize = HLX_TOOL_REQ_OBJECT_SIZE;    // BIN4; a save sends the workstation file's size (not used)
+inline constexpr std::size_t kLevel = HLX_TOOL_REQ_INTERFACE;           // 4, "V3R6"
+inline constexpr std::size_t kMember = HLX_TOOL_REQ_FORMAT;             // 10 (the record format in the file programs)
+inline constexpr std::size_t kLibrary = HLX_TOOL_REQ_LIBRARY;           // 10
+inline constexpr std::size_t kFile = HLX_TOOL_REQ_FILE;                 // 10
+inline constexpr std::size_t kLocation = HLX_TOOL_REQ_LOCATION;         // 10, "*LCL"
+inline constexpr std::size_t kCharacterOption = HLX_TOOL_REQ_OPTION_CHAR; // 1, "0" unless a request says otherwise
+inline constexpr std::size_t kReturnedLength = HLX_TOOL_REQ_RETURNED_LENGTH; // BIN4, returned: bytes of data in the data block
+inline constexpr std::size_t kStatus = HLX_TOOL_REQ_STATUS;             // BIN2, returned
+inline constexpr std::size_t kTextCcsid = HLX_TOOL_REQ_TEXT_CCSID;      // BIN2, returned
+inline constexpr std::size_t kIntegerOption = HLX_TOOL_REQ_OPTION_INT;  // BIN4, in and out
+inline constexpr std::size_t kOption = HLX_TOOL_REQ_OPTION;             // 10
+inline constexpr std::size_t kFirstLongName = HLX_TOOL_REQ_LONG_NAME_1; // 32
+inline constexpr std::size_t kSecondLongName = HLX_TOOL_REQ_LONG_NAME_2; // 32
+inline constexpr std::size_t kFurtherName = HLX_TOOL_REQ_FURTHER_NAME;  // 10
+inline constexpr std::size_t kMessageId = HLX_TOOL_REQ_MESSAGE_ID;      // 7, returned with status kEndedWithMessage
+inline constexpr std::size_t kMessageData = HLX_TOOL_REQ_MESSAGE_DATA;  // returned with the message, to the end of the block
 inline constexpr std::size_t kMessageDataLength = kLength - kMessageData;  // 103
 inline constexpr std::size_t kLongNameLength = 32;
 
 // The largest data block (parameter 2) a client passes.
-inline constexpr std::size_t kLargestDataBlock = 28316;
+inline constexpr std::size_t kLargestDataBlock = HLX_TOOL_DATA_BLOCK_MAX;
 
 // Status 3101: the request ended with the host message at kMessageId.
-inline constexpr std::uint16_t kEndedWithMessage = 3101;
+inline constexpr std::uint16_t kEndedWithMessage = HLX_TOOL_STATUS_ENDED_WITH_MESSAGE;
 }  // namespace hlx::toolrequest
 
 // ---- QVDESAPI: save and restore of source members -------------------------
@@ -58,8 +59,8 @@ inline constexpr std::uint16_t kEndedWithMessage = 3101;
 // file: its records are a sequence number (zoned 6,2), a date (zoned 6,0) and
 // the data; the record length is kSourcePrefix bytes more than the data.
 namespace hlx::sourcetransfer {
-inline constexpr char kProgram[] = "QVDESAPI";
-inline constexpr char kProgramLibrary[] = "DAZAR";
+inline constexpr char kProgram[] = HLX_TOOL_QVDESAPI;
+inline constexpr char kProgramLibrary[] = HLX_TOOL_PRODUCT_LIBRARY;
 inline constexpr std::size_t kSourcePrefix = 12;  // sequence number and date in front of the data
 inline constexpr std::uint32_t kLargestDataLength = 32754;  // of a record: the longest record less kSourcePrefix
 

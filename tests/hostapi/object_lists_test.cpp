@@ -55,9 +55,11 @@ TEST_F(ObjectLists, ListsOfATypeWithGenericNamesAndAttributes) {
     EXPECT_EQ(list("*ALL", "HLXDEMO", "*PGM"), (std::vector<std::string>{"CUSTINQ", "ORDENTRY"}));
     EXPECT_EQ(list("ORD*", "HLXDEMO", "*ALL"), (std::vector<std::string>{"ORDENTD", "ORDENTRY", "ORDLIST"}));
     EXPECT_EQ(list("CUST?NQ", "HLXDEMO", "*PGM"), (std::vector<std::string>{"CUSTINQ"}));
-    EXPECT_EQ(list("*ALL", "HLXDEMO", "*FILE", 0, nullptr, "DSPF"), (std::vector<std::string>{"CUSTINQD", "ORDENTD"}));
+    EXPECT_EQ(list("*ALL", "HLXDEMO", "*FILE", 0, nullptr, "DSPF"),
+              (std::vector<std::string>{"CTLDSPF", "CUSTINQD", "ORDENTD", "TOOLDSPF"}));
+    // The described files and the file database's data files; its source files are PF-SRC.
     EXPECT_EQ(list("*ALL", "HLXDATA", "*FILE", 0, nullptr, "*DATABASE"),
-              (std::vector<std::string>{"ORDDATEL", "SALESHIST"}));
+              (std::vector<std::string>{"ARCHIVEF", "CUSTF", "ORDDATEL", "ORDERF", "SALESHIST", "TOOLREF", "WIDEF"}));
     EXPECT_EQ(list("*ALL", "HLXDEMO", "*FILE", 0, nullptr, "PF-SRC"), (std::vector<std::string>{"QRPGLESRC"}));
     // Libraries: the job's list, its user part, the current library, user libraries.
     EXPECT_EQ(list("*USRLIBL", "", "*LIB"), (std::vector<std::string>{"HLXDEMO", "QGPL", "QTEMP", "HLXDATA"}));

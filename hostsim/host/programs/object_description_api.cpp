@@ -2,7 +2,8 @@
 // OBJD0200 (180), OBJD0300 (460) and OBJD0400 (667) of any object of the
 // catalogue. Parameters: receiver, receiver length, format, qualified object
 // name (*LIBL and *CURLIB allowed), object type; optional error code and
-// ASP control (24 bytes; only the system ASP is searched). Failures: CPF3C24
+// ASP control (24 bytes; only the system ASP is searched). A run may report
+// the size of objects as 0 (--zero-object-size). Failures: CPF3C24
 // receiver length below 8, CPF3C21 format, CPF3C31 object type, CPF3C3C ASP
 // control, CPF9810 library, CPF9801 object.
 #include "host_model.h"
@@ -80,6 +81,8 @@ CallOutcome qusrobjd(CallContext& context, std::vector<ProgramParameter>& parame
         return object.has_value();
     });
     if (place.failure) return call.fail(*place.failure);
+    for (const auto& zeroed : context.settings.zeroSizeObjects)
+        if (zeroed == "*ALL" || zeroed == object->name) object->size = 0;  // as a test asks (--zero-object-size)
 
     HostArea area(size, call.ccsid());
     describe0100(area, *object);

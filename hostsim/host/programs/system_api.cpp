@@ -53,6 +53,13 @@ HostArea& HostArea::text(std::size_t offset, const std::string& value, std::size
     return *this;
 }
 
+HostArea& HostArea::u16(std::size_t offset, std::uint16_t value) {
+    need(offset, 2);
+    bytes_[offset] = static_cast<std::uint8_t>(value >> 8);
+    bytes_[offset + 1] = static_cast<std::uint8_t>(value);
+    return *this;
+}
+
 HostArea& HostArea::u32(std::size_t offset, std::uint32_t value) {
     need(offset, 4);
     writeInt(bytes_, offset, value);

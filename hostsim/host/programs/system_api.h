@@ -16,12 +16,14 @@
 namespace halixsim {
 
 // A receiver image being built: characters in the job's CCSID, blank-padded;
-// integers 4-byte big-endian. Writing past the end is a fault of the program
+// integers big-endian. Writing past the end is a fault of the program
 // (std::out_of_range).
 class HostArea {
 public:
     HostArea(std::size_t size, std::uint16_t ccsid, std::uint8_t fill = 0x40) : bytes_(size, fill), ccsid_(ccsid) {}
     HostArea& text(std::size_t offset, const std::string& value, std::size_t width);
+    HostArea& u8(std::size_t offset, std::uint8_t value) { return fill(offset, 1, value); }
+    HostArea& u16(std::size_t offset, std::uint16_t value);
     HostArea& u32(std::size_t offset, std::uint32_t value);
     HostArea& i32(std::size_t offset, std::int32_t value) { return u32(offset, static_cast<std::uint32_t>(value)); }
     HostArea& u64(std::size_t offset, std::uint64_t value);

@@ -97,8 +97,12 @@ std::vector<std::string> namesOf(const std::vector<Entry>& entries) {
     return names;
 }
 
-const std::vector<std::string> kDemoObjects = {"CUSTINQ", "CUSTINQD", "DEMOCFG", "DEMOSPACE", "DEMOUTIL",
-                                               "HLXMSGF", "ORDENTD",  "ORDENTRY", "ORDLIST",  "QRPGLESRC"};
+const std::vector<std::string> kDemoObjects = {"CTLDSPF", "CUSTINQ", "CUSTINQD", "DEMOCFG",  "DEMOSPACE", "DEMOUTIL",
+                                               "HLXMSGF", "ORDENTD", "ORDENTRY", "ORDLIST",  "QRPGLESRC", "TOOLDSPF"};
+
+// The described objects and the physical files of the file database.
+const std::vector<std::string> kDataFiles = {"ARCHIVEF", "CUSTF",   "ORDDATEL", "ORDERF",  "QBINSRC",
+                                             "QNEWSRC",  "QRPGSRC", "SALESHIST", "TOOLREF", "WIDEF"};
 
 std::vector<CallParameter> addDazar() {
     return {inout(ebcdic("*SAME", 11)), inout(ebcdic("DAZAR", 11)), inout(ebcdic("*SAME", 11)), inout({}),
@@ -139,22 +143,22 @@ TEST(ObjectListTest, TheGenericHeaderAndTheEntriesOfEachFormat) {
     EXPECT_EQ(slice(h, 68, 22), cp37("V3R6OBJL0200QVDEOBJL  "));
     EXPECT_EQ(slice(h, 103, 1), cp37("C"));  // complete
     std::int32_t offset = int32At(h, 124);
-    EXPECT_EQ(int32At(h, 132), 10);
+    EXPECT_EQ(int32At(h, 132), 12);
     EXPECT_EQ(int32At(h, 136), 108);
-    EXPECT_EQ(int32At(h, 128), 10 * 108);
-    EXPECT_EQ(int32At(h, 104), offset + 10 * 108);  // bytes of the space in use
+    EXPECT_EQ(int32At(h, 128), 12 * 108);
+    EXPECT_EQ(int32At(h, 104), offset + 12 * 108);  // bytes of the space in use
     EXPECT_EQ(int32At(h, 140), 37);
     // The input section holds the parameters as received; the header section the names used.
     EXPECT_EQ(slice(h, static_cast<std::size_t>(int32At(h, 108)), 58),
               cp37("QVDEOBJL  QTEMP     OBJL0200*ALL      HLXDEMO   *ALL      "));
     EXPECT_EQ(slice(h, static_cast<std::size_t>(int32At(h, 116)), 20), cp37("*ALL      HLXDEMO   "));
     std::vector<Entry> entries = readList(*client, h);
-    ASSERT_EQ(entries.size(), 10u);
-    const Entry& display = entries[1];
+    ASSERT_EQ(entries.size(), 12u);
+    const Entry& display = entries[2];
     EXPECT_EQ(display.name + " " + display.library + " " + display.type + " " + display.attribute, "CUSTINQD HLXDEMO *FILE DSPF");
     EXPECT_EQ(display.text, "Customer inquiry screens");
-    EXPECT_EQ(entries[9].fileType, "PF-SRC");
-    EXPECT_EQ(entries[3].type, "*USRSPC");
+    EXPECT_EQ(entries[10].fileType, "PF-SRC");
+    EXPECT_EQ(entries[4].type, "*USRSPC");
 
     // OBJL0100: 30-byte entries; OBJL0300: 172 with the size; OBJL0201: the 0200 entries.
     struct Case {
@@ -166,8 +170,8 @@ TEST(ObjectListTest, TheGenericHeaderAndTheEntriesOfEachFormat) {
     };
     const Case cases[] = {
         {"OBJL0100", "*ALL      HLXDEMO", "*PGM", 30, {"CUSTINQ", "ORDENTRY"}},
-        {"OBJL0300", "*ALL      HLXDATA", "*FILE", 172, {"ORDDATEL", "SALESHIST"}},
-        {"OBJL0201", "*ALL      HLXDATA", "*FILE", 108, {"ORDDATEL", "SALESHIST"}},
+        {"OBJL0300", "*ALL      HLXDATA", "*FILE", 172, kDataFiles},
+        {"OBJL0201", "*ALL      HLXDATA", "*FILE", 108, kDataFiles},
         {"OBJL0200", "ORD*      HLXDEMO", "*FILE", 108, {"ORDENTD"}},
         {"OBJL0200", "*ALL      *LIBL", "*DTAARA", 108, {"DEMOCFG", "NEXTORD"}},  // in library list order
         {"OBJL0100", "*ALL      QSYS", "*LIB", 30,
@@ -187,14 +191,17 @@ TEST(ObjectListTest, TheGenericHeaderAndTheEntriesOfEachFormat) {
         std::vector<Entry> got = readList(*client, listed.parameters[5]);
         EXPECT_EQ(namesOf(got), c.names);
         if (c.entrySize == 172) {
-            EXPECT_EQ(got[1].size, 4718592);  // 4,831,838,208 bytes in kilobytes
-            EXPECT_EQ(got[1].multiplier, 1024);
-            EXPECT_EQ(got[0].size, 65536);
-            EXPECT_EQ(got[0].multiplier, 1);
+            EXPECT_EQ(got[7].size, 4718592);  // SALESHIST: 4,831,838,208 bytes in kilobytes
+            EXPECT_EQ(got[7].multiplier, 1024);
+            EXPECT_EQ(got[2].size, 65536);    // ORDDATEL
+            EXPECT_EQ(got[2].multiplier, 1);
+            // CUSTF: 49152 + 5 fields x 4096 + 6 records x 101 bytes, in pages of 4096.
+            EXPECT_EQ(got[1].size, 73728);
         }
         if (std::string(c.format) == "OBJL0201") {
-            EXPECT_EQ(got[0].fileType, "LF-DTA");
-            EXPECT_EQ(got[1].fileType, "PF-DTA");
+            EXPECT_EQ(got[2].fileType, "LF-DTA");
+            EXPECT_EQ(got[6].fileType, "PF-SRC");
+            EXPECT_EQ(got[7].fileType, "PF-DTA");
         }
     }
 }
@@ -208,7 +215,7 @@ TEST(ObjectListTest, AListLargerThanTheReceiverIsReadOnFromTheUserSpace) {
     request.receiverLength = 272 + 3 * 108 + 50;
     ApiReply reply = listObjects(*client, request);
     ASSERT_TRUE(reply.ran());
-    EXPECT_EQ(int32At(reply.parameters[5], 132), 10);
+    EXPECT_EQ(int32At(reply.parameters[5], 132), 12);
     EXPECT_EQ(namesOf(readList(*client, reply.parameters[5], 4 * 108)), kDemoObjects);
 
 }
@@ -276,9 +283,9 @@ TEST(ObjectListTest, ControlsAndFailures) {
         return r;
     };
     const Case cases[] = {
-        {"omit no authority", with([](ListRequest& r) { r.authority = authorityControl(1, 1); r.selection = selectionControl(1, "A"); }), 10},
+        {"omit no authority", with([](ListRequest& r) { r.authority = authorityControl(1, 1); r.selection = selectionControl(1, "A"); }), 12},
         {"select no authority", with([](ListRequest& r) { r.authority = authorityControl(1, 1); r.selection = selectionControl(0, "A"); }), 0},
-        {"select every status", with([](ListRequest& r) { r.authority = authorityControl(1, 2); r.selection = selectionControl(0, "*"); }), 10},
+        {"select every status", with([](ListRequest& r) { r.authority = authorityControl(1, 2); r.selection = selectionControl(0, "*"); }), 12},
         {"call level", with([](ListRequest& r) { r.authority = authorityControl(2, 1); r.selection = selectionControl(1, "A"); }), 0, "CPF3C3C", cp37("7   ")},
         {"select flag", with([](ListRequest& r) { r.authority = authorityControl(1, 1); r.selection = selectionControl(5, "A"); }), 0, "CPF3C3C", cp37("8   ")},
         {"library", with([](ListRequest& r) { r.object = "*ALL      NOLIB"; }), 0, "CPF9810", cp37("NOLIB     ")},
@@ -324,8 +331,8 @@ TEST(ObjectListTest, TheSameOverTheAppcRemoteObjectCall) {
     ASSERT_TRUE(found.ran());
     const Bytes& r = found.parameters[5];
     std::int32_t offset = int32At(r, 124);
-    EXPECT_EQ(int32At(r, 132), 10);
-    EXPECT_EQ(entryAt(r, static_cast<std::size_t>(offset + 7 * 108), 108).name, "ORDENTRY");
+    EXPECT_EQ(int32At(r, 132), 12);
+    EXPECT_EQ(entryAt(r, static_cast<std::size_t>(offset + 8 * 108), 108).name, "ORDENTRY");
 
     // A system API over the same path fills its receiver and error code.
     ApiReply described = callApiOverAppc(client, 4, "*LIBL/QUSROBJD",

@@ -4,6 +4,7 @@
 #include "hlx4hapi.h"
 #include "hlx4recl.h"
 #include "hlx4wvc9.h"
+#include "hlx/ufcb.h"
 
 /* Something to compile beside the declarations: the codes of one family. */
 int hlxPublicHeaderCheck(void) { return WVCR_Log_Error_Message("") == 0 && HAPI_OK == 0 && RECL_OK == 0 ? 0 : 1; }

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Runs the demo against an already built tree: scripts/demo_run.sh BUILD_DIR
 # Starts the host simulator with the demo fixture in a scratch folder, runs
-# the demo client against the run-time libraries, soaks the simulator briefly
-# and stops it, then shows the error log. With HLX_DEMO_TLS=1 the simulator
-# also serves its TLS ports and the demo reaches it over TLS only (*TLS in
-# the hosts table, the simulator's CA in HLX_TLS_CA).
+# the demo client against the run-time libraries (the main job: records
+# written, read, changed and committed over DDM, a host program, host
+# commands, conversions), soaks the simulator briefly and stops it, starts
+# it again on the same store to show what was committed is kept, then shows
+# the error log. With HLX_DEMO_TLS=1 the simulator also serves its TLS ports
+# and the demo reaches it over TLS only (*TLS in the hosts table, the
+# simulator's CA in HLX_TLS_CA).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/release}" && pwd)
@@ -28,18 +31,25 @@ if [[ "${HLX_DEMO_TLS:-0}" == 1 ]]; then
   tls_option=(--tls) tls_mark=" *TLS"
   export HLX_TLS_CA="$scratch/host/tls/ca.pem"
 fi
+
+# start_sim OFFSET-OPTION [FIXTURE-OPTIONS...]: starts halixsim on the store
+# of the scratch folder and waits for its ready line.
+start_sim() {
+  "$build/bin/halixsim" --data "$scratch/host" "${tls_option[@]}" --port-offset "$@" \
+    >"$scratch/sim.out" 2>>"$scratch/sim.err" &
+  sim_pid=$!
+  for _ in $(seq 1 100); do
+    grep -q "ready" "$scratch/sim.out" 2>/dev/null && break
+    kill -0 "$sim_pid" 2>/dev/null || { cat "$scratch/sim.err"; exit 1; }
+    sleep 0.1
+  done
+  cat "$scratch/sim.out"
+  offset=$(sed -n 's/^halixsim ready .* offset=\([0-9]*\)$/\1/p' "$scratch/sim.out")
+  [[ -n "$offset" ]] || { echo "halixsim did not get ready"; cat "$scratch/sim.err"; exit 1; }
+}
+
 echo "== Starting halixsim (demo fixture, port offset chosen by the simulator${tls_mark:+, TLS})"
-"$build/bin/halixsim" --data "$scratch/host" --fixture "$root/hostsim/fixtures/demo.json" \
-  --port-offset auto "${tls_option[@]}" >"$scratch/sim.out" 2>"$scratch/sim.err" &
-sim_pid=$!
-for _ in $(seq 1 100); do
-  grep -q "ready" "$scratch/sim.out" 2>/dev/null && break
-  kill -0 "$sim_pid" 2>/dev/null || { cat "$scratch/sim.err"; exit 1; }
-  sleep 0.1
-done
-cat "$scratch/sim.out"
-offset=$(sed -n 's/^halixsim ready .* offset=\([0-9]*\)$/\1/p' "$scratch/sim.out")
-[[ -n "$offset" ]] || { echo "halixsim did not get ready"; cat "$scratch/sim.err"; exit 1; }
+start_sim auto --fixture "$root/hostsim/fixtures/demo.json"
 
 # The workstation's configuration: the hosts table of the transport
 # stand-ins, the TCP server table and the application's alias file.
@@ -51,8 +61,11 @@ DEFINE_SERVER SERVER_ALIAS_NAME(MAIN) REMOTE_LOCATION_NAME(HALIXSIM) NETWORK_PRO
 DEFINE_FILE FILE_ALIAS_NAME(CUST) REMOTE_FILE_NAME(CUSTF) SERVER_ALIAS_NAME(MAIN)
             TEXT(Customer master file)
 DEFINE_PROGRAM PROGRAM_ALIAS_NAME(PAY) REMOTE_PROGRAM_NAME(PAYCALC) SERVER_ALIAS_NAME(MAIN)
+DEFINE_COMMITMENT_CONTROL SERVER_ALIAS_NAME(MAIN) LOCK_LEVEL(*CHG)
 RST
 
+# The demo fixture's user (test data of the simulator, not a secret).
+export HLX_DEMO_USER=HLXDEMO HLX_DEMO_PASSWORD=DEMOPASS
 (cd "$scratch/app" && "$build/bin/demo_client" demo)
 
 # Host API services: the job's libraries, the programs of HLXDEMO and the
@@ -60,8 +73,19 @@ RST
 echo "== Host API services (hapi_lists_example)"
 HLX_USER=HLXDEMO HLX_PASSWORD=DEMOPASS "$build/bin/hapi_lists_example" HALIXSIM HLXDEMO
 
+# Database file information: the record formats of the rich file TOOLREF,
+# every attribute of its field REFNAME and its key fields in key order.
+echo "== Database file information (recl_fields_example)"
+CODECACHEDIR="$scratch/cache" HLX_USER=HLXDEMO HLX_PASSWORD=DEMOPASS \
+  "$build/bin/recl_fields_example" HALIXSIM HLXDATA TOOLREF REFNAME
+
 echo "== Soaking halixsim briefly (connects, disconnects, random bytes)"
 "$root/scripts/hostsim_soak.sh" "$offset" 20
+kill "$sim_pid" && wait "$sim_pid" 2>/dev/null || true
+sim_pid=
+echo "== Starting halixsim again on the same store (no fixture)"
+start_sim "$offset"
+(cd "$scratch/app" && "$build/bin/demo_client" demo --check)
 kill "$sim_pid" && wait "$sim_pid" 2>/dev/null || true
 sim_pid=
 if [[ -n "$tls_mark" ]]; then

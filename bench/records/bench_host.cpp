@@ -56,7 +56,7 @@ BenchHost::BenchHost() {
     const std::string program = std::string(HLX_BUILD_BIN_DIR) + "/halixsim";
     const std::string out = scratch_ + "/sim.out", err = scratch_ + "/sim.err";
     std::vector<std::string> args = {program, "--data", scratch_ + "/host", "--fixture", scratch_ + "/fixture.json",
-                                     "--port-offset", "auto"};
+                                     "--port-offset", "auto", "--tls"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -79,7 +79,9 @@ BenchHost::BenchHost() {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     if (offset_ == 0) throw std::runtime_error("halixsim did not get ready: " + readAll(err));
-    std::ofstream(scratch_ + "/hosts") << "BENCH 127.0.0.1 " << offset_ << "\n";
+    std::ofstream(scratch_ + "/hosts") << "BENCH 127.0.0.1 " << offset_ << "\nBENCHTLS 127.0.0.1 " << offset_
+                                       << " *TLS\n";
+    ::setenv("HLX_TLS_CA", (scratch_ + "/host/tls/ca.pem").c_str(), 1);
     ::setenv("HLX_HOSTS", (scratch_ + "/hosts").c_str(), 1);
     ::setenv("HOME", (scratch_ + "/home").c_str(), 1);
     ::setenv("ProgramFiles", (scratch_ + "/programs").c_str(), 1);

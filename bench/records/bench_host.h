@@ -1,7 +1,8 @@
 #pragma once
 // The benchmark's host: a halixsim in a scratch folder with the demo fixture
 // and one more file, HLXDATA/BENCHF (KEYNO zoned 8,0 unique key, DATA 92
-// characters: records of 100 bytes), reached as remote location BENCH.
+// characters: records of 100 bytes), reached as remote location BENCH, and
+// over TLS (the simulator's own certificate) as BENCHTLS.
 #include <string>
 
 namespace bench {

@@ -5,7 +5,8 @@
 //   - blocked sequential read of 100,000 records,
 //   - unblocked reads by key,
 // each as records per second and as the ratio run-time / plain client; and
-// the resident memory before and after reading 1,000,000 records.
+// the resident memory before and after reading 1,000,000 records; and the
+// blocked sequential read over TLS as a ratio to the same read in the clear.
 // Usage: record_path_bench [RECORDS [KEY-READS]]
 #include <chrono>
 #include <cstdio>
@@ -25,6 +26,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr const char* kLocation = "BENCH";
+constexpr const char* kTlsLocation = "BENCHTLS";  // the same host over TLS
 constexpr unsigned kRecordLength = 100;
 constexpr unsigned short kBlocking = 255;
 
@@ -77,11 +79,11 @@ double libraryWrite(unsigned first, unsigned count) {
 }
 
 // Reads `count` records sequentially (from the first, again after the end).
-double librarySequentialRead(unsigned long count) {
+double librarySequentialRead(unsigned long count, const char* location = kLocation) {
     File f;
     const HlxFileSpec spec = benchFile(HLX_OPEN_READ_ONLY, kBlocking, 0);
     f.length = hlxBuildUfcb(f.get(), f.block.size(), &spec);
-    require(WVCR_Open(f.get(), f.length, kLocation) == 0, "open for input");
+    require(WVCR_Open(f.get(), f.length, location) == 0, "open for input");
     unsigned char options[4];
     hlxOptions(options, HLX_POS_FIRST, HLX_LOCK_NONE, HLX_OP_GET);
     const auto start = Clock::now();
@@ -221,6 +223,11 @@ int run(int argc, char** argv) {
     const double libRead = librarySequentialRead(records);
     const double plainR = plainSequentialRead(host.ddmPort(), records);
     report("blocked sequential read", records, libRead, plainR);
+    WVCC_Set_Network_Type(kTlsLocation, "*TCP");
+    WVCC_Set_UserID_and_Password(kTlsLocation, "HLXDEMO", "DEMOPASS");
+    const double tlsRead = librarySequentialRead(records, kTlsLocation);
+    std::printf("%-34s %10.0f rec/s   in the clear %10.0f rec/s   TLS/clear time ratio %.2f\n",
+                "blocked sequential read over TLS", records / tlsRead, records / libRead, tlsRead / libRead);
 
     std::mt19937 random(14);
     std::vector<unsigned> keys(keyReads);

@@ -1,6 +1,8 @@
 #include "connection.h"
 
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <poll.h>
@@ -38,6 +40,11 @@ std::string Connection::peerAddress() const {
 }
 
 bool Connection::startTls(const TlsServerContext& context, std::string& error) {
+    // TLS writes a message of more than 16 KiB as several records, each a
+    // write of its own: without this the second would wait for the peer's
+    // delayed acknowledgement of the first.
+    int on = 1;
+    ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     ssl_ = SSL_new(context.get());
     const int flags = ::fcntl(fd_, F_GETFL);
     if (!ssl_ || flags < 0 || ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK) != 0 || SSL_set_fd(ssl_, fd_) != 1) {

@@ -21,7 +21,9 @@ namespace {
 std::string tableDirectory() {
     Dl_info info{};
     if (!dladdr(reinterpret_cast<void*>(&FVDCXL_Convert), &info) || !info.dli_fname) return "";
-    std::string folder = info.dli_fname;
+    char* resolved = ::realpath(info.dli_fname, nullptr);
+    std::string folder = resolved ? resolved : info.dli_fname;
+    std::free(resolved);
     const auto slash = folder.rfind('/');
     folder = slash == std::string::npos ? "." : folder.substr(0, slash);
     struct stat st{};

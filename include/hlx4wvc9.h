@@ -259,6 +259,12 @@ HLX4WVC9_API int WVCR_getPluList_Text(char* buffer, int bufferSize);
 #define WVCC_CALL_HOST_DOWN 1064
 #define WVCC_CALL_HOST_UNREACHABLE 1065
 #define WVCC_CALL_HOST_NOT_FOUND 2001
+#define WVCC_CALL_TLS_NOT_SPOKEN 3001     /* hosts marked *TLS: the host does not answer in TLS */
+#define WVCC_CALL_TLS_UNTRUSTED 3002      /* its certificate's issuer is not trusted */
+#define WVCC_CALL_TLS_EXPIRED 3003        /* its certificate has expired or is not valid yet */
+#define WVCC_CALL_TLS_NAME_MISMATCH 3004  /* its certificate does not name the host */
+#define WVCC_CALL_TLS_NOT_SET_UP 3005     /* TLS cannot be set up here (HLX_TLS_CA unreadable, ...) */
+#define WVCC_CALL_TLS_NO_PORT 3006        /* the server has no TLS port */
 #define WVCC_CALL_HOST_MESSAGES 0x30000008 /* TCP/IP: the host sent a message of non-zero severity;
                                               the messages are in the message area */
 #define WVCC_CALL_HOST_FAILURE 0x30000000 /* SNA: FVDCROCW failed; plus its return code; the

@@ -14,7 +14,8 @@ inline constexpr int kUnlistedConnectionError = 22;
 
 // The HLX4LOG9 string explaining transport code `code`: 1050 -> 5664, 1051 ->
 // 5665, 1052 -> 5666, 1054 -> 5667, 1060 -> 5668, 1061 -> 5669, 1064 -> 5670,
-// 1065 -> 5671, 2001 -> 5672, any other -> 5673.
+// 1065 -> 5671, 2001 -> 5672, the TLS failures 3001-3006 -> 5674-5679, any
+// other -> 5673.
 int connectionErrorString(int code);
 
 // The explanation of `code` for `remoteLocation`: the string without line

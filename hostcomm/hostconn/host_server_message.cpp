@@ -81,7 +81,8 @@ std::uint32_t HostServerRequest::wireLength() const { return kHeaderLength + sta
 
 void HostServerRequest::writeInto(unsigned char* buffer) const {
     putU32(buffer, wireLength());
-    putU16(buffer + 4, 0);
+    buffer[4] = clientAttributes_;
+    buffer[5] = 0;
     putU16(buffer + 6, serverId_);
     putU32(buffer + 8, 0);
     putU32(buffer + 12, kCorrelation);

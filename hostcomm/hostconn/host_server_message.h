@@ -38,6 +38,12 @@ public:
     // Sets the template length to the body length (for the messages whose
     // template is all of the body).
     HostServerRequest& templateIsBody();
+    // Header byte 4 (0 unless set): what the client can do, e.g. the
+    // substitutes it computes in an exchange of seeds.
+    HostServerRequest& clientAttributes(std::uint8_t value) {
+        clientAttributes_ = value;
+        return *this;
+    }
 
     std::uint32_t wireLength() const override;
     void writeInto(unsigned char* buffer) const override;
@@ -53,6 +59,7 @@ private:
     std::uint16_t serverId_;
     std::uint16_t requestId_;
     std::uint16_t templateLength_;
+    std::uint8_t clientAttributes_ = 0;
     std::vector<std::uint8_t> body_;
 };
 
@@ -69,6 +76,8 @@ public:
 
     std::uint32_t length() const { return static_cast<std::uint32_t>(bytes_.size()); }
     std::uint16_t replyId() const { return u16(18); }
+    // Header byte 5: the host's password level in a seeds reply.
+    std::uint8_t serverAttributes() const { return bytes_.size() > 5 ? bytes_[5] : 0; }
     std::uint16_t u16(std::uint32_t offset) const;
     std::uint32_t u32(std::uint32_t offset) const;
     std::string bytes(std::uint32_t offset, std::uint32_t count) const;

@@ -9,6 +9,7 @@
 #include "hostconn/host_servers.h"
 #include "hostconn/password_change_dialog.h"
 #include "hostconn/password_substitute.h"
+#include "hostconn/sha_password_substitute.h"
 #include "hostconn/start_server.h"
 #include "transport/desktop_message_box.h"
 
@@ -28,9 +29,16 @@ constexpr std::uint16_t kDatastreamLevelParameter = 0x1102;
 constexpr std::uint16_t kSeedParameter = 0x1103;
 constexpr std::uint16_t kOldProtectedParameter = 0x110C;
 constexpr std::uint16_t kNewProtectedParameter = 0x110D;
+constexpr std::uint16_t kPasswordLevelParameter = 0x1119;
+constexpr std::uint16_t kOldLengthParameter = 0x111C;
+constexpr std::uint16_t kNewLengthParameter = 0x111D;
+constexpr std::uint16_t kPasswordCcsidParameter = 0x111E;
+constexpr std::uint16_t kReturnMessagesParameter = 0x1128;
+constexpr std::uint32_t kUtf16Ccsid = 13488;
+// From this sign-on server level on, a request asks for the messages of a refusal.
+constexpr std::uint16_t kFirstLevelWithMessages = 5;
 constexpr std::uint16_t kAttributesTemplate = 18;
 constexpr std::uint16_t kChangeTemplate = 1;
-constexpr std::uint8_t kDesSubstitute = 1;
 constexpr std::uint16_t kPrimaryRuleRefusal = 3;
 
 constexpr const char* kSendText =
@@ -51,31 +59,84 @@ HostServerRequest attributesRequest(const DesBlock& clientSeed) {
     return request;
 }
 
-// The server seed of a sign-on exchange of attributes that succeeded: its
-// parameter 0x1103, found among the parameters after the return code.
-std::optional<DesBlock> signonServerSeed(const HostServerReply& reply) {
+// What a sign-on exchange of attributes that succeeded tells: the server
+// seed (parameter 0x1103), the password level (0x1119; 0 when missing) and
+// the sign-on server's level (at 40).
+struct SignonAttributes {
+    DesBlock serverSeed{};
+    int passwordLevel = 0;
+    std::uint16_t serverLevel = 0;
+};
+
+std::optional<SignonAttributes> signonAttributes(const HostServerReply& reply) {
     if (reply.u32(20) != 0) return std::nullopt;
+    SignonAttributes attributes;
+    bool seedFound = false;
     for (std::uint32_t at = 24; reply.holds(at, 6);) {
         const std::uint32_t length = reply.u32(at);
         if (length < 6 || !reply.holds(at, length)) return std::nullopt;
-        if (reply.u16(at + 4) == kSeedParameter && length == 14) {
+        const std::uint16_t codePoint = reply.u16(at + 4);
+        if (codePoint == kSeedParameter && length == 14) {
             const std::string seed = reply.bytes(at + 6, 8);
-            DesBlock block;
-            std::copy(seed.begin(), seed.end(), block.begin());
-            return block;
+            std::copy(seed.begin(), seed.end(), attributes.serverSeed.begin());
+            seedFound = true;
+        } else if (codePoint == kPasswordLevelParameter && length == 7) {
+            attributes.passwordLevel = static_cast<unsigned char>(reply.bytes(at + 6, 1)[0]);
+        } else if (codePoint == kDatastreamLevelParameter && length == 8) {
+            attributes.serverLevel = reply.u16(at + 6);
         }
         at += length;
     }
-    return std::nullopt;
+    if (!seedFound) return std::nullopt;
+    return attributes;
 }
 
-HostServerRequest changeRequest(const std::string& userId, const ChangePasswordBlocks& blocks) {
+std::string bigEndian(std::uint32_t value) {
+    std::string bytes(4, '\0');
+    for (int i = 3; i >= 0; --i, value >>= 8) bytes[static_cast<std::size_t>(i)] = static_cast<char>(value & 0xFF);
+    return bytes;
+}
+
+// The change request of levels 0 and 1: the passwords upper case, at most 10
+// characters, in EBCDIC; the new one as typed (the host keeps its token's
+// upper-case form).
+HostServerRequest desChangeRequest(const Credentials& credentials, const std::string& typedPassword,
+                                   const SeedPair& seeds) {
+    const std::string userId = credentialField(credentials.userId, true);
+    std::string oldPassword = credentialField(credentials.password, true);
+    std::string newPassword = credentialField(typedPassword, false);
+    const ChangePasswordBlocks blocks = changePasswordBlocks(userId, oldPassword, newPassword, seeds);
+    wipe(oldPassword);
+    wipe(newPassword);
     HostServerRequest request(kSignonServer, kChangePassword, kChangeTemplate);
-    request.u8(kDesSubstitute)
+    request.u8(kDesSubstituteType)
         .parameter(kUserIdParameter, userId)
         .parameter(kSubstituteParameter, blocks.oldSubstitute.data(), blocks.oldSubstitute.size())
         .parameter(kOldProtectedParameter, blocks.oldProtected)
         .parameter(kNewProtectedParameter, blocks.newProtected);
+    return request;
+}
+
+// The change request of levels 2 to 4: both passwords as typed, case kept,
+// protected in UTF-16 (CCSID 13488) with their byte counts.
+HostServerRequest shaChangeRequest(const Credentials& credentials, const std::string& typedPassword,
+                                   const SeedPair& seeds, const SignonAttributes& attributes) {
+    const int level = attributes.passwordLevel;
+    const std::string user = userIdText(credentials.userId);
+    const ShaChangeBlocks blocks = shaChangePasswordBlocks(level, user, credentials.password, typedPassword, seeds);
+    HostServerRequest request(kSignonServer, kChangePassword, kChangeTemplate);
+    request.u8(substituteTypeForLevel(level))
+        .parameter(kUserIdParameter, credentialField(credentials.userId, true))
+        .parameter(kSubstituteParameter, blocks.oldSubstitute)
+        .parameter(kOldProtectedParameter, blocks.oldProtected)
+        .parameter(kNewProtectedParameter, blocks.newProtected)
+        .parameter(kOldLengthParameter, bigEndian(blocks.oldLength))
+        .parameter(kNewLengthParameter, bigEndian(blocks.newLength))
+        .parameter(kPasswordCcsidParameter, bigEndian(kUtf16Ccsid));
+    if (attributes.serverLevel >= kFirstLevelWithMessages) {
+        const std::uint8_t yes = 1;
+        request.parameter(kReturnMessagesParameter, &yes, 1);
+    }
     return request;
 }
 
@@ -103,28 +164,21 @@ PasswordChange changeExpiredPassword(HostConversation& conversation, const std::
             return change;
         }
         keepChecked = typed.keep;
-        // The user ID and the old password as they signed on (upper case);
-        // the new password as typed: the host keeps its token's upper-case form.
-        const std::string userId = credentialField(credentials.userId, true);
-        std::string oldPassword = credentialField(credentials.password, true);
-        std::string newPassword = credentialField(typed.newPassword, false);
         SeedPair seeds;
         seeds.client = newClientSeed();
-        HostServerReply attributes(kSignonServer);
+        HostServerReply attributesReply(kSignonServer);
         int rc = conversation.sendTcp(attributesRequest(seeds.client));
-        if (rc == 0) rc = receiveHostReply(conversation, attributes);
-        const std::optional<DesBlock> serverSeed = rc == 0 ? signonServerSeed(attributes) : std::nullopt;
-        if (!serverSeed) {
-            wipe(oldPassword);
-            wipe(newPassword);
+        if (rc == 0) rc = receiveHostReply(conversation, attributesReply);
+        const std::optional<SignonAttributes> attributes = rc == 0 ? signonAttributes(attributesReply) : std::nullopt;
+        if (!attributes) {
             endConversation(conversation);
             return change;
         }
-        seeds.server = *serverSeed;
-        const ChangePasswordBlocks blocks = changePasswordBlocks(userId, oldPassword, newPassword, seeds);
-        wipe(oldPassword);
-        wipe(newPassword);
-        if (rc = conversation.sendTcp(changeRequest(userId, blocks)); rc != 0)
+        seeds.server = attributes->serverSeed;
+        if (rc = conversation.sendTcp(isDesLevel(attributes->passwordLevel)
+                                          ? desChangeRequest(credentials, typed.newPassword, seeds)
+                                          : shaChangeRequest(credentials, typed.newPassword, seeds, *attributes));
+            rc != 0)
             raiseConnectionError(conversation, remoteLocation, rc,
                                  fillPattern(kSendText, {std::to_string(rc), remoteLocation, port}));
         HostServerReply reply(kSignonServer);

@@ -4,7 +4,9 @@
 // conversation has just been ended: the user is asked whether to change the
 // password, types the new one in the dialog, and the change request carries
 // the old password's substitute and both passwords protected with the
-// other's token. A new password the host refuses by its rules (primary code
+// other's token, in the form of the host's password level (from the
+// sign-on server's exchange of attributes): levels 0-1 upper case, at most
+// 10 characters, DES; levels 2-4 case kept, up to 128 characters, SHA. A new password the host refuses by its rules (primary code
 // 3) is explained in a message box and asked for again.
 #include <string>
 

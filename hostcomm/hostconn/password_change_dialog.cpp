@@ -28,7 +28,7 @@ ChangeDialogAnswer showChangePasswordDialog(const std::string& remoteLocation, c
         return answer;
     }
     const Hlx4Log9ChangePassword request{remoteLocation.c_str(), userId.c_str(), keepChecked ? 1 : 0};
-    std::vector<char> typed(HLX4LOG9_NEW_PASSWORD_MAX + 1, '\0');
+    std::vector<char> typed(4 * HLX4LOG9_NEW_PASSWORD_MAX + 1, '\0');
     int keep = keepChecked ? 1 : 0;
     if (dialog(&request, typed.data(), static_cast<int>(typed.size()), &keep) == HLX4LOG9_CHANGE_OK) {
         typed.back() = '\0';

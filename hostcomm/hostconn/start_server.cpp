@@ -5,13 +5,16 @@
 #include <ctime>
 
 #include "hostconn/host_servers.h"
+#include "hostconn/sha_password_substitute.h"
 
 namespace hlx::hostconn {
 
 namespace {
 
-constexpr std::uint8_t kDesSubstitute = 1;
 constexpr std::uint8_t kSendReply = 1;
+// Header byte 4 of an exchange of seeds: the client computes the SHA-1 (0x01)
+// and the SHA-512 (0x02) substitutes.
+constexpr std::uint8_t kClientComputesEverySubstitute = 0x03;
 constexpr std::uint16_t kStartServerTemplate = 0x0020;
 constexpr std::uint16_t kSeedsTemplate = 8;
 constexpr std::uint8_t kHighestSeedByte = 0xDF;
@@ -32,13 +35,14 @@ DesBlock newClientSeed() {
 
 HostServerRequest seedsRequest(std::uint16_t serverId, const DesBlock& clientSeed) {
     HostServerRequest request(serverId, kExchangeSeeds, kSeedsTemplate);
-    request.bytes(clientSeed.data(), clientSeed.size());
+    request.clientAttributes(kClientComputesEverySubstitute).bytes(clientSeed.data(), clientSeed.size());
     return request;
 }
 
 SeedsReply readSeedsReply(const HostServerReply& reply) {
     SeedsReply seeds;
     seeds.returnCode = reply.u32(20);
+    seeds.passwordLevel = reply.serverAttributes();
     if (seeds.returnCode == 0) {
         const std::string server = reply.bytes(24, 8);
         std::copy(server.begin(), server.end(), seeds.serverSeed.begin());
@@ -46,13 +50,26 @@ SeedsReply readSeedsReply(const HostServerReply& reply) {
     return seeds;
 }
 
+std::string levelSubstitute(const WireCredentials& credentials, const SeedPair& seeds, int passwordLevel) {
+    if (isDesLevel(passwordLevel)) {
+        DesBlock des = passwordSubstitute(credentials.userId, credentials.password, seeds);
+        std::string substitute(reinterpret_cast<const char*>(des.data()), des.size());
+        wipe(des);
+        return substitute;
+    }
+    std::string token = shaToken(passwordLevel, credentials.userText, credentials.passwordText);
+    std::string substitute = shaSubstitute(passwordLevel, token, 1, seeds, credentials.userText);
+    wipe(token);
+    return substitute;
+}
+
 HostServerRequest startServerRequest(std::uint16_t serverId, const WireCredentials& credentials,
-                                     const SeedPair& seeds) {
+                                     const SeedPair& seeds, int passwordLevel) {
     HostServerRequest request(serverId, kStartServer, kStartServerTemplate);
-    DesBlock substitute = passwordSubstitute(credentials.userId, credentials.password, seeds);
-    request.u8(kDesSubstitute).u8(kSendReply);
+    std::string substitute = levelSubstitute(credentials, seeds, passwordLevel);
+    request.u8(substituteTypeForLevel(passwordLevel)).u8(kSendReply);
     request.parameter(kUserIdParameter, credentials.userId);
-    request.parameter(kSubstituteParameter, substitute.data(), substitute.size());
+    request.parameter(kSubstituteParameter, substitute);
     wipe(substitute);
     return request;
 }

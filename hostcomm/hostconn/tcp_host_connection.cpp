@@ -129,7 +129,8 @@ int TcpHostConnection::startServer(const WireCredentials& credentials) {
     const SeedsReply readSeeds = readSeedsReply(seedsReply);
     if (readSeeds.returnCode != 0) return kServerNotStarted;
     seeds.server = readSeeds.serverSeed;
-    if (rc = sendTcp(startServerRequest(kRemoteCommandServer, credentials, seeds)); rc != 0)
+    passwordLevel_ = readSeeds.passwordLevel;
+    if (rc = sendTcp(startServerRequest(kRemoteCommandServer, credentials, seeds, passwordLevel_)); rc != 0)
         raiseConnectionError(*this, remoteLocation_, rc, fillPattern(kStartSendText, {std::to_string(rc), remoteLocation_}));
     HostServerReply reply(kRemoteCommandServer);
     if (rc = receiveHostReply(*this, reply); rc != 0)

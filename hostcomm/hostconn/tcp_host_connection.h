@@ -6,9 +6,9 @@
 // signed on with).
 //
 // Construction connects: credentials (named shared memory, else the logon
-// security manager), exchange of random seeds, start server with the DES
-// password substitute (a rejected user ID or password prompts again; an
-// expired one runs the password change through the sign-on server), the
+// security manager), exchange of random seeds, start server with the
+// password substitute of the host's level (a rejected user ID or password
+// prompts again; an expired one runs the password change through the sign-on server), the
 // exchange of attributes and the job CCSID query. Failures raise: the
 // connection error texts for transport codes, 205 when the server cannot be
 // started, 206 when the job CCSID cannot be learnt, DdmSmgrLogonCancel when
@@ -46,6 +46,8 @@ public:
     int exchange(const HostServerRequest& request, HostServerReply& reply);
 
     bool passwordChanged() const { return passwordChanged_; }
+    // The host's password level, as its last exchange of seeds announced it.
+    int passwordLevel() const { return passwordLevel_; }
 
 private:
     void connectLoop(Credentials& credentials, bool firstConnect);
@@ -63,6 +65,7 @@ private:
     std::uint16_t jobCcsid_ = 500;
     std::uint32_t serverVersion_ = 0;
     bool passwordChanged_ = false;
+    int passwordLevel_ = 0;
     // The new password the user asked to keep, stored at destruction.
     std::string keptPassword_;
 };

@@ -25,6 +25,14 @@ Credentials::~Credentials() { wipe(password); }
 WireCredentials::~WireCredentials() {
     wipe(userId);
     wipe(password);
+    wipe(passwordText);
+}
+
+std::string userIdText(const std::string& userId) {
+    std::string text = stripTrailingBlanks(userId.substr(0, kFieldLength));
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
 }
 
 Credentials obtainCredentials(const std::string& remoteLocation, bool sharedMemoryFirst) {
@@ -50,13 +58,15 @@ WireCredentials wireCredentials(const Credentials& credentials) {
     std::string currentUser = SecurityManager::getCurrUid();
     std::string currentPassword = SecurityManager::getCurrPwd();
     WireCredentials wire;
-    wire.userId = credentialField(!currentUser.empty() && currentUser != credentials.userId ? currentUser
-                                                                                       : credentials.userId,
-                            true);
-    wire.password = credentialField(!currentPassword.empty() && currentPassword != credentials.password
-                                  ? currentPassword
-                                  : credentials.password,
-                              true);
+    const std::string& user =
+        !currentUser.empty() && currentUser != credentials.userId ? currentUser : credentials.userId;
+    const std::string& password = !currentPassword.empty() && currentPassword != credentials.password
+                                      ? currentPassword
+                                      : credentials.password;
+    wire.userId = credentialField(user, true);
+    wire.password = credentialField(password, true);
+    wire.userText = userIdText(user);
+    wire.passwordText = password;
     wipe(currentPassword);
     return wire;
 }

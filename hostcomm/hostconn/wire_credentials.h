@@ -16,10 +16,14 @@ struct Credentials {
 };
 
 // Credentials as they go on the wire: 10 bytes each in CCSID 500, padded
-// with 0x40.
+// with 0x40 (the password upper case: the DES substitute of levels 0 and 1);
+// and as text for the substitutes of levels 2 and up: the user ID upper case
+// (at most 10 characters), the password as typed, case kept.
 struct WireCredentials {
     std::string userId;
     std::string password;
+    std::string userText;
+    std::string passwordText;
 
     ~WireCredentials();
 };
@@ -30,11 +34,15 @@ struct WireCredentials {
 // which reads the logon file or prompts (DdmSmgrLogonCancel on Cancel).
 Credentials obtainCredentials(const std::string& remoteLocation, bool sharedMemoryFirst);
 
+// The user ID as the substitutes of levels 2 and up take it: upper case
+// (letters a-z), cut to 10 characters.
+std::string userIdText(const std::string& userId);
+
 // A user ID or password as it goes on the wire: blank-padded to 10
 // characters, cut to 10, upper-cased when asked (letters a-z), in CCSID 500.
 std::string credentialField(const std::string& text, bool upperCase);
 
-// The credentials for the wire, upper-cased. The security manager's current
+// The credentials for the wire. The security manager's current
 // user ID and password win over the given ones when they are set and
 // differ (they are what the user typed last).
 WireCredentials wireCredentials(const Credentials& credentials);

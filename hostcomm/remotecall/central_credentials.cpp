@@ -45,6 +45,8 @@ hostconn::WireCredentials centralCredentials(const hostconn::Credentials& creden
     hostconn::WireCredentials wire;
     wire.userId = centralField(credentials.userId);
     wire.password = centralField(credentials.password);
+    wire.userText = hostconn::userIdText(credentials.userId);
+    wire.passwordText = credentials.password;
     return wire;
 }
 

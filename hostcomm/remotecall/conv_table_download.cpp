@@ -63,7 +63,7 @@ public:
             if (readSeeds.returnCode == 0) {
                 seeds.server = readSeeds.serverSeed;
                 HostServerReply reply(kCentralServer);
-                exchange(hostconn::startServerRequest(kCentralServer, wire, seeds), reply);
+                exchange(hostconn::startServerRequest(kCentralServer, wire, seeds, readSeeds.passwordLevel), reply);
                 if (hostconn::readStartServerReply(reply).result() == hostconn::kServerStarted) return;
             }
             terminateTcp();

@@ -98,7 +98,7 @@ bool productLibraryListedAtStart(const SimSettings& settings) {
 std::string usageText() {
     return "usage: halixsim --data DIR [--fixture FILE] [--listen ADDRESS] [--port-offset N|auto]\n"
            "                [--release VxRyMz] [--server-version HEX] [--server-level N]\n"
-           "                [--remote-command-level N]\n"
+           "                [--remote-command-level N] [--password-level 0-4]\n"
            "                [--server-ccsid N] [--job-ccsid N] [--expire-user USER]...\n"
            "                [--drop-after N] [--idle-timeout SECONDS] [--max-connections N]\n"
            "                [--product-library-listed yes|no]\n"
@@ -148,6 +148,8 @@ std::optional<SimSettings> parseSettings(int argc, char** argv, std::string& err
             ok = parseNumber(value, settings.serverLevel);
         } else if (option == "--remote-command-level") {
             ok = parseNumber(value, settings.remoteCommandLevel) && settings.remoteCommandLevel <= kHighestRemoteCommandLevel;
+        } else if (option == "--password-level") {
+            ok = parseNumber(value, settings.passwordLevel) && settings.passwordLevel <= 4;
         } else if (option == "--server-ccsid") {
             ok = parseNumber(value, settings.serverCcsid);
         } else if (option == "--job-ccsid") {

@@ -10,7 +10,7 @@
 // ---------------------------------------------------------------------------
 // A text file named by the environment variable HLX_HOSTS. One entry a line:
 //
-//     NAME ADDRESS [PORT-OFFSET] [*SNA]
+//     NAME ADDRESS [PORT-OFFSET] [*SNA] [*TLS]
 //
 //   NAME         remote location name; compared ignoring letter case
 //   ADDRESS      IPv4/IPv6 address or a host name for the system resolver
@@ -18,6 +18,10 @@
 //   *SNA         marks the entry as an SNA partner: the SNA node stand-in
 //                (libNODEOP32.so, libRTRAPPC.so) reports it as a configured
 //                partner system. Letter case is ignored.
+//   *TLS         the TCP stand-in (libHLX4TCP9.so) reaches the host's servers
+//                over TLS only, on their TLS ports (9470, 9475, 9476, 448
+//                for 8470, 8475, 8476, 446; plus the offset); see
+//                tcp/tls_channel.h. The marks may come in either order.
 //
 // Fields are separated by blanks or tabs; "#" starts a comment that runs to
 // the end of the line; blank lines are ignored; "\r\n" line ends are

@@ -45,11 +45,14 @@ std::optional<HostEntry> parseLine(std::string_view line) {
     auto hash = line.find('#');
     if (hash != std::string_view::npos) line = line.substr(0, hash);
     auto fields = words(line);
-    if (fields.size() < 2 || fields.size() > 4) return std::nullopt;
+    if (fields.size() < 2 || fields.size() > 5) return std::nullopt;
     HostEntry entry{std::string(fields[0]), std::string(fields[1])};
     for (std::size_t i = 2; i < fields.size(); ++i) {
-        if (equalsIgnoringCase(fields[i], "*SNA") && i == fields.size() - 1) {
+        // The marks come after the offset, each at most once, in any order.
+        if (equalsIgnoringCase(fields[i], "*SNA") && !entry.snaPartner) {
             entry.snaPartner = true;
+        } else if (equalsIgnoringCase(fields[i], "*TLS") && !entry.tls) {
+            entry.tls = true;
         } else if (i == 2) {
             auto offset = parseOffset(fields[i]);
             if (!offset) return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 // The hosts table of the stand-ins ($HLX_HOSTS): remote location name ->
-// address, port offset, SNA partner mark. Format: see appc/appc_wire.h.
+// address, port offset, SNA partner mark, TLS mark. Format: see
+// appc/appc_wire.h.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@ struct HostEntry {
     std::string address;
     std::uint16_t portOffset = 0;
     bool snaPartner = false;
+    bool tls = false;  // *TLS: the TCP stand-in reaches the host's servers over TLS only
 };
 
 // Parses the table's text; lines that do not parse are skipped.

@@ -50,8 +50,10 @@ enum {
     HLX4LOG9_PASSWORDS_DIFFER_STRING = 5700
 };
 
-/* The longest password the change dialog's entry fields take. */
-#define HLX4LOG9_NEW_PASSWORD_MAX 10
+/* The longest password the change dialog's entry fields take, in characters
+   (UTF-8: up to four bytes each): the long passwords of password levels 2
+   and up. Hosts at levels 0 and 1 take the first 10. */
+#define HLX4LOG9_NEW_PASSWORD_MAX 128
 
 /* Message box styles and answers (the Windows values). */
 enum {

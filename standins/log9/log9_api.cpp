@@ -19,6 +19,19 @@ constexpr int kCaptionString = 5653;
 // A dialog answered with two different entries this often gives up.
 constexpr int kMostMismatches = 10;
 
+// Keeps the first `characters` UTF-8 characters of `text` (a continuation
+// byte counts with the character it continues).
+void cutToCharacters(std::string& text, std::size_t characters) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) continue;
+        if (count++ == characters) {
+            text.resize(at);
+            return;
+        }
+    }
+}
+
 struct Responder {
     Hlx4Log9Responder callback = nullptr;
     void* context = nullptr;
@@ -119,8 +132,8 @@ HLX4LOG9_API int HLX4LOG9_ChangePasswordDialog(const Hlx4Log9ChangePassword* dia
         std::optional<PromptAnswer> answer = askDialog(request, [&] { return askTerminalChangePassword(*dialog); });
         if (!answer || answer->result != HLX4LOG9_CHANGE_OK) return HLX4LOG9_CHANGE_CANCEL;
         // The entry fields take no more than their limit.
-        if (answer->userId.size() > HLX4LOG9_NEW_PASSWORD_MAX) answer->userId.resize(HLX4LOG9_NEW_PASSWORD_MAX);
-        if (answer->password.size() > HLX4LOG9_NEW_PASSWORD_MAX) answer->password.resize(HLX4LOG9_NEW_PASSWORD_MAX);
+        cutToCharacters(answer->userId, HLX4LOG9_NEW_PASSWORD_MAX);
+        cutToCharacters(answer->password, HLX4LOG9_NEW_PASSWORD_MAX);
         if (answer->userId == answer->password) {
             copyOut(answer->userId, newPassword, newPasswordSize);
             if (keep) *keep = answer->keep ? 1 : 0;

@@ -28,6 +28,15 @@ constexpr StringResource kStrings[] = {
     {5671, "There is no route to host %s. Check the host address and the network."},
     {5672, "The host name %s was not found. Check the remote location name and the name server."},
     {5673, "The connection to host %s failed. See the error log FVDCERRS.LOG for details."},
+    // TLS failures (transport codes 3001-3006); nothing was sent in the clear.
+    {5674, "Host %s does not answer in TLS. Check that its servers offer TLS, or remove the *TLS mark of its "
+           "hosts table entry."},
+    {5675, "The certificate of host %s is not trusted. Name the file of its CA in HLX_TLS_CA or add the CA to "
+           "the system's trust store."},
+    {5676, "The certificate of host %s has expired or is not valid yet."},
+    {5677, "The certificate of host %s does not name the host as it was addressed (name mismatch)."},
+    {5678, "TLS to host %s cannot be set up on this workstation. See the error log FVDCERRS.LOG for details."},
+    {5679, "The server of host %s asked for has no TLS port; it is not reached without TLS."},
     {5700, "The two entries of the new password differ. Type the new password twice."},
     {5701, "The password of user %s at host %s has expired. Do you want to change it now?"},
     {5702, "No SNA partner system was found (return code %s). Check that the SNA node software is "

@@ -12,8 +12,10 @@
 #include <string>
 
 #include "cvcc_tcp.h"
+#include "hosts_table.h"
 #include "socket_io.h"
 #include "standin_settings.h"
+#include "tls_channel.h"
 
 using namespace hlx::standin;
 
@@ -62,8 +64,48 @@ ReplyClocks& replyClocks() {
     return *clocks;
 }
 
+// The TLS channels of the conversations to hosts marked *TLS, by socket.
+class TlsChannels {
+public:
+    void add(int fd, TlsChannel* channel) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        channels_[fd] = channel;
+    }
+    TlsChannel* find(int fd) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = channels_.find(fd);
+        return it == channels_.end() ? nullptr : it->second;
+    }
+    TlsChannel* take(int fd) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = channels_.find(fd);
+        if (it == channels_.end()) return nullptr;
+        TlsChannel* channel = it->second;
+        channels_.erase(it);
+        return channel;
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<int, TlsChannel*> channels_;
+};
+
+TlsChannels& tlsChannels() {
+    static auto* channels = new TlsChannels();
+    return *channels;
+}
+
+// The port to connect to: a host marked *TLS is reached on the TLS port of
+// the service, never on the clear one (0 when the service has none).
+std::uint32_t servicePort(const char* hostName, std::uint16_t port, bool& tls) {
+    const auto entry = findHost(loadHostsTable(), hostName);
+    tls = entry && entry->tls;
+    return tls ? tlsPort(port) : port;
+}
+
 void closeAndClear(int32_t* fd, bool shutdownFirst) {
     if (!fd || *fd < 0) return;
+    endTls(tlsChannels().take(*fd), shutdownFirst);
     replyClocks().reset(*fd);
     if (shutdownFirst) ::shutdown(*fd, SHUT_RDWR);
     closeSocket(*fd);
@@ -77,11 +119,25 @@ extern "C" {
 CVCCTCP_API int32_t CvccInitConvTCP(const char* hostName, int32_t* conversationSocket, uint16_t port) {
     if (!hostName || !conversationSocket || port == 0) return kWsaInvalidArgument;
     *conversationSocket = -1;
+    bool tls = false;
+    const std::uint32_t servedPort = servicePort(hostName, port, tls);
+    if (servedPort == 0) return kTlsNoPort;
     RemoteTarget target;
-    int rc = resolveRemote(hostName, port, target);
+    int rc = resolveRemote(hostName, servedPort, target);
     if (rc != 0) return rc;
     int fd = -1;
     rc = connectTo(target, effectiveWaitMs(kConnectWaitMs), effectiveWaitMs(kReceiveWaitMs), &fd);
+    if (rc == 0 && tls) {
+        TlsChannel* channel = nullptr;
+        rc = startTls(fd, target.address, effectiveWaitMs(kConnectWaitMs), &channel);
+        if (rc == 0) rc = setSocketWait(fd, effectiveWaitMs(kReceiveWaitMs));
+        if (rc == 0) {
+            tlsChannels().add(fd, channel);
+        } else {
+            endTls(channel, false);
+            closeSocket(fd);
+        }
+    }
     if (rc == 0) {
         replyClocks().reset(fd);
         *conversationSocket = fd;
@@ -97,14 +153,18 @@ CVCCTCP_API int32_t CvccReadConvTCP(int32_t conversationSocket, unsigned char* b
     if (!buffer || maxLength == 0) return kWsaInvalidArgument;
     const int waitMs = replyClocks().remainingMs(conversationSocket);
     if (waitMs == 0) return kWsaTimedOut;
-    pollfd p{conversationSocket, POLLIN, 0};
-    int ready;
-    do ready = ::poll(&p, 1, waitMs);
-    while (ready < 0 && errno == EINTR);
-    if (ready == 0) return kWsaTimedOut;
-    if (ready < 0) return socketErrorFromErrno(errno);
+    TlsChannel* channel = tlsChannels().find(conversationSocket);
+    if (!channel || !tlsPending(channel)) {
+        pollfd p{conversationSocket, POLLIN, 0};
+        int ready;
+        do ready = ::poll(&p, 1, waitMs);
+        while (ready < 0 && errno == EINTR);
+        if (ready == 0) return kWsaTimedOut;
+        if (ready < 0) return socketErrorFromErrno(errno);
+    }
     std::size_t n = 0;
-    const int rc = receiveSome(conversationSocket, buffer, maxLength, &n);
+    const int rc = channel ? tlsReceive(channel, buffer, maxLength, waitMs, &n)
+                           : receiveSome(conversationSocket, buffer, maxLength, &n);
     *received = static_cast<uint32_t>(n);
     return rc;
 }
@@ -113,6 +173,7 @@ CVCCTCP_API int32_t CvccWriteConvTCP(int32_t conversationSocket, const unsigned 
     if (conversationSocket < 0) return kWsaNotSocket;
     if (!buffer && length) return kWsaInvalidArgument;
     replyClocks().reset(conversationSocket);
+    if (TlsChannel* channel = tlsChannels().find(conversationSocket)) return tlsSend(channel, buffer, length);
     return sendAll(conversationSocket, buffer, length);
 }
 

@@ -2,11 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <map>
 
 #include "host_text.h"
 #include "message_catalog.h"
 #include "object_kinds.h"
+#include "sha_password_substitute.h"
 
 namespace halixsim {
 
@@ -39,23 +41,34 @@ const nlohmann::json& member(const nlohmann::json& fixture, const std::string& k
     return *it;
 }
 
+std::size_t characterCount(const std::string& utf8) {
+    std::size_t count = 0;
+    for (unsigned char c : utf8) count += (c & 0xC0) != 0x80;
+    return count;
+}
+
+Bytes desTokenColumn(const PasswordTokens& tokens) {
+    return tokens.des ? Bytes(tokens.des->begin(), tokens.des->end()) : Bytes();
+}
+
 void loadUsers(SqliteStore& store, const nlohmann::json& users) {
     for (const auto& u : users) {
         std::string userId = checkedName(u.at("user").get<std::string>(), "user ID");
-        std::string password = upperAscii(u.at("password").get<std::string>());
-        if (password.empty() || password.size() > 10) throw std::runtime_error("fixture: bad password length for " + userId);
-        Bytes userBytes = toHostField(userId, 10, kSignonCcsid);
-        Bytes passwordBytes = toHost(password, kSignonCcsid);
-        Block token = hostPasswordToken(userBytes, passwordBytes);
-        wipe(passwordBytes);
-        Statement insert(store.handle(), "INSERT OR REPLACE INTO users VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+        std::string password = u.at("password").get<std::string>();
+        if (password.empty() || characterCount(password) > kLongestPassword)
+            throw std::runtime_error("fixture: bad password length for " + userId);
+        const PasswordTokens tokens = passwordTokens(userId, password);
+        std::fill(password.begin(), password.end(), '\0');
+        Statement insert(store.handle(), "INSERT OR REPLACE INTO users VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
         insert.bind(1, userId)
-            .bind(2, Bytes(token.begin(), token.end()))
+            .bind(2, desTokenColumn(tokens))
             .bind(3, std::int64_t{u.value("expired", false) ? 1 : 0})
             .bind(4, std::int64_t{u.value("disabled", false) ? 1 : 0})
             .bind(5, std::int64_t{u.value("jobCcsid", 37)})
             .bind(6, upperAscii(u.value("currentLibrary", std::string("QGPL"))))
-            .bind(7, u.value("text", std::string()));
+            .bind(7, u.value("text", std::string()))
+            .bind(8, tokens.sha1)
+            .bind(9, tokens.sha512);
         insert.run();
     }
 }
@@ -110,7 +123,8 @@ void loadMessages(SqliteStore& store, const nlohmann::json& messages) {
 const RegisterObjectKind kUsers{{"users", FixtureShape::kArray,
     "CREATE TABLE IF NOT EXISTS users(user_id TEXT PRIMARY KEY, des_token BLOB NOT NULL,"
     " expired INTEGER NOT NULL, disabled INTEGER NOT NULL, job_ccsid INTEGER NOT NULL,"
-    " current_library TEXT NOT NULL, text TEXT NOT NULL);",
+    " current_library TEXT NOT NULL, text TEXT NOT NULL, sha1_token BLOB NOT NULL,"
+    " sha512_token BLOB NOT NULL);",
     loadUsers}};
 const RegisterObjectKind kLibraries{{"libraries", FixtureShape::kArray,
     "CREATE TABLE IF NOT EXISTS libraries(name TEXT PRIMARY KEY, text TEXT NOT NULL);", loadLibraries}};
@@ -133,6 +147,13 @@ HostModel::HostModel(const std::string& path) : store_(path) {
 void HostModel::createSchema() {
     store_.exec("CREATE TABLE IF NOT EXISTS store_info(key TEXT PRIMARY KEY, value TEXT NOT NULL);");
     for (const auto& kind : registeredObjectKinds()) store_.exec(kind.schema.c_str());
+    // A store of a simulator that kept DES tokens only: its users get empty
+    // SHA tokens (no sign-on at levels 2 and up until a password change).
+    Statement columns(store_.handle(), "SELECT 1 FROM pragma_table_info('users') WHERE name = 'sha1_token'");
+    if (!columns.step()) {
+        store_.exec("ALTER TABLE users ADD COLUMN sha1_token BLOB NOT NULL DEFAULT x'';");
+        store_.exec("ALTER TABLE users ADD COLUMN sha512_token BLOB NOT NULL DEFAULT x'';");
+    }
 }
 
 void HostModel::endJob(const std::string& jobNumber) {
@@ -172,14 +193,18 @@ void HostModel::loadFixture(const std::string& text) {
 std::optional<UserProfile> HostModel::user(const std::string& userId) {
     std::lock_guard lock(mutex_);
     Statement query(store_.handle(),
-                    "SELECT user_id, des_token, expired, disabled, job_ccsid, current_library, text"
-                    " FROM users WHERE user_id = ?1");
+                    "SELECT user_id, des_token, expired, disabled, job_ccsid, current_library, text,"
+                    " sha1_token, sha512_token FROM users WHERE user_id = ?1");
     query.bind(1, upperAscii(userId));
     if (!query.step()) return std::nullopt;
     UserProfile profile;
     profile.userId = query.text(0);
     Bytes token = query.blob(1);
-    profile.passwordToken = toBlock(token);
+    profile.hasDesToken = token.size() == profile.passwordToken.size();
+    if (profile.hasDesToken) profile.passwordToken = toBlock(token);
+    wipe(token);
+    profile.sha1Token = query.blob(7);
+    profile.sha512Token = query.blob(8);
     profile.passwordExpired = query.integer(2) != 0;
     profile.disabled = query.integer(3) != 0;
     profile.jobCcsid = static_cast<std::uint16_t>(query.integer(4));
@@ -188,11 +213,35 @@ std::optional<UserProfile> HostModel::user(const std::string& userId) {
     return profile;
 }
 
-void HostModel::changePassword(const std::string& userId, const Block& token) {
+void HostModel::changePassword(const std::string& userId, const PasswordTokens& tokens) {
     std::lock_guard lock(mutex_);
-    Statement update(store_.handle(), "UPDATE users SET des_token = ?1, expired = 0 WHERE user_id = ?2");
-    update.bind(1, Bytes(token.begin(), token.end())).bind(2, upperAscii(userId));
+    Statement update(store_.handle(),
+                     "UPDATE users SET des_token = ?1, sha1_token = ?2, sha512_token = ?3, expired = 0"
+                     " WHERE user_id = ?4");
+    update.bind(1, desTokenColumn(tokens)).bind(2, tokens.sha1).bind(3, tokens.sha512).bind(4, upperAscii(userId));
     update.run();
+}
+
+PasswordTokens::~PasswordTokens() {
+    if (des) wipe(*des);
+    wipe(sha1);
+    wipe(sha512);
+}
+
+PasswordTokens passwordTokens(const std::string& userId, const std::string& password) {
+    PasswordTokens tokens;
+    std::string upper = upperAscii(password);
+    const bool desForm = upper.size() <= 10 &&
+                         std::all_of(upper.begin(), upper.end(), [](unsigned char c) { return c > ' ' && c < 0x7F; });
+    if (desForm) {
+        Bytes passwordBytes = toHost(upper, kSignonCcsid);
+        tokens.des = hostPasswordToken(toHostField(userId, 10, kSignonCcsid), passwordBytes);
+        wipe(passwordBytes);
+    }
+    std::fill(upper.begin(), upper.end(), '\0');
+    tokens.sha1 = shaToken(false, userId, password);
+    tokens.sha512 = shaToken(true, userId, password);
+    return tokens;
 }
 
 void HostModel::setPasswordExpired(const std::string& userId, bool expired) {

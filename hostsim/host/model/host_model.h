@@ -2,8 +2,9 @@
 // The simulated host's objects, kept in SQLite: user profiles, libraries, the
 // job's initial library list, system values and message descriptions, and
 // every further kind registered in object_kinds.h. It is filled from a JSON
-// fixture on first start. Passwords are kept only as their DES tokens, never
-// in the clear. Safe to use from several threads.
+// fixture on first start. Passwords are kept only as their tokens (DES,
+// SHA-1 and SHA-512: one for each password level), never in the clear. Safe
+// to use from several threads.
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -16,9 +17,25 @@
 
 namespace halixsim {
 
+// A password's tokens. A password that levels 0 and 1 cannot take (longer
+// than 10 characters) has no DES token: it signs on at levels 2 and up only.
+struct PasswordTokens {
+    std::optional<Block> des;  // of the upper-case password (host form)
+    Bytes sha1;                // levels 2 and 3
+    Bytes sha512;              // level 4
+
+    ~PasswordTokens();
+};
+
+// The tokens of `password` (UTF-8, 1 to 128 characters, case kept).
+PasswordTokens passwordTokens(const std::string& userId, const std::string& password);
+
 struct UserProfile {
     std::string userId;        // upper case, at most 10 characters
-    Block passwordToken{};     // DES token of the password (host form)
+    Block passwordToken{};     // DES token of the password (host form); see hasDesToken
+    bool hasDesToken = false;
+    Bytes sha1Token;           // levels 2-3
+    Bytes sha512Token;         // level 4
     bool passwordExpired = false;
     bool disabled = false;
     std::uint16_t jobCcsid = 37;
@@ -39,8 +56,8 @@ public:
     void loadFixture(const std::string& json);
 
     std::optional<UserProfile> user(const std::string& userId);
-    // Stores a new password token and clears the expired flag.
-    void changePassword(const std::string& userId, const Block& token);
+    // Stores a new password's tokens and clears the expired flag.
+    void changePassword(const std::string& userId, const PasswordTokens& tokens);
     void setPasswordExpired(const std::string& userId, bool expired);
 
     std::vector<std::string> initialLibraryList();

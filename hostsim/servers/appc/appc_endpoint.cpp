@@ -5,6 +5,7 @@
 #include "host_text.h"
 #include "password_substitute.h"
 #include "roc_server.h"
+#include "signon_check.h"
 #include "sim_log.h"
 #include "sim_ports.h"
 
@@ -46,20 +47,15 @@ bool sendFrame(Connection& connection, wire::FrameType type, const Bytes& payloa
     return connection.writeAll(wire::encodeFrame(type, payload.data(), payload.size()));
 }
 
-// The user's password checked the way the host checks a clear password:
-// upper case, the "Q" rule, compared by token.
-wire::AppcReturnCode checkUser(HostModel& model, const wire::Attach& attach, std::optional<UserProfile>& profile) {
+// The user's password checked the way the host checks a clear password at
+// its password level (levels 0-1: upper case, the "Q" rule), compared by token.
+wire::AppcReturnCode checkUser(HostModel& model, const wire::Attach& attach, std::uint8_t passwordLevel,
+                               std::optional<UserProfile>& profile) {
     std::string user = upperAscii(attach.userId);
-    std::string password = upperAscii(attach.password);
-    if (user.empty() || user.size() > 10 || password.empty() || password.size() > 10) return wire::kAppcSecurityNotValid;
+    if (user.empty() || user.size() > 10 || attach.password.empty()) return wire::kAppcSecurityNotValid;
     profile = model.user(user);
     if (!profile || profile->disabled || profile->passwordExpired) return wire::kAppcSecurityNotValid;
-    Bytes passwordBytes = toHost(password, 500);
-    Block token = hostPasswordToken(toHostField(user, 10, 500), passwordBytes);
-    bool matches = sameBlock(token, profile->passwordToken);
-    wipe(passwordBytes);
-    wipe(token);
-    return matches ? wire::kAppcOk : wire::kAppcSecurityNotValid;
+    return clearPasswordMatches(*profile, attach.password, passwordLevel) ? wire::kAppcOk : wire::kAppcSecurityNotValid;
 }
 
 // The DDM byte stream of an APPC conversation: the data records in order.
@@ -115,7 +111,7 @@ void AppcEndpoint::serve(Connection& connection) {
     if (program != "FVDCROCW" && !ddm) {
         reply.returnCode = wire::kAppcTpNotRecognised;
     } else {
-        reply.returnCode = checkUser(host_.model, *attach, profile);
+        reply.returnCode = checkUser(host_.model, *attach, host_.settings.passwordLevel, profile);
     }
     logLine(who + ": attach " + program.substr(0, 10) + " for user " + upperAscii(attach->userId).substr(0, 10) + ": " +
             (reply.returnCode == wire::kAppcOk ? "accepted" : "refused " + std::to_string(reply.returnCode)));

@@ -1,6 +1,8 @@
 // Session set-up of the DDM server: exchange of server attributes, access
-// security with the server seed, security check of a clear password or a DES
-// substitute (reply codes of hlx/host_facts.h).
+// security with the server seed, security check of a clear password or the
+// substitute of the host's password level: DES (mechanism 6) at levels 0-1,
+// SHA-1 or SHA-512 (mechanism 8) at levels 2 and up (reply codes of
+// hlx/host_facts.h).
 #include <algorithm>
 #include <cstdio>
 
@@ -8,6 +10,7 @@
 #include "ddm_session.h"
 #include "hlx/host_facts.h"
 #include "host_text.h"
+#include "sha_password_substitute.h"
 #include "signon_check.h"
 
 namespace halixsim::ddm {
@@ -36,22 +39,22 @@ std::uint8_t checkCode(ReturnCode code) {
     return sec::kPasswordWrong;
 }
 
-// The host's check of a clear password: upper case, the "Q" rule, compared by token.
+// The host's check of a clear password at its level, compared by token.
 ReturnCode checkClearPassword(HostModel& model, const std::string& user, const Bytes& password,
-                              std::optional<UserProfile>& profile) {
+                              std::uint8_t passwordLevel, std::optional<UserProfile>& profile) {
     profile = model.user(user);
     if (!profile) return rc::kUserIdUnknown;
     if (profile->disabled) return rc::kUserIdDisabled;
-    std::string text = upperAscii(trimBlanks(fromHost(password, kDatastreamCcsid)));
-    if (text.empty() || text.size() > 10) return rc::kPasswordWrong;
-    Bytes passwordBytes = toHost(text, kDatastreamCcsid);
-    Block token = hostPasswordToken(toHostField(user, 10, kDatastreamCcsid), passwordBytes);
-    bool matches = sameBlock(token, profile->passwordToken);
-    wipe(passwordBytes);
-    wipe(token);
+    std::string text = fromHost(password, kDatastreamCcsid);
+    const bool matches = clearPasswordMatches(*profile, text, passwordLevel);
     std::fill(text.begin(), text.end(), '\0');
     if (!matches) return rc::kPasswordWrong;
     return profile->passwordExpired ? rc::kPasswordExpired : rc::kOk;
+}
+
+// The substitute mechanism of a password level: 6 (DES) at 0-1, 8 (SHA) above.
+std::uint16_t substituteMechanism(std::uint8_t passwordLevel) {
+    return passwordLevel <= 1 ? sec::kDesSubstitute : sec::kShaSubstitute;
 }
 
 }  // namespace
@@ -79,12 +82,14 @@ void DdmSession::accessSecurity(const Parameters& p, Answer& answer) {
     ByteReader mechanism(*p.find(cp::kSecmec));
     std::uint16_t wanted = mechanism.u16();
     mechanism_.reset();
-    if (wanted != sec::kClearPassword && wanted != sec::kDesSubstitute) {
-        log("access security with mechanism " + std::to_string(wanted) + ": refused, 6 offered");
-        answer.reply(ddmObject(cp::kAccsecrd, ddmU16(cp::kSecmec, sec::kDesSubstitute)));
+    const std::uint16_t substitute = substituteMechanism(host_.settings.passwordLevel);
+    if (wanted != sec::kClearPassword && wanted != substitute) {
+        log("access security with mechanism " + std::to_string(wanted) + ": refused, " + std::to_string(substitute) +
+            " offered");
+        answer.reply(ddmObject(cp::kAccsecrd, ddmU16(cp::kSecmec, substitute)));
         return;
     }
-    if (wanted == sec::kDesSubstitute) {
+    if (wanted == substitute) {
         const Bytes* token = p.find(cp::kSectkn);
         if (!token) {
             answer.reply(faultReply({cp::kSyntaxError, syntax::kRequiredObjectMissing, cp::kSectkn, ""}, cp::kAccsec));
@@ -125,12 +130,12 @@ void DdmSession::securityCheck(const Parameters& p, Answer& answer) {
     } else if (name.size() > 10) {
         code = sec::kUserIdUnknown;
     } else if (used == sec::kClearPassword) {
-        code = checkCode(checkClearPassword(host_.model, name, *password, profile));
-    } else if (password->size() != 8) {
+        code = checkCode(checkClearPassword(host_.model, name, *password, host_.settings.passwordLevel, profile));
+    } else if (password->size() != substituteLength(host_.settings.passwordLevel)) {
         code = sec::kPasswordWrong;
     } else {
         SignonCheck check = checkSubstitute(host_.model, toHostField(name, 10, kDatastreamCcsid), *password, serverSeed_,
-                                            clientSeed_);
+                                            clientSeed_, host_.settings.passwordLevel);
         profile = check.profile;
         code = checkCode(check.code);
     }

@@ -6,13 +6,12 @@
 #include <stdexcept>
 
 #include "host_text.h"
+#include "sha_password_substitute.h"
 
 namespace halixsim {
 
 namespace {
-constexpr std::uint8_t kDesSubstitute = 1;
 constexpr std::size_t kUserIdLength = 10;
-constexpr std::size_t kDesSubstituteLength = 8;
 }  // namespace
 
 std::string userIdText(const Bytes& userId) {
@@ -32,26 +31,66 @@ SignonCheck checkCredentials(HostModel& model, std::uint8_t substituteType, cons
         check.code = whenMissing;
     else if (!seeds.client)
         check.code = rc::kSeedNeeded;
-    else if (substituteType != kDesSubstitute || passwordLevel > 1)
+    else if (substituteType != halixsim::substituteType(passwordLevel))
         check.code = rc::kSubstituteTypeNotValid;
     else if (userId->size() != kUserIdLength)
         check.code = rc::kUserIdLengthNotValid;
-    else if (substitute->size() != kDesSubstituteLength)
+    else if (substitute->size() != substituteLength(passwordLevel))
         check.code = rc::kPasswordLengthNotValid;
     else
-        return checkSubstitute(model, *userId, *substitute, seeds.server, *seeds.client);
+        return checkSubstitute(model, *userId, *substitute, seeds.server, *seeds.client, passwordLevel);
     return check;
 }
 
+bool substituteMatches(const UserProfile& profile, const Bytes& substitute, std::uint64_t sequence,
+                       const Block& serverSeed, const Block& clientSeed, const Bytes& userId,
+                       std::uint8_t passwordLevel) {
+    if (passwordLevel <= 1) {
+        if (!profile.hasDesToken || substitute.size() != 8) return false;
+        Block expected = passwordSubstitute(profile.passwordToken, sequence, serverSeed, clientSeed, userId);
+        const bool matches = sameBlock(expected, toBlock(substitute));
+        wipe(expected);
+        return matches;
+    }
+    const bool sha512 = passwordLevel >= 4;
+    const Bytes& token = sha512 ? profile.sha512Token : profile.sha1Token;
+    if (token.empty()) return false;
+    Bytes expected = shaSubstitute(sha512, token, sequence, serverSeed, clientSeed, profile.userId);
+    const bool matches = sameSecret(expected, substitute);
+    wipe(expected);
+    return matches;
+}
+
+bool clearPasswordMatches(const UserProfile& profile, const std::string& password, std::uint8_t passwordLevel) {
+    if (passwordLevel <= 1) {
+        std::string text = upperAscii(trimBlanks(password));
+        if (text.empty() || text.size() > 10 || !profile.hasDesToken) return false;
+        Bytes passwordBytes = toHost(text, 500);
+        Block token = hostPasswordToken(toHostField(profile.userId, 10, 500), passwordBytes);
+        const bool matches = sameBlock(token, profile.passwordToken);
+        wipe(passwordBytes);
+        wipe(token);
+        std::fill(text.begin(), text.end(), '\0');
+        return matches;
+    }
+    const bool sha512 = passwordLevel >= 4;
+    const Bytes& stored = sha512 ? profile.sha512Token : profile.sha1Token;
+    if (stored.empty() || password.empty()) return false;
+    Bytes token = shaToken(sha512, profile.userId, password);
+    const bool matches = sameSecret(token, stored);
+    wipe(token);
+    return matches;
+}
+
 SignonCheck checkSubstitute(HostModel& model, const Bytes& userId, const Bytes& substitute,
-                            const Block& serverSeed, const Block& clientSeed) {
+                            const Block& serverSeed, const Block& clientSeed, std::uint8_t passwordLevel) {
     SignonCheck check;
     check.userName = userIdText(userId);
     if (check.userName.empty()) {
         check.code = rc::kUserIdUnknown;
         return check;
     }
-    if (substitute.size() != kDesSubstituteLength) {
+    if (substitute.size() != substituteLength(passwordLevel)) {
         check.code = rc::kPasswordLengthNotValid;
         return check;
     }
@@ -64,10 +103,7 @@ SignonCheck checkSubstitute(HostModel& model, const Bytes& userId, const Bytes& 
         check.code = rc::kUserIdDisabled;
         return check;
     }
-    Block expected = passwordSubstitute(check.profile->passwordToken, 1, serverSeed, clientSeed, userId);
-    bool matches = sameBlock(expected, toBlock(substitute));
-    wipe(expected);
-    if (!matches)
+    if (!substituteMatches(*check.profile, substitute, 1, serverSeed, clientSeed, userId, passwordLevel))
         check.code = rc::kPasswordWrong;
     else if (check.profile->passwordExpired)
         check.code = rc::kPasswordExpired;

@@ -27,12 +27,20 @@ struct SignonSeeds {
 
 // `substituteType`: byte 20 of the request. `whenMissing`: the code for a
 // request without user ID or substitute. `passwordLevel`: the host's level
-// (0 and 1 take the 8-byte DES substitute, type 1).
+// (0 and 1 take the 8-byte DES substitute, type 1; 2 and 3 the 20-byte
+// SHA-1 substitute, type 3; 4 the 64-byte SHA-512 substitute, type 7).
 SignonCheck checkCredentials(HostModel& model, std::uint8_t substituteType, const Parameters& parameters,
                              const SignonSeeds& seeds, std::uint8_t passwordLevel, ReturnCode whenMissing);
-// `userId`: 10 EBCDIC bytes as sent. `sequence`: 1 for a sign-on.
+// `userId`: 10 EBCDIC bytes as sent. Checks S(token of the level, 1).
 SignonCheck checkSubstitute(HostModel& model, const Bytes& userId, const Bytes& substitute,
-                            const Block& serverSeed, const Block& clientSeed);
+                            const Block& serverSeed, const Block& clientSeed, std::uint8_t passwordLevel);
+// Whether `substitute` is S(token, sequence) of the profile's token for the level.
+bool substituteMatches(const UserProfile& profile, const Bytes& substitute, std::uint64_t sequence,
+                       const Block& serverSeed, const Block& clientSeed, const Bytes& userId,
+                       std::uint8_t passwordLevel);
+// Whether a clear password (UTF-8 as typed) is the profile's at the level:
+// levels 0-1 upper case, at most 10 characters; 2 and up case kept.
+bool clearPasswordMatches(const UserProfile& profile, const std::string& password, std::uint8_t passwordLevel);
 // The user ID as text (upper case, no blanks); empty when it is not a name.
 std::string userIdText(const Bytes& userId);
 // 8 random bytes from OpenSSL, never zero and never above 0xDFFFFFFFFFFFFFFF

@@ -6,6 +6,7 @@
 #include "host_text.h"
 #include "message_catalog.h"
 #include "message_items.h"
+#include "sha_password_substitute.h"
 #include "signon_check.h"
 
 namespace halixsim {
@@ -56,6 +57,17 @@ std::optional<std::size_t> passwordLength(const Bytes& password) {
         if (password[i] != kBlank) return std::nullopt;
     if (length == 0) return std::nullopt;
     return length;
+}
+
+// A new password of levels 2 and up: 1 to 128 characters, none of them a
+// control character.
+bool validNewPassword(const std::string& password) {
+    std::size_t characters = 0;
+    for (unsigned char c : password) {
+        if (c < 0x20 || c == 0x7F) return false;
+        characters += (c & 0xC0) != 0x80;
+    }
+    return characters >= 1 && characters <= kLongestPassword;
 }
 
 }  // namespace
@@ -156,6 +168,7 @@ void SignonSession::writeErrorMessages(ReplyBuilder& builder, const SignonCheck&
 }
 
 HostServerSession::Outcome SignonSession::changePassword(const HostRequest& request) {
+    if (host_.settings.passwordLevel >= 2) return changeLongPassword(request);
     ByteReader body = request.body();
     std::uint8_t substituteType = body.u8();
     Parameters parameters = readParameters(body);
@@ -177,7 +190,7 @@ HostServerSession::Outcome SignonSession::changePassword(const HostRequest& requ
         refusal = rc::kPasswordLengthNotValid;
     SignonCheck check;
     if (refusal.ok()) {
-        check = checkSubstitute(host_.model, *userId, *oldSubstitute, seeds_.server, *seeds_.client);
+        check = checkSubstitute(host_.model, *userId, *oldSubstitute, seeds_.server, *seeds_.client, 0);
         // An expired password may be changed: that is what the change is for.
         if (check.code != rc::kPasswordExpired) refusal = check.code;
     }
@@ -185,6 +198,10 @@ HostServerSession::Outcome SignonSession::changePassword(const HostRequest& requ
     if (!refusal.ok()) {
         log("change password for " + nameForLog(name) + ": " + outcomeText(refusal));
         return signonCodeReply(request, refusal, 0xF005);
+    }
+    if (!check.profile->hasDesToken) {
+        log("change password for " + name + ": " + outcomeText(rc::kPasswordWrong));
+        return signonCodeReply(request, rc::kPasswordWrong, 0xF005);
     }
     const Block& oldToken = check.profile->passwordToken;
     // The new password: S(T_old, 2) XOR its first 8 characters, and for 9 or
@@ -230,13 +247,11 @@ HostServerSession::Outcome SignonSession::changePassword(const HostRequest& requ
         if (!sameBlock(oldAgain, oldToken)) {
             code = rc::kPasswordWrong;
         } else {
-            // Passwords of this level are not case-sensitive: the stored token
-            // is that of the upper-case form, as sign-on computes it.
-            Bytes stored = toHost(upperAscii(fromHost(newPassword, 500)), 500);
-            Block storedToken = hostPasswordToken(*userId, stored);
-            host_.model.changePassword(name, storedToken);
-            wipe(stored);
-            wipe(storedToken);
+            // Passwords of this level are not case-sensitive: the stored
+            // tokens are those of the upper-case form, as sign-on computes it.
+            std::string stored = upperAscii(trimBlanks(fromHost(newPassword, 500)));
+            host_.model.changePassword(name, passwordTokens(name, stored));
+            std::fill(stored.begin(), stored.end(), '\0');
         }
         wipe(newToken);
         wipe(oldFirst);
@@ -244,6 +259,78 @@ HostServerSession::Outcome SignonSession::changePassword(const HostRequest& requ
         wipe(oldAgain);
     }
     wipe(newPassword);
+    log("change password for " + name + ": " + (code.ok() ? "changed" : outcomeText(code)));
+    return signonCodeReply(request, code, 0xF005);
+}
+
+// A change at levels 2-4: the new password (UTF-16, case kept, up to 128
+// characters) protected with the old token from sequence number 2 on, the
+// old one with the new token after it; both lengths in bytes.
+HostServerSession::Outcome SignonSession::changeLongPassword(const HostRequest& request) {
+    const std::uint8_t level = host_.settings.passwordLevel;
+    const bool sha512 = level >= 4;
+    ByteReader body = request.body();
+    std::uint8_t type = body.u8();
+    Parameters parameters = readParameters(body);
+    const Bytes* userId = findParameter(parameters, 0x1104);
+    const Bytes* oldSubstitute = findParameter(parameters, 0x1105);
+    const Bytes* oldBlocks = findParameter(parameters, 0x110C);
+    const Bytes* newBlocks = findParameter(parameters, 0x110D);
+    const Bytes* oldLength = findParameter(parameters, 0x111C);
+    const Bytes* newLength = findParameter(parameters, 0x111D);
+    const Bytes* ccsid = findParameter(parameters, 0x111E);
+    auto word = [](const Bytes* b) -> std::optional<std::uint32_t> {
+        if (!b || b->size() != 4) return std::nullopt;
+        ByteReader reader(*b);
+        return reader.u32();
+    };
+    ReturnCode refusal = rc::kOk;
+    if (!userId || !oldSubstitute || !oldBlocks || !newBlocks || !word(oldLength) || !word(newLength))
+        refusal = rc::kRequestNotValid;
+    else if (!seeds_.client)
+        refusal = rc::kSeedNeeded;
+    else if (type != substituteType(level))
+        refusal = rc::kSubstituteTypeNotValid;
+    else if (userId->size() != 10)
+        refusal = rc::kUserIdLengthNotValid;
+    else if (ccsid && word(ccsid) != 13488u && word(ccsid) != 1200u)
+        refusal = rc::kRequestNotValid;
+    SignonCheck check;
+    if (refusal.ok()) {
+        check = checkSubstitute(host_.model, *userId, *oldSubstitute, seeds_.server, *seeds_.client, level);
+        if (check.code != rc::kPasswordExpired) refusal = check.code;
+    }
+    const std::string name = userId ? userIdText(*userId) : std::string();
+    if (!refusal.ok()) {
+        log("change password for " + nameForLog(name) + ": " + outcomeText(refusal));
+        return signonCodeReply(request, refusal, 0xF005);
+    }
+    const Bytes& oldToken = sha512 ? check.profile->sha512Token : check.profile->sha1Token;
+    std::uint64_t sequence = 2;
+    std::optional<Bytes> newUnits =
+        unprotectPassword(sha512, oldToken, *newBlocks, *word(newLength), sequence, seeds_.server, *seeds_.client, name);
+    std::string newPassword = newUnits ? passwordText(*newUnits) : std::string();
+    ReturnCode code = rc::kOk;
+    if (!validNewPassword(newPassword)) {
+        code = rc::kNewPasswordNotValid;
+    } else {
+        // The old password again, under the new token: the client knows both.
+        Bytes newToken = shaToken(sha512, name, newPassword);
+        std::optional<Bytes> oldUnits = unprotectPassword(sha512, newToken, *oldBlocks, *word(oldLength), sequence,
+                                                          seeds_.server, *seeds_.client, name);
+        std::string oldPassword = oldUnits ? passwordText(*oldUnits) : std::string();
+        Bytes oldAgain = oldPassword.empty() ? Bytes() : shaToken(sha512, name, oldPassword);
+        if (!sameSecret(oldAgain, oldToken))
+            code = rc::kPasswordWrong;
+        else
+            host_.model.changePassword(name, passwordTokens(name, newPassword));
+        wipe(newToken);
+        wipe(oldAgain);
+        if (oldUnits) wipe(*oldUnits);
+        std::fill(oldPassword.begin(), oldPassword.end(), '\0');
+    }
+    if (newUnits) wipe(*newUnits);
+    std::fill(newPassword.begin(), newPassword.end(), '\0');
     log("change password for " + name + ": " + (code.ok() ? "changed" : outcomeText(code)));
     return signonCodeReply(request, code, 0xF005);
 }

@@ -18,6 +18,7 @@ private:
     Outcome exchangeAttributes(const HostRequest& request);
     Outcome retrieveSignonInformation(const HostRequest& request);
     Outcome changePassword(const HostRequest& request);
+    Outcome changeLongPassword(const HostRequest& request);
     void writeErrorMessages(ReplyBuilder& builder, const SignonCheck& check);
 };
 

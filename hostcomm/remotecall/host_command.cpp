@@ -54,11 +54,11 @@ int runOverSna(const std::string& remoteLocation, const std::string& command, un
 
 int runHostCommand(const std::string& remoteLocation, const std::string& command, unsigned char* area) {
     const bool tcp = networkTypes().isTcp(remoteLocation) == kNetworkTcp;
-    if (traceOn(TraceCategory::kCall))
-        traceLine(TraceCategory::kCall, "command on " + remoteLocation + ": " + traceCommandText(command));
+    const bool traced = traceOn(TraceCategory::kCall);
+    if (traced) traceLine(TraceCategory::kCall, "command on " + remoteLocation + ": " + traceCommandText(command));
     const int rc = tcp ? runOverTcp(hostconn::tcpConnections().connection(remoteLocation), command, area)
                        : runOverSna(remoteLocation, command, area);
-    traceLine(TraceCategory::kCall, "command on " + remoteLocation + ": return code " + std::to_string(rc));
+    if (traced) traceLine(TraceCategory::kCall, "command on " + remoteLocation + ": return code " + std::to_string(rc));
     return rc;
 }
 

@@ -136,10 +136,12 @@ int runServerProgram(const std::string& program, const std::string& remoteLocati
                      unsigned char* data, unsigned char* area) {
     ParameterDescriptor parameters(descriptor);
     const bool tcp = networkTypes().isTcp(remoteLocation) == kNetworkTcp;
-    traceLine(TraceCategory::kCall, "program " + program + " on " + remoteLocation + (tcp ? " (TCP/IP)" : " (SNA)"));
+    const bool traced = traceOn(TraceCategory::kCall);
+    if (traced)
+        traceLine(TraceCategory::kCall, "program " + program + " on " + remoteLocation + (tcp ? " (TCP/IP)" : " (SNA)"));
     const int rc = tcp ? runOverTcp(program, remoteLocation, parameters, data, area)
                        : runOverSna(program, remoteLocation, parameters, data, area);
-    traceLine(TraceCategory::kCall, "program " + program + ": return code " + std::to_string(rc));
+    if (traced) traceLine(TraceCategory::kCall, "program " + program + ": return code " + std::to_string(rc));
     return rc;
 }
 

@@ -142,13 +142,16 @@ void writeLocked(const std::string& line) {
 
 namespace trace_detail {
 unsigned readSettings() {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    unsigned mask = enabledCategories.load();
-    if (!(mask & 0x80000000u)) return mask;
-    mask = parseCategories(configuredEnv("HLX_TRACE"));
-    if (mask && !openFile()) mask = 0;
-    enabledCategories.store(mask);
-    return mask;
+    // Off while the settings are read: reading them may log, and a log line
+    // asks the trace again.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        enabledCategories.store(0);
+        unsigned mask = parseCategories(configuredEnv("HLX_TRACE"));
+        if (mask && !openFile()) mask = 0;
+        enabledCategories.store(mask);
+    });
+    return enabledCategories.load();
 }
 }  // namespace trace_detail
 

@@ -53,7 +53,6 @@ ExitStatus runCall(int argc, char** argv, int first) {
     if (!outputFormatOf(args, format)) return usageError("call", "--format takes text, csv or json");
 
     std::vector<Parameter> parameters;
-    std::size_t total = 0;
     for (const auto& [name, value] : args.options) {
         Parameter p{WVCC_USAGE_INPUT, value, false};
         if (name == "--in" || name == "--inout") {
@@ -78,10 +77,7 @@ ExitStatus runCall(int argc, char** argv, int first) {
     std::string location;
     if ((status = openHost(args, args.positional[0], location)) != kExitOk) return status;
     U2 ccsid = 0;
-    if (const int rc = WVCC_Get_Server_CCSID(location.c_str(), &ccsid); rc != HLX4WVC9_OK) {
-        reportCallFailure("cannot connect to " + location, static_cast<unsigned long>(rc));
-        return statusOfCallCode(static_cast<std::uint32_t>(rc));
-    }
+    if ((status = connectHost(location, ccsid)) != kExitOk) return status;
 
     std::vector<U2> descriptor{0, static_cast<U2>(parameters.size())};
     std::string data;
@@ -94,8 +90,7 @@ ExitStatus runCall(int argc, char** argv, int first) {
         descriptor.insert(descriptor.end(), {static_cast<U2>(data.size()), static_cast<U2>(p.bytes.size()), p.usage});
         data += p.bytes;
     }
-    total = data.size();
-    descriptor[0] = static_cast<U2>(total);
+    descriptor[0] = static_cast<U2>(data.size());
     if (data.empty()) data.push_back('\0');
 
     MessageArea area;

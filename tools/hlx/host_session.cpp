@@ -58,6 +58,14 @@ void reportCallFailure(const std::string& what, unsigned long code) {
     if (!error.empty()) std::fprintf(stderr, "hlx: %s\n", error.c_str());
 }
 
+ExitStatus connectHost(const std::string& location, unsigned short& ccsid) {
+    ccsid = 0;
+    const int rc = WVCC_Get_Server_CCSID(location.c_str(), &ccsid);
+    if (rc == HLX4WVC9_OK) return kExitOk;
+    reportCallFailure("cannot connect to " + location, static_cast<unsigned long>(rc));
+    return statusOfCallCode(static_cast<std::uint32_t>(rc));
+}
+
 ExitStatus openHost(const Arguments& args, const std::string& host, std::string& location) {
     location = host;
     if (const auto rst = args.value("--rst")) {

@@ -18,6 +18,11 @@ void addHostOptions(struct OptionSpec& spec);
 // handed to the run-time.
 ExitStatus openHost(const Arguments& args, const std::string& host, std::string& location);
 
+// Connects and signs on (the first request of a location does) and learns
+// the CCSID the host expects; on failure writes a message and returns its
+// status.
+ExitStatus connectHost(const std::string& location, unsigned short& ccsid);
+
 // The run-time's text of the last connection error ("" when none).
 std::string lastConnectionError();
 

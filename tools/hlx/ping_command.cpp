@@ -18,16 +18,11 @@ ExitStatus runPing(int argc, char** argv, int first) {
     std::string location;
     if ((status = openHost(args, args.positional[0], location)) != kExitOk) return status;
 
-    // The first request connects and signs on; the second is one round trip
-    // on the open connection.
     const auto start = std::chrono::steady_clock::now();
     U2 ccsid = 0;
-    const int rc = WVCC_Get_Server_CCSID(location.c_str(), &ccsid);
+    status = connectHost(location, ccsid);
     const auto connected = std::chrono::steady_clock::now();
-    if (rc != HLX4WVC9_OK) {
-        reportCallFailure("cannot connect to " + location, static_cast<unsigned long>(rc));
-        return statusOfCallCode(static_cast<std::uint32_t>(rc));
-    }
+    if (status != kExitOk) return status;
     const std::uint32_t version = WVCR_Get_Server_Version(location.c_str());
     auto ms = [](auto from, auto to) { return std::chrono::duration<double, std::milli>(to - from).count(); };
     std::printf("host %s: server version V%uR%uM%u (0x%08X), CCSID %u, connected and signed on in %.1f ms\n",

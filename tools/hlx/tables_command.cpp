@@ -105,10 +105,7 @@ ExitStatus runTables(int argc, char** argv, int first) {
     if ((status = openHost(args, args.positional[0], location)) != kExitOk) return status;
     // Sign on first: the download goes to the host of the last credentials used.
     U2 ccsid = 0;
-    if (const int rc = WVCC_Get_Server_CCSID(location.c_str(), &ccsid); rc != HLX4WVC9_OK) {
-        reportCallFailure("cannot connect to " + location, static_cast<unsigned long>(rc));
-        return statusOfCallCode(static_cast<std::uint32_t>(rc));
-    }
+    if ((status = connectHost(location, ccsid)) != kExitOk) return status;
     const int rc = WVCC_Get_ConvTable(ccsids[0], ccsids[1]);
     WVCC_Shutdown_Server_TCP(location.c_str());
     if (rc != HLX4WVC9_OK) {

@@ -7,7 +7,8 @@
 #   lib/HALTBL, lib/HLX4WVCC.MSG
 #                       links to share/hlx/, where the libraries look for the
 #                       tables and the message file beside themselves
-#   include/hlx/        the public C headers
+#   include/hlx/        the public C headers (with include/ on the path too,
+#                       "hlx/ufcb.h" is found as in the source tree)
 #   share/hlx/          conversion tables, message file, the demo fixture
 #   share/man/man1/     hlx.1, halixsim.1, quilexit.1
 include(CMakePackageConfigHelpers)
@@ -26,10 +27,11 @@ endforeach()
 
 install(TARGETS ${HLX_LINKED_LIBRARIES} EXPORT hlxTargets
         LIBRARY DESTINATION lib
-        INCLUDES DESTINATION include/hlx)
+        INCLUDES DESTINATION include/hlx include)
 install(TARGETS ${HLX_LOADED_LIBRARIES} LIBRARY DESTINATION lib)
 install(TARGETS ${HLX_PROGRAMS} RUNTIME DESTINATION bin)
 install(FILES include/hlx4wvc9.h include/hlx4wvc9_cpp.h include/hlx4cpxl.h include/hlx4hapi.h
+              include/hlx4recl.h include/hlx/ufcb.h
         DESTINATION include/hlx)
 
 install(DIRECTORY ${HLX_LIB_DIR}/HALTBL/ DESTINATION share/hlx/HALTBL FILES_MATCHING PATTERN "*.TBL")

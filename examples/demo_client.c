@@ -1,11 +1,21 @@
-/* The demo client: what an application sees of the run-time today. It
-   resolves aliases of an RST file, lists the TCP servers, converts text and
-   decimal fields between the workstation and the host, and writes an entry
-   to the error log. Usage: demo_client RSTFILE */
+/* The demo client: what an application does with the run-time. It
+   resolves aliases of an RST file, signs on to the host of the customer
+   file, writes customer records with blocking, reads them back sequentially,
+   by key and by record number, updates and deletes one, commits one change
+   and rolls back another under commitment control, calls a host program,
+   runs host commands, converts fields between the workstation and the host
+   and prints what it did. Usage:
+     demo_client RSTFILE          the whole demo
+     demo_client RSTFILE --check  only lists the customer file
+   The user ID and password come from HLX_DEMO_USER and HLX_DEMO_PASSWORD
+   (the demo fixture's HLXDEMO / DEMOPASS when unset). */
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
+#include "hlx/ufcb.h"
 #include "hlx4wvc9.h"
+#include "demo_records.h"
 
 static void printHex(const char* label, const unsigned char* bytes, int length) {
     printf("%-28s", label);
@@ -28,6 +38,7 @@ static int resolve(const char* rst, const char* alias, WvcrAliasType type, const
 int main(int argc, char** argv) {
     const char* rst = argc > 1 ? argv[1] : "demo";
     int failures = 0;
+    if (argc > 2 && strcmp(argv[2], "--check") == 0) return demoCheck(rst);
 
     printf("== Aliases of %s\n", rst);
     if (WVCR_Load_RST_File(rst) != 0) {
@@ -65,6 +76,8 @@ int main(int argc, char** argv) {
     failures += WVCR_To_Zoned_Ascii((char*)zoned, 3) != 0;
     printHex("workstation zoned:", zoned, 3);
     printf("%-28s%08X\n", "swap 0x11223344:", (unsigned)WVCR_Swap_U4_Bytes(0x11223344u));
+
+    failures += demoMainJob(rst);
 
     WVCR_Log_Error_Message("demo_client: done");
     printf("== %s\n", failures ? "some steps failed" : "all steps succeeded");

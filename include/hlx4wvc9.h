@@ -228,6 +228,110 @@ HLX4WVC9_API int WVCC_Set_UserID_and_Password(const char* remoteLocation, const 
 HLX4WVC9_API int WVCR_getPluList_Text(char* buffer, int bufferSize);
 
 /* ---- Record file access ---------------------------------------------------- */
+/* A file control block (UFCB) is a block the caller allocates and keeps for
+   the life of the open file: this workstation part, then the host's part of
+   the block (hlx/ufcb.h builds it), sent to the host unchanged at open. Pass
+   the length of the whole block to WVCR_Open. The library fills the
+   workstation part while the file is open; the caller reads it. */
+typedef struct WvcrBlockDescriptor {
+    unsigned char* position;  /* the current record's place in the block buffer */
+    U2 count;                 /* records in the block */
+    U2 recordsPerBlock;
+    U2 recordLength;          /* bytes per record slot; recordsPerBlock * recordLength
+                                 is the block buffer's size */
+    U2 readLength;            /* (input) the record length to read at each slot */
+    U2 nullMapOffset;         /* offset of the null-field map in a slot */
+    U2 nullKeyMapOffset;
+} WvcrBlockDescriptor;
+
+typedef struct _UFCB_T {
+    unsigned char* openReply;    /* WVCR_OPEN_REPLY_SIZE bytes, filled from the open reply */
+    void* input;                 /* opened for input: its WvcrBlockDescriptor with blocked
+                                    transfer, else the input record buffer; NULL otherwise */
+    void* output;                /* the same for output */
+    unsigned char* openFeedback; /* WVCR_OPEN_FEEDBACK_SIZE bytes */
+    unsigned char* ioFeedback;   /* WVCR_IO_FEEDBACK_SIZE bytes, refreshed by every operation */
+    void* state;                 /* the library's; NULL while the file is not open */
+    unsigned char reserved[8];
+    /* the host's part follows: WVCR_UFCB_HOST(ufcb) */
+} _UFCB_T;
+#define WVCR_UFCB_HOST_OFFSET (sizeof(_UFCB_T))
+#define WVCR_UFCB_HOST(ufcb) ((unsigned char*)(ufcb) + WVCR_UFCB_HOST_OFFSET)
+#define WVCR_OPEN_REPLY_SIZE 140
+#define WVCR_OPEN_FEEDBACK_SIZE 32648
+#define WVCR_IO_FEEDBACK_SIZE 4178
+
+/* Return codes of the record file functions besides HLX4WVC9_OK; the
+   transport codes 1050, 1051, 1052 and 1054 (WVCC_CALL_NETWORK_DOWN ...)
+   are returned as they are. */
+#define WVCR_FILE_COMM_FAILURE 1     /* another communication failure */
+#define WVCR_FILE_HOST_ERROR 2       /* the host reported an error (a reply message of
+                                        severity 8 or more; open: no open feedback); end of
+                                        file is not an error: it returns 0 with a record
+                                        count of 0 in the I/O feedback */
+#define WVCR_FILE_FAILED 3           /* any other failure (logged), among them a record
+                                        longer than the input buffer (message 184) and a
+                                        UFCB length too short for its host part */
+#define WVCR_FILE_LOGON_CANCELLED 10 /* WVCR_Open, WVCR_Start_Commitment_Control */
+#define WVCR_FILE_HANDLER_REFUSED 12 /* the message handler refused a host message
+                                        (WVCR_Del returns WVCR_FILE_FAILED) */
+#define WVCR_FILE_NO_COMMITMENT 13   /* commit or rollback without an active commitment
+                                        definition; a start while another is active */
+#define WVCR_FILE_NO_DEFAULT_SERVER 15 /* WVCR_Start_Commitment_Control */
+#define WVCR_FILE_NO_RST_FILE 16       /* WVCR_Start_Commitment_Control */
+#define WVCR_FILE_DOWNLEVEL_HOST 17  /* the host's release is older than V3R0M0 */
+#define WVCR_FILE_NOT_OPEN 24        /* the UFCB holds no open file (never opened, closed,
+                                        or a NULL pointer): nothing is touched */
+#define WVCR_FILE_ALREADY_OPEN 25    /* WVCR_Open on a UFCB that is open */
+
+/* Opens the host file the UFCB's host part names on the DDM conversation
+   of remoteLocation (connecting and signing on first when there is none).
+   ufcbLength: the whole block's length. */
+HLX4WVC9_API int WVCR_Open(_UFCB_T* ufcb, U2 ufcbLength, const char* remoteLocation);
+/* Sends pending blocked output, closes the file and frees what the open
+   allocated, whatever the host answers. */
+HLX4WVC9_API int WVCR_Close(_UFCB_T* ufcb);
+/* Reads a record into the input buffer (a block of them with blocked input):
+   options are the 4 option bytes, data/length the key or record-number
+   control list (hlx/ufcb.h). WVCR_Get reads by position, WVCR_Getk by key,
+   WVCR_Getd by relative record number. */
+HLX4WVC9_API int WVCR_Get(_UFCB_T* ufcb, unsigned char* options, unsigned char* data, U2 length);
+HLX4WVC9_API int WVCR_Getk(_UFCB_T* ufcb, unsigned char* options, unsigned char* data, U2 length);
+HLX4WVC9_API int WVCR_Getd(_UFCB_T* ufcb, unsigned char* options, unsigned char* data, U2 length);
+/* Writes the pending output: with blocked output the descriptor's count of
+   record slots from the block's start, else the output record buffer's one
+   record. data/length are passed to the host unchanged (may be 0). After a
+   block the host took in part, the records it did not take stay in the
+   block (the first one not taken last, the descriptor at it). */
+HLX4WVC9_API int WVCR_Put(_UFCB_T* ufcb, unsigned char* data, U2 length);
+HLX4WVC9_API int WVCR_Putdr(_UFCB_T* ufcb, unsigned char* options, unsigned char* data, U2 length);
+/* Updates the record read for update with the whole input record buffer. */
+HLX4WVC9_API int WVCR_Upd(_UFCB_T* ufcb, unsigned char* options);
+/* Deletes the record read for update. */
+HLX4WVC9_API int WVCR_Del(_UFCB_T* ufcb);
+/* Forces the end of data, sending pending blocked output; NULL options send
+   02 00 00 0A. */
+HLX4WVC9_API int WVCR_Feod(_UFCB_T* ufcb, unsigned char* options);
+/* Releases the record lock held for the file. */
+HLX4WVC9_API int WVCR_Rlsrcd(_UFCB_T* ufcb, unsigned char* options);
+/* Activates the commitment control definition `name` of the RST file
+   (its remote location and lock level "*CHG", "*CS", "*ALL" or "*NONE"). */
+HLX4WVC9_API int WVCR_Start_Commitment_Control(const char* name);
+/* Ends the unit of work on the active definition's conversation by a
+   commit (pending blocked output of its files under commitment control is
+   sent first) or a rollback. */
+HLX4WVC9_API int WVCR_Comit(void);
+HLX4WVC9_API int WVCR_Rollback(void);
+/* Runs `length` bytes of `command` on the host over the DDM conversation
+   of remoteLocation. */
+HLX4WVC9_API int WVCR_Ddm_Submit_Remote_Cmd(const char* remoteLocation, const char* command, int length);
+/* The CCSID of the DDM datastream (500) and of the DDM server job of the
+   remote location of a file alias of the RST file (0xFFFF while the host
+   has not said). Return codes as WVCR_Open, and WVCR_FILE_NO_RST_FILE,
+   WVCR_FILE_NO_DEFAULT_SERVER. */
+HLX4WVC9_API int WVCR_Get_Ddm_Datastream_Ccsid(const char* rstFile, const char* fileAlias, U2* ccsid);
+HLX4WVC9_API int WVCR_Get_Ddm_Job_Ccsid(const char* rstFile, const char* fileAlias, U2* ccsid);
+
 
 /* ---- Host programs, commands, CCSID and version ---------------------------- */
 

@@ -152,14 +152,17 @@ RecordStatus OpenMember::find(const ReadOptions& wanted, std::vector<Row>& rows)
                              : wanted.positioning == opt::kKeyBefore       ? "<"
                                                                          : "<=";
             bool backwards = wanted.positioning == opt::kKeyBefore || wanted.positioning == opt::kKeyEqualOrBefore;
-            rows = select(std::string("substr(sort_key, 1, ?5) ") + op + " ?4", backwards, 1, search);
+            // A whole key at or after the searched prefix bounds the search
+            // through the key index (redundant for the result).
+            const std::string bound = backwards ? "" : "sort_key >= ?4 AND ";
+            rows = select(bound + "substr(sort_key, 1, ?5) " + op + " ?4", backwards, 1, search);
             return rows.empty() ? RecordStatus::kNotFound : RecordStatus::kOk;
         }
         case opt::kNextEqualKey:
         case opt::kPreviousEqualKey: {
             if (auto status = searchKey(); status != RecordStatus::kOk) return status;
             bool backwards = wanted.positioning == opt::kPreviousEqualKey;
-            std::string condition = "substr(sort_key, 1, ?5) = ?4";
+            std::string condition = "sort_key >= ?4 AND substr(sort_key, 1, ?5) = ?4";
             if (position_.kind == Kind::kAt) condition += " AND (" + (backwards ? before : after) + ")";
             if ((backwards && position_.kind == Kind::kBeforeFirst) || (!backwards && position_.kind == Kind::kAfterLast))
                 return RecordStatus::kNoEqualKeyLeft;
@@ -224,7 +227,10 @@ std::optional<Bytes> OpenMember::keyOf(const RecordImage& record) {
 bool OpenMember::keyTaken(const Bytes& key, std::uint32_t except) {
     if (!file_.keyed() || !file_.uniqueKeys) return false;
     Statement query(session_.store().handle(),
-                    "SELECT 1 FROM records WHERE member_id = ?1 AND deleted = 0 AND sort_key = ?2 AND rrn <> ?3");
+                    // The key index, named: without statistics SQLite would
+                    // scan the member by its primary key instead.
+                    "SELECT 1 FROM records INDEXED BY records_by_key"
+                    " WHERE member_id = ?1 AND deleted = 0 AND sort_key = ?2 AND rrn <> ?3");
     query.bind(1, member_).bind(2, key).bind(3, std::int64_t{except});
     return query.step();
 }

@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 // Converts "Hello" to CCSID 37 through the installed tables and prints it
 // in hex; resolves an alias of an RST file that is not there.
 constexpr const char* kApplication = R"(#include <stdio.h>
+#include "hlx/ufcb.h"
 #include "hlx4wvc9.h"
 int main(void) {
     char text[16] = "Hello";
@@ -47,7 +48,8 @@ protected:
 
 TEST_F(InstalledPackage, HasItsFilesWhereALinuxUserLooks) {
     for (const char* file : {"bin/hlx", "bin/halixsim", "bin/quilexit", "include/hlx/hlx4wvc9.h",
-                             "include/hlx/hlx4cpxl.h", "include/hlx/hlx4hapi.h", "lib/libHLX4WVC9.so.0",
+                             "include/hlx/hlx4cpxl.h", "include/hlx/hlx4hapi.h", "include/hlx/hlx4recl.h",
+                             "include/hlx/ufcb.h", "lib/libHLX4WVC9.so.0",
                              "lib/libHLX4HAPI.so.0", "lib/libHLX4CPXL.so.0", "lib/libHLX4TCP9.so",
                              "lib/pkgconfig/hlx.pc", "lib/cmake/hlx/hlxConfig.cmake", "share/hlx/HLX4WVCC.MSG",
                              "share/hlx/HALTBL/002504e4.TBL", "lib/HALTBL/002504e4.TBL", "lib/HLX4WVCC.MSG",

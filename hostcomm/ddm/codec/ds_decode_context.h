@@ -14,7 +14,7 @@ struct DecodeContext {
 
     // The CCSID text in the reply is in (DDM: 500); 0 means the DDM one.
     U2 datastreamCcsid = kDatastreamCcsid;
-    // Null: the built-in converter.
+    // Null: the process's converter (textConverter()).
     const DsTextConverter* converter = nullptr;
     // Compounds nest through the factory; a hostile reply could nest them deep
     // enough to exhaust the stack, so nesting beyond this depth is malformed.
@@ -23,7 +23,7 @@ struct DecodeContext {
     int nesting = 0;
 
     U2 textCcsid() const { return datastreamCcsid != 0 ? datastreamCcsid : kDatastreamCcsid; }
-    const DsTextConverter& textConverter() const { return converter ? *converter : builtinTextConverter(); }
+    const DsTextConverter& textConverter() const { return converter ? *converter : hlx::ddm::textConverter(); }
 };
 
 // One level of nesting of the decode under way, for the scope of a

@@ -50,4 +50,12 @@ const DsTextConverter& builtinTextConverter() {
     return builtin;
 }
 
+namespace {
+const DsTextConverter* installedConverter = nullptr;
+}  // namespace
+
+const DsTextConverter& textConverter() { return installedConverter ? *installedConverter : builtinTextConverter(); }
+
+void installTextConverter(const DsTextConverter* converter) { installedConverter = converter; }
+
 }  // namespace hlx::ddm

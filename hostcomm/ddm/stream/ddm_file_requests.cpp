@@ -36,14 +36,15 @@ std::unique_ptr<DdmOptionBytes> optionBytes(const unsigned char* options) {
 }
 }  // namespace
 
-void buildOpen(DdmChain& chain, const DdmDeclaredName& name, const unsigned char* ufcb, U4 callerLength) {
-    if (callerLength < kHostFcbOffset) {
+void buildOpen(DdmChain& chain, const DdmDeclaredName& name, const unsigned char* ufcb, U4 callerLength,
+               U4 hostOffset) {
+    if (callerLength < hostOffset) {
         HLX_RAISE(WvccException("The file control block of " + std::to_string(callerLength) +
-                                    " bytes is shorter than its 32-byte header",
+                                    " bytes is shorter than its " + std::to_string(hostOffset) + "-byte header",
                                 0));
     }
     auto command = fileCommand(cp::kOpen, name);
-    command->add(std::make_unique<DdmHostFileControlBlock>(ufcb + kHostFcbOffset, callerLength - kHostFcbOffset));
+    command->add(std::make_unique<DdmHostFileControlBlock>(ufcb + hostOffset, callerLength - hostOffset));
     appendRequest(chain, std::move(command));
 }
 

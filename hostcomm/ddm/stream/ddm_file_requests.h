@@ -12,9 +12,11 @@ inline constexpr U4 kOptionByteCount = 4;
 // Offset in the caller's file control block where the host's part starts.
 inline constexpr U4 kHostFcbOffset = 32;
 
-// Open: 0xD11F carries ufcb[32 .. callerLength). A callerLength below 32 is
-// refused with the invalid-parameter exception.
-void buildOpen(DdmChain& chain, const DdmDeclaredName& name, const unsigned char* ufcb, U4 callerLength);
+// Open: 0xD11F carries ufcb[hostOffset .. callerLength), the host's part of
+// the caller's block. A callerLength below hostOffset is refused with the
+// invalid-parameter exception.
+void buildOpen(DdmChain& chain, const DdmDeclaredName& name, const unsigned char* ufcb, U4 callerLength,
+               U4 hostOffset = kHostFcbOffset);
 
 void buildClose(DdmChain& chain, const DdmDeclaredName& name, U1 closeOption);
 

@@ -31,8 +31,8 @@ void buildUnitOfWork(DdmChain& chain, std::unique_ptr<DdmCompound> command) {
 
 void buildExchangeServerAttributes(DdmChain& chain, U2 datastreamCcsid, bool overTcpIp) {
     auto command = newCommand<DdmExcsat>();
-    command->add(std::make_unique<DdmExtnam>(builtinTextConverter().toHost(kClientName, datastreamCcsid)));
-    command->add(std::make_unique<DdmSrvrlslv>(builtinTextConverter().toHost(kClientLevel, datastreamCcsid)));
+    command->add(std::make_unique<DdmExtnam>(textConverter().toHost(kClientName, datastreamCcsid)));
+    command->add(std::make_unique<DdmSrvrlslv>(textConverter().toHost(kClientLevel, datastreamCcsid)));
     if (overTcpIp) {
         auto levels = std::make_unique<DdmMgrlvlls>();
         levels->addManager(cp::kSecmgr, kSecmgrLevel);
@@ -55,9 +55,9 @@ void buildSecurityCheck(DdmChain& chain, std::string_view userId, std::string_vi
     if (substitute) {
         command->add(std::make_unique<DdmPassword>(passwordOrSubstitute.data(), static_cast<U4>(passwordOrSubstitute.size())));
     } else {
-        command->add(std::make_unique<DdmPassword>(builtinTextConverter().toHost(passwordOrSubstitute, hostCcsid)));
+        command->add(std::make_unique<DdmPassword>(textConverter().toHost(passwordOrSubstitute, hostCcsid)));
     }
-    command->add(std::make_unique<DdmUsrid>(builtinTextConverter().toHost(userId, hostCcsid)));
+    command->add(std::make_unique<DdmUsrid>(textConverter().toHost(userId, hostCcsid)));
     appendRequest(chain, std::move(command));
 }
 

@@ -1,0 +1,25 @@
+#pragma once
+// The benchmark's host: a halixsim in a scratch folder with the demo fixture
+// and one more file, HLXDATA/BENCHF (KEYNO zoned 8,0 unique key, DATA 92
+// characters: records of 100 bytes), reached as remote location BENCH.
+#include <string>
+
+namespace bench {
+
+class BenchHost {
+public:
+    BenchHost();   // throws std::runtime_error when the simulator does not start
+    ~BenchHost();
+    int offset() const { return offset_; }
+    int ddmPort() const { return offset_ + 446; }
+
+private:
+    std::string scratch_;
+    int pid_ = -1;
+    int offset_ = 0;
+};
+
+// The resident set size of this process in KiB (/proc/self/status VmRSS).
+long residentKiB();
+
+}  // namespace bench

@@ -1,0 +1,247 @@
+// The record path against halixsim on loopback, through the C API and
+// through a plain socket client sending the same requests to the same
+// server, measured in the same run:
+//   - blocked write of 100,000 records of 100 bytes,
+//   - blocked sequential read of 100,000 records,
+//   - unblocked reads by key,
+// each as records per second and as the ratio run-time / plain client; and
+// the resident memory before and after reading 1,000,000 records.
+// Usage: record_path_bench [RECORDS [KEY-READS]]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench_host.h"
+#include "hlx/ufcb.h"
+#include "hlx4wvc9.h"
+#include "plain_ddm_client.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr const char* kLocation = "BENCH";
+constexpr unsigned kRecordLength = 100;
+constexpr unsigned short kBlocking = 255;
+
+double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// KEYNO as 8 EBCDIC zoned digits.
+void zonedKey(unsigned char* out, unsigned value) {
+    for (int i = 7; i >= 0; --i, value /= 10) out[i] = static_cast<unsigned char>(0xF0 | (value % 10));
+}
+
+// A slot of the record increment: KEYNO, 92 bytes of data, the null map.
+void fillSlot(unsigned char* slot, unsigned increment, unsigned key) {
+    zonedKey(slot, key);
+    std::memset(slot + 8, 0xC1 + key % 9, kRecordLength - 8);
+    std::memset(slot + kRecordLength, 0, increment - kRecordLength);
+    hlxSlotSetNulls(slot, increment, 2, nullptr);
+}
+
+struct File {
+    std::vector<unsigned char> block = std::vector<unsigned char>(HLX_UFCB_SIZE);
+    U2 length = 0;
+    _UFCB_T* get() { return reinterpret_cast<_UFCB_T*>(block.data()); }
+};
+
+HlxFileSpec benchFile(unsigned short options, unsigned short blocking, int keyed) {
+    return HlxFileSpec{"BENCHF", "HLXDATA", nullptr, "BENCHR", options, blocking, keyed, HLX_COMMIT_NONE};
+}
+
+// A failed step ends the run through main, so that the simulator is stopped.
+void require(bool ok, const char* what) {
+    if (!ok) throw std::runtime_error(what);
+}
+
+// ---- Through the C API ------------------------------------------------------
+
+double libraryWrite(unsigned first, unsigned count) {
+    File f;
+    const HlxFileSpec spec = benchFile(HLX_OPEN_WRITE_ONLY, kBlocking, 0);
+    f.length = hlxBuildUfcb(f.get(), f.block.size(), &spec);
+    require(WVCR_Open(f.get(), f.length, kLocation) == 0, "open for output");
+    auto* block = static_cast<WvcrBlockDescriptor*>(f.get()->output);
+    const auto start = Clock::now();
+    for (unsigned key = first; key < first + count; ++key) {
+        fillSlot(block->position, block->recordLength, key);
+        block->position += block->recordLength;
+        if (++block->count == block->recordsPerBlock) require(WVCR_Put(f.get(), nullptr, 0) == 0, "put");
+    }
+    require(WVCR_Close(f.get()) == 0, "close");
+    return seconds(start);
+}
+
+// Reads `count` records sequentially (from the first, again after the end).
+double librarySequentialRead(unsigned long count) {
+    File f;
+    const HlxFileSpec spec = benchFile(HLX_OPEN_READ_ONLY, kBlocking, 0);
+    f.length = hlxBuildUfcb(f.get(), f.block.size(), &spec);
+    require(WVCR_Open(f.get(), f.length, kLocation) == 0, "open for input");
+    unsigned char options[4];
+    hlxOptions(options, HLX_POS_FIRST, HLX_LOCK_NONE, HLX_OP_GET);
+    const auto start = Clock::now();
+    unsigned long read = 0;
+    volatile unsigned char sink = 0;
+    while (read < count) {
+        require(WVCR_Get(f.get(), options, nullptr, 0) == 0, "read");
+        const unsigned n = hlxRecordCount(f.get());
+        const auto* block = static_cast<const WvcrBlockDescriptor*>(f.get()->input);
+        for (unsigned i = 0; i < n; ++i) sink = sink + block->position[i * block->recordLength + 7];
+        read += n;
+        hlxOptions(options, n == 0 ? HLX_POS_FIRST : HLX_POS_NEXT, HLX_LOCK_NONE, HLX_OP_GET);
+    }
+    const double elapsed = seconds(start);
+    require(WVCR_Close(f.get()) == 0, "close");
+    return elapsed;
+}
+
+double libraryKeyReads(const std::vector<unsigned>& keys) {
+    File f;
+    const HlxFileSpec spec = benchFile(HLX_OPEN_READ_ONLY, 0, 1);
+    f.length = hlxBuildUfcb(f.get(), f.block.size(), &spec);
+    require(WVCR_Open(f.get(), f.length, kLocation) == 0, "open keyed");
+    unsigned char options[4], key[8], list[64];
+    hlxOptions(options, HLX_POS_KEY_EQUAL, HLX_LOCK_NONE, HLX_OP_GET_BY_KEY);
+    const auto start = Clock::now();
+    for (unsigned k : keys) {
+        zonedKey(key, k);
+        const std::size_t n = hlxControlKey(list, "BENCHR", key, sizeof key, 1);
+        require(WVCR_Getk(f.get(), options, list, static_cast<U2>(n)) == 0, "read by key");
+    }
+    const double elapsed = seconds(start);
+    require(WVCR_Close(f.get()) == 0, "close");
+    return elapsed;
+}
+
+// ---- Through the plain socket client ----------------------------------------
+
+struct PlainSession {
+    bench::PlainDdmClient client;
+    explicit PlainSession(int port) : client(port) {
+        bench::Bytes user(10, 0x20), password(10, 0x20);
+        const char* u = "HLXDEMO";
+        const char* p = "DEMOPASS";
+        std::memcpy(user.data(), u, std::strlen(u));
+        std::memcpy(password.data(), p, std::strlen(p));
+        WVCR_Convert_BPString_To_Ccsid(reinterpret_cast<char*>(user.data()), 10, 37);
+        WVCR_Convert_BPString_To_Ccsid(reinterpret_cast<char*>(password.data()), 10, 37);
+        password.resize(8);
+        require(client.signOn(user, password), "plain sign-on");
+    }
+    void open(const HlxFileSpec& spec) {
+        File f;
+        f.length = hlxBuildUfcb(f.get(), f.block.size(), &spec);
+        require(client.exchange(client.open("VIZ9", WVCR_UFCB_HOST(f.get()), f.length - WVCR_UFCB_HOST_OFFSET)).ok,
+                "plain open");
+    }
+    void close() { require(client.exchange(client.close("VIZ9")).ok, "plain close"); }
+};
+
+double plainWrite(int port, unsigned first, unsigned count, unsigned increment) {
+    PlainSession s(port);
+    s.open(benchFile(HLX_OPEN_WRITE_ONLY, kBlocking, 0));
+    std::vector<unsigned char> block(std::size_t{kBlocking} * increment);
+    const auto start = Clock::now();
+    unsigned inBlock = 0;
+    for (unsigned key = first; key < first + count; ++key) {
+        fillSlot(block.data() + inBlock * increment, increment, key);
+        if (++inBlock == kBlocking || key + 1 == first + count) {
+            const bench::PlainReply reply = s.client.exchange(s.client.put("VIZ9", block.data(), inBlock * increment));
+            require(reply.ok && reply.severity < 8, "plain put");
+            inBlock = 0;
+        }
+    }
+    const double elapsed = seconds(start);
+    s.close();
+    return elapsed;
+}
+
+double plainSequentialRead(int port, unsigned long count) {
+    PlainSession s(port);
+    s.open(benchFile(HLX_OPEN_READ_ONLY, kBlocking, 0));
+    unsigned char options[4];
+    hlxOptions(options, HLX_POS_FIRST, HLX_LOCK_NONE, HLX_OP_GET);
+    const auto start = Clock::now();
+    unsigned long read = 0;
+    while (read < count) {
+        const bench::PlainReply reply = s.client.exchange(s.client.read(0xD00C, "VIZ9", options, {}));
+        require(reply.ok && reply.count >= 0, "plain read");
+        read += static_cast<unsigned>(reply.count);
+        hlxOptions(options, reply.count == 0 ? HLX_POS_FIRST : HLX_POS_NEXT, HLX_LOCK_NONE, HLX_OP_GET);
+    }
+    const double elapsed = seconds(start);
+    s.close();
+    return elapsed;
+}
+
+double plainKeyReads(int port, const std::vector<unsigned>& keys) {
+    PlainSession s(port);
+    s.open(benchFile(HLX_OPEN_READ_ONLY, 0, 1));
+    unsigned char options[4], key[8], list[64];
+    hlxOptions(options, HLX_POS_KEY_EQUAL, HLX_LOCK_NONE, HLX_OP_GET_BY_KEY);
+    const auto start = Clock::now();
+    for (unsigned k : keys) {
+        zonedKey(key, k);
+        const std::size_t n = hlxControlKey(list, "BENCHR", key, sizeof key, 1);
+        const bench::PlainReply reply = s.client.exchange(s.client.read(0xD00E, "VIZ9", options, bench::Bytes(list, list + n)));
+        require(reply.ok && reply.count == 1, "plain read by key");
+    }
+    const double elapsed = seconds(start);
+    s.close();
+    return elapsed;
+}
+
+void report(const char* what, double records, double library, double plain) {
+    std::printf("%-34s %10.0f rec/s   plain socket %10.0f rec/s   ratio %.2f\n", what, records / library,
+                records / plain, plain / library);
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const unsigned records = argc > 1 ? static_cast<unsigned>(std::atoi(argv[1])) : 100000;
+    const unsigned keyReads = argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : 5000;
+    bench::BenchHost host;
+    WVCC_Set_Network_Type(kLocation, "*TCP");
+    WVCC_Set_UserID_and_Password(kLocation, "HLXDEMO", "DEMOPASS");
+    const unsigned increment = kRecordLength + 11 + 2;
+
+    std::printf("record path against halixsim on loopback: %u records of %u bytes, blocking %u\n", records,
+                kRecordLength, kBlocking);
+    const double libWrite = libraryWrite(1, records);
+    const double plainW = plainWrite(host.ddmPort(), records + 1, records, increment);
+    report("blocked write", records, libWrite, plainW);
+
+    const double libRead = librarySequentialRead(records);
+    const double plainR = plainSequentialRead(host.ddmPort(), records);
+    report("blocked sequential read", records, libRead, plainR);
+
+    std::mt19937 random(14);
+    std::vector<unsigned> keys(keyReads);
+    for (auto& k : keys) k = 1 + random() % (2 * records);
+    const double libKeys = libraryKeyReads(keys);
+    const double plainK = plainKeyReads(host.ddmPort(), keys);
+    report("unblocked read by key", keyReads, libKeys, plainK);
+
+    const long before = bench::residentKiB();
+    librarySequentialRead(1000000);
+    const long after = bench::residentKiB();
+    std::printf("resident memory: %ld KiB before, %ld KiB after reading 1,000,000 records (%+ld KiB)\n", before, after,
+                after - before);
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "record_path_bench: %s failed\n", e.what());
+        return 1;
+    }
+}

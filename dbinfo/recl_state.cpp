@@ -1,0 +1,30 @@
+#include "recl_state.h"
+
+#include <cstring>
+
+#include "hlx4hapi.h"
+#include "hlx4recl.h"
+
+extern "C" {
+HLX4RECL_API char ReclServerName[257] = "";
+HLX4RECL_API int HostCCSID = 0;
+HLX4RECL_API int DdsCCSID = 0;
+HLX4RECL_API int WsCCSID = 0;
+}
+
+namespace hlx::recl {
+
+std::string currentServer() {
+    const char* server = GetServer();
+    std::string name = server ? server : "";
+    if (name.size() >= sizeof ReclServerName) name.resize(sizeof ReclServerName - 1);
+    std::memcpy(ReclServerName, name.c_str(), name.size() + 1);
+    return name;
+}
+
+int selectServer(const char* server) {
+    if (!server || !*server) return 0;
+    return SetServer(server);
+}
+
+}  // namespace hlx::recl

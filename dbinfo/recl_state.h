@@ -1,0 +1,29 @@
+#pragma once
+// The process-wide state of the database information library: the server
+// the last request went to and the CCSIDs it used (exported as the C data
+// of hlx4recl.h), and a guard that keeps C++ failures inside the library.
+#include <new>
+#include <string>
+
+namespace hlx::recl {
+
+// The current server of libHLX4HAPI.so, copied into ReclServerName.
+std::string currentServer();
+
+// Selects `server` (NULL or empty: keep the current one).
+int selectServer(const char* server);
+
+// Runs `body` so that nothing escapes: memory exhausted gives 7, any other
+// failure 24.
+template <typename Body>
+int guarded(Body&& body) noexcept {
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        return 7;
+    } catch (...) {
+        return 24;
+    }
+}
+
+}  // namespace hlx::recl

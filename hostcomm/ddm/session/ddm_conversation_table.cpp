@@ -1,0 +1,39 @@
+#include "ddm/session/ddm_conversation_table.h"
+
+#include "base/process_object.h"
+#include "ddm/session/ccsid_text_converter.h"
+
+namespace hlx::ddm {
+
+namespace {
+constexpr std::size_t kBuckets = 100;
+}  // namespace
+
+DdmConversationTable::DdmConversationTable() {
+    conversations_.reserve(kBuckets);
+    installCcsidTextConverter();
+}
+
+DdmConversationTable::~DdmConversationTable() {
+    // One at a time, each removed before it ends.
+    while (!conversations_.empty()) {
+        auto ending = std::move(conversations_.begin()->second);
+        conversations_.erase(conversations_.begin());
+        ending.reset();
+    }
+}
+
+DdmConversation& DdmConversationTable::conversation(const std::string& remoteLocation) {
+    if (DdmConversation* existing = find(remoteLocation)) return *existing;
+    auto created = std::make_unique<DdmConversation>(remoteLocation);
+    return *conversations_.emplace(remoteLocation, std::move(created)).first->second;
+}
+
+DdmConversation* DdmConversationTable::find(const std::string& remoteLocation) {
+    auto it = conversations_.find(remoteLocation);
+    return it == conversations_.end() ? nullptr : it->second.get();
+}
+
+DdmConversationTable& ddmConversations() { return processObject<DdmConversationTable>(); }
+
+}  // namespace hlx::ddm

@@ -1,0 +1,33 @@
+#pragma once
+// The process's DDM conversations, one per remote location (names compare
+// exactly), created and set up on first use and kept until process end.
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "ddm/session/ddm_conversation.h"
+
+namespace hlx::ddm {
+
+class DdmConversationTable {
+public:
+    DdmConversationTable();
+    ~DdmConversationTable();
+
+    // The conversation of `remoteLocation`, created and set up when there is
+    // none; set-up failures raise and leave no entry.
+    DdmConversation& conversation(const std::string& remoteLocation);
+    // The conversation, or null without creating one.
+    DdmConversation* find(const std::string& remoteLocation);
+
+private:
+    std::unordered_map<std::string, std::unique_ptr<DdmConversation>> conversations_;
+};
+
+// The process's table, created on first use (which also installs the
+// conversion service as the datastream's text converter); its
+// conversations are ended at process end (message 183 when that cannot be
+// arranged).
+DdmConversationTable& ddmConversations();
+
+}  // namespace hlx::ddm

@@ -1,0 +1,268 @@
+// The frame every file operation shares: the state from the UFCB, a request
+// chain for the file's conversation, the exchange, the transport code or the
+// reply error test, then the reply's feedback and data into the UFCB.
+#include "records/file_operations.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "base/error_log.h"
+#include "base/exceptions.h"
+#include "base/message_numbers.h"
+#include "base/message_text.h"
+#include "ddm/codec/ds_reply_items.h"
+#include "ddm/objects/ddm_code_points.h"
+#include "ddm/objects/ddm_scalar.h"
+#include "ddm/session/ddm_conversation_table.h"
+#include "ddm/stream/ddm_file_requests.h"
+#include "records/open_file_state.h"
+#include "transport/transport_code.h"
+
+namespace hlx::records {
+
+namespace {
+
+namespace cp = ddm::cp;
+using ddm::DdmChain;
+using ddm::DdmReplyList;
+
+constexpr int kHostError = WVCR_FILE_HOST_ERROR;
+
+[[noreturn]] void invalidArgument(const std::string& what) {
+    HLX_RAISE(WvccException(what, 0));
+}
+
+void requireOptions(const unsigned char* options) {
+    if (!options) invalidArgument("The option bytes are missing");
+}
+
+void requireData(const unsigned char* data, U2 length) {
+    if (!data && length != 0) invalidArgument("The data bytes are missing");
+}
+
+template <typename Item>
+const Item* valueOf(const DdmReplyList& reply, ddm::U2 codePoint) {
+    auto* scalar = dynamic_cast<ddm::DdmScalar*>(reply.findCodePoint(codePoint));
+    return scalar ? dynamic_cast<const Item*>(scalar->value()) : nullptr;
+}
+
+const ddm::DsIoFeedbackItem* ioFeedbackOf(const DdmReplyList& reply) {
+    return valueOf<ddm::DsIoFeedbackItem>(reply, cp::kIoFeedback);
+}
+
+void applyIo(OpenFileState& state, const ddm::DsIoFeedbackItem& io) {
+    applyIoFeedback(io.fixed().data(), io.fixedCount(), io.rest(), state.ioFeedback());
+    if (state.blockedInput()) {
+        const U2 count = bigEndian16(state.ioFeedback() + iofb::kRecordCount);
+        state.inputDescriptor().count = count;
+        state.inputDescriptor().recordsPerBlock = count;
+    }
+}
+
+// Sends the chain; a transport failure gives its mapped code.
+int exchange(OpenFileState& state, const DdmChain& chain, DdmReplyList& reply) {
+    return transportCode(state.conversation().sendReceive(chain, reply));
+}
+
+// The pending output records as an object DSS after the command.
+void addPendingRecords(OpenFileState& state, DdmChain& chain) {
+    ddm::buildBlockedRecords(chain, state.outputBuffer().data(), static_cast<ddm::U4>(state.pendingOutputBytes()));
+}
+
+// Records the host took of the last block: the I/O feedback's count.
+std::size_t processedRecords(OpenFileState& state) { return bigEndian16(state.ioFeedback() + iofb::kRecordCount); }
+
+ddm::U2 readCommand(GetType type) {
+    switch (type) {
+        case GetType::kByKey: return cp::kReadByKey;
+        case GetType::kByRecordNumber: return cp::kReadByRecordNumber;
+        default: return cp::kRead;
+    }
+}
+
+Operation readOperation(GetType type) {
+    switch (type) {
+        case GetType::kByKey: return Operation::kGetByKey;
+        case GetType::kByRecordNumber: return Operation::kGetDirect;
+        default: return Operation::kGet;
+    }
+}
+
+int writeRecords(OpenFileState& state, DdmChain& chain, std::size_t counter) {
+    addPendingRecords(state, chain);
+    DdmReplyList reply;
+    if (const int rc = exchange(state, chain, reply); rc != 0) return rc;
+    const ddm::DsIoFeedbackItem* io = ioFeedbackOf(reply);
+    if (reply.hasError()) {
+        // The host may have taken the block in part (a duplicate key at its
+        // eighth record, say): what it took must not be sent again.
+        if (io && state.blockedOutput()) {
+            applyIo(state, *io);
+            state.resetOutputBuffer(processedRecords(state));
+        }
+        return kHostError;
+    }
+    if (!io) return kHostError;
+    applyIo(state, *io);
+    state.resetOutputBuffer(processedRecords(state));
+    stepCounter(state.ioFeedback(), counter);
+    return 0;
+}
+
+}  // namespace
+
+int openFile(_UFCB_T* ufcb, U2 length, const std::string& remoteLocation) {
+    if (!ufcb) return WVCR_FILE_NOT_OPEN;
+    if (OpenFileState::of(ufcb)) return WVCR_FILE_ALREADY_OPEN;
+    if (length < WVCR_UFCB_HOST_OFFSET + OpenFileState::kMinimumHostPart)
+        invalidArgument("The file control block of " + std::to_string(length) + " bytes has no room for its host part");
+    ddm::DdmConversation& conversation = ddm::ddmConversations().conversation(remoteLocation);
+    auto state = std::make_unique<OpenFileState>(conversation, *ufcb, length);
+    DdmChain chain(conversation.correlation());
+    ddm::buildOpen(chain, state->declaredName(), state->hostPart(), static_cast<ddm::U4>(state->hostLength()), 0);
+    DdmReplyList reply;
+    if (const int rc = exchange(*state, chain, reply); rc != 0) return rc;
+    const auto* feedback = valueOf<ddm::DsOpenFeedbackItem>(reply, cp::kOpenFeedback);
+    if (!feedback) return kHostError;
+    state->applyOpenFeedback(feedback->block().data());
+    state->allocateBuffers();
+    if (const auto* io = ioFeedbackOf(reply)) applyIo(*state, *io);
+    state->markOpen();
+    state.release();
+    return 0;
+}
+
+int closeFile(_UFCB_T* ufcb) {
+    OpenFileState* found = OpenFileState::of(ufcb);
+    if (!found) return WVCR_FILE_NOT_OPEN;
+    // Freed on every path, whatever the host answers.
+    std::unique_ptr<OpenFileState> state(found);
+    DdmChain chain(state->conversation().correlation());
+    if (state->blockedOutput() && state->outputDescriptor().count > 0) {
+        ddm::buildOptionOnly(chain, cp::kForceEndOfData, state->declaredName(), nullptr);
+        addPendingRecords(*state, chain);
+    }
+    ddm::buildClose(chain, state->declaredName(), state->closeOption());
+    DdmReplyList reply;
+    if (const int rc = exchange(*state, chain, reply); rc != 0) return rc;
+    return reply.hasError() ? kHostError : 0;
+}
+
+int getCommon(GetType type, _UFCB_T* ufcb, const unsigned char* options, const unsigned char* data, U2 length) {
+    OpenFileState* state = OpenFileState::of(ufcb);
+    if (!state) return WVCR_FILE_NOT_OPEN;
+    requireOptions(options);
+    requireData(data, length);
+    storeOperation(state->ioFeedback(), readOperation(type));
+    DdmChain chain(state->conversation().correlation());
+    ddm::buildReadOrPutDirect(chain, readCommand(type), state->declaredName(), options, data, length);
+    DdmReplyList reply;
+    if (const int rc = exchange(*state, chain, reply); rc != 0) return rc;
+    if (reply.hasError()) return kHostError;
+    state->resetInputDescriptor();
+    if (const auto* records = valueOf<ddm::DsRawItem>(reply, cp::kRecordData)) {
+        const std::string& bytes = records->bytes();
+        std::vector<unsigned char>& buffer = state->inputBuffer();
+        if (bytes.size() > buffer.size()) {
+            const std::string n = std::to_string(bytes.size()), size = std::to_string(buffer.size());
+            diag::errorLog().logMessage(msg::kRecordTooLong, {n, size});
+            HLX_RAISE(WvccInputBufferOverflow(diag::messageText(msg::kRecordTooLong, {n, size}), msg::kRecordTooLong));
+        }
+        std::memcpy(buffer.data(), bytes.data(), bytes.size());
+    }
+    if (const auto* feedback = valueOf<ddm::DsOpenFeedbackItem>(reply, cp::kOpenFeedback))
+        state->applyOpenFeedback(feedback->block().data());
+    if (const auto* io = ioFeedbackOf(reply)) applyIo(*state, *io);
+    stepCounter(state->ioFeedback(), iofb::kReadCounter);
+    return 0;
+}
+
+int putRecords(_UFCB_T* ufcb, const unsigned char* data, U2 length) {
+    OpenFileState* state = OpenFileState::of(ufcb);
+    if (!state) return WVCR_FILE_NOT_OPEN;
+    requireData(data, length);
+    storeOperation(state->ioFeedback(), Operation::kPut);
+    DdmChain chain(state->conversation().correlation());
+    ddm::buildPut(chain, cp::kPut, state->declaredName(), data, length);
+    return writeRecords(*state, chain, iofb::kPutCounter);
+}
+
+int putDirect(_UFCB_T* ufcb, const unsigned char* options, const unsigned char* data, U2 length) {
+    OpenFileState* state = OpenFileState::of(ufcb);
+    if (!state) return WVCR_FILE_NOT_OPEN;
+    requireOptions(options);
+    requireData(data, length);
+    storeOperation(state->ioFeedback(), Operation::kPutDirect);
+    DdmChain chain(state->conversation().correlation());
+    ddm::buildReadOrPutDirect(chain, cp::kPutDirect, state->declaredName(), options, data, length);
+    return writeRecords(*state, chain, iofb::kOtherCounter);
+}
+
+namespace {
+
+// Update, delete and release: feedback when there is some, the counter.
+int recordLevel(OpenFileState& state, DdmChain& chain) {
+    DdmReplyList reply;
+    if (const int rc = exchange(state, chain, reply); rc != 0) return rc;
+    if (reply.hasError()) return kHostError;
+    if (const auto* io = ioFeedbackOf(reply)) applyIo(state, *io);
+    stepCounter(state.ioFeedback(), iofb::kOtherCounter);
+    return 0;
+}
+
+}  // namespace
+
+int updateRecord(_UFCB_T* ufcb, const unsigned char* options) {
+    OpenFileState* state = OpenFileState::of(ufcb);
+    if (!state) return WVCR_FILE_NOT_OPEN;
+    requireOptions(options);
+    storeOperation(state->ioFeedback(), Operation::kUpdate);
+    DdmChain chain(state->conversation().correlation());
+    ddm::buildOptionOnly(chain, cp::kUpdate, state->declaredName(), options);
+    ddm::buildBlockedRecords(chain, state->inputBuffer().data(), static_cast<ddm::U4>(state->inputBuffer().size()));
+    return recordLevel(*state, chain);
+}
+
+int deleteRecord(_UFCB_T* ufcb) {
+    OpenFileState* state = OpenFileState::of(ufcb);
+    if (!state) return WVCR_FILE_NOT_OPEN;
+    storeOperation(state->ioFeedback(), Operation::kDelete);
+    DdmChain chain(state->conversation().correlation());
+    ddm::buildDelete(chain, state->declaredName());
+    return recordLevel(*state, chain);
+}
+
+int releaseRecord(_UFCB_T* ufcb, const unsigned char* options) {
+    OpenFileState* state = OpenFileState::of(ufcb);
+    if (!state) return WVCR_FILE_NOT_OPEN;
+    requireOptions(options);
+    storeOperation(state->ioFeedback(), Operation::kRelease);
+    DdmChain chain(state->conversation().correlation());
+    ddm::buildOptionOnly(chain, cp::kReleaseRecord, state->declaredName(), options);
+    return recordLevel(*state, chain);
+}
+
+int forceEndOfData(_UFCB_T* ufcb, const unsigned char* options) {
+    OpenFileState* state = OpenFileState::of(ufcb);
+    if (!state) return WVCR_FILE_NOT_OPEN;
+    storeOperation(state->ioFeedback(), Operation::kForceEndOfData);
+    DdmChain chain(state->conversation().correlation());
+    ddm::buildOptionOnly(chain, cp::kForceEndOfData, state->declaredName(), options);
+    if (state->blockedOutput() && state->outputDescriptor().count > 0)
+        addPendingRecords(*state, chain);
+    else
+        ddm::buildBlockedRecords(chain, nullptr, 0);
+    DdmReplyList reply;
+    if (const int rc = exchange(*state, chain, reply); rc != 0) return rc;
+    if (reply.hasError()) return kHostError;
+    const std::size_t pending = state->outputDescriptor().count;
+    const auto* io = ioFeedbackOf(reply);
+    if (io) applyIo(*state, *io);
+    if (state->forInput()) state->resetInputDescriptor();
+    if (state->forOutput()) state->resetOutputBuffer(io ? processedRecords(*state) : pending);
+    stepCounter(state->ioFeedback(), iofb::kOtherCounter);
+    return 0;
+}
+
+}  // namespace hlx::records

@@ -1,0 +1,293 @@
+/*
+ * hlx4recl.h - C interface of libHLX4RECL.so: the record formats, fields
+ * and key fields of host database files, the record lists of display files,
+ * object sizes and the host's special characters, asked from the tools' host
+ * programs DAZAR/QVDEFILE and DAZAR/QVDEDSPF and kept in the local cache.
+ *
+ * Every call talks to the current server of libHLX4HAPI.so (SetServer in
+ * hlx4hapi.h); the functions that take a server select it first. Functions
+ * return an int code, 0 (RECL_OK) for success, never throw, and are used
+ * from one thread at a time. Character arguments are NUL-terminated
+ * workstation text; a host name takes at most 10 characters. Character
+ * outputs are NUL-terminated workstation text without trailing blanks in
+ * buffers of the size named (RECL_..._SIZE, NUL included).
+ */
+#ifndef HLX4RECL_H
+#define HLX4RECL_H
+
+#if defined(__GNUC__)
+#define HLX4RECL_API __attribute__((visibility("default")))
+#else
+#define HLX4RECL_API
+#endif
+
+#include <stdint.h>
+
+#include "hlx4hapi.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Return codes -----------------------------------------------------------
+ * Besides these: the codes of hlx4hapi.h for failures of the host API
+ * services (library list, cache files), and host messages mapped as below. */
+#define RECL_OK 0
+#define RECL_RC_NO_MEMORY 7
+#define RECL_RC_NOT_FOUND 10          /* CPF9801, CPF2105 ... */
+#define RECL_RC_NOT_AUTHORIZED 11     /* CPF9802, CPF2189, CPF2207 on the file */
+#define RECL_RC_OTHER_MESSAGE 12      /* a host message not named here */
+#define RECL_RC_EXISTS 13             /* CPF2115, CPF2176 */
+#define RECL_RC_FILE_NOT_FOUND 14     /* CPF9812 */
+#define RECL_RC_LIBRARY_NOT_FOUND 15  /* CPF9810, CPF9830 */
+#define RECL_RC_LIBRARY_NOT_AUTHORIZED 16 /* CPF9820, CPF2207 on the library */
+#define RECL_RC_IN_USE 17             /* CPF3130, CPF9803, ADM1001 */
+#define RECL_RC_NO_LIBRARY 18         /* status 13: no such library */
+#define RECL_RC_NOT_RESOLVED 19       /* CPF3C21, MCH3401 */
+#define RECL_RC_NO_FORMAT 20          /* status 3: no such record format */
+#define RECL_RC_NO_FILE 23            /* status 1: no such file */
+#define RECL_RC_FAILED 24             /* status 2, an unknown status, a failed call */
+#define RECL_RC_WRONG_KIND 25         /* status 4: not a file of that kind */
+#define RECL_RC_NOT_USABLE 21         /* status 5 still after the copy into QTEMP */
+#define RECL_RC_BLOCK_TOO_SMALL 22    /* status 6 */
+#define RECL_RC_STILL_TOO_SMALL 26    /* the list does not fit the largest data block */
+#define RECL_RC_NOTHING_LISTED 27     /* status 8 (and 7 with no entries); RirRead: no more fields */
+#define RECL_RC_FILE_NOT_AUTHORIZED 28 /* status 9, CPF3227 */
+#define RECL_RC_BAD_REPLY 29          /* a reply or cache file whose counts, offsets or sizes do not
+                                         fit its block: nothing of it is used */
+#define RECL_RC_NO_CACHE_NO_HOST 45   /* no cache file and the host cannot be reached */
+#define RECL_RC_CONVERSION 6107       /* characters that could not be converted */
+
+/* ---- Option flags ------------------------------------------------------------ */
+#define RECL_USE_CACHE 0x10     /* answer from the local cache, and keep the answer there */
+#define RECL_CACHE_EXISTS 0x40  /* only ask whether the cache file exists (0 if so) */
+#define RECL_REFRESH 0x80       /* ignore the cache: ask the host and rewrite it */
+#define RECL_TO_HOST 0x100      /* RirSpecialCharsXlate: workstation text to the host CCSID */
+#define RECL_KEY_FIELDS 0x8000  /* DBFieldListI, DBFldList: the key fields, in key order */
+
+/* Sizes of character outputs, NUL included. */
+#define RECL_NAME_SIZE 11
+#define RECL_FIELD_NAME_SIZE 31
+#define RECL_TEXT_SIZE 51
+#define RECL_HEADING_SIZE 21
+#define RECL_EDIT_WORD_SIZE 256      /* an edit word longer than 255 is cut */
+#define RECL_DEFAULT_TEXT_SIZE 256   /* RirRead: a default longer than 255 is cut */
+#define RECL_DEFAULT_HEAD 16         /* the head of a default value */
+#define RECL_LIST_LINE_LENGTH 60     /* a field's list line */
+#define RECL_RECORD_ENTRY_LENGTH 70  /* a record format entry */
+#define RECL_DSPF_ENTRY_LENGTH 11    /* a display file record list entry */
+
+/* Process-wide: the current server (read only), the host CCSID of the last
+   request, the CCSID of the texts of the last file description and the
+   workstation CCSID. */
+HLX4RECL_API extern char ReclServerName[257];
+HLX4RECL_API extern int HostCCSID;
+HLX4RECL_API extern int DdsCCSID;
+HLX4RECL_API extern int WsCCSID;
+
+/* ---- The request block --------------------------------------------------------
+ * Fills the 356-byte request block of the tools' host programs: request
+ * type, data block size, object size (big-endian like every integer), the
+ * interface level, the names (blank-padded, converted to hostCcsid) and the
+ * options; NULL or blank takes the defaults "*LCL", "0" and "*INT".
+ * Returns 0, or the conversion failure mapped. */
+HLX4RECL_API int SetRmtParms(unsigned char* requestBlock, int requestType, int32_t dataSize, int32_t objectSize,
+                             const char* format, const char* library, const char* file, const char* location,
+                             const char* optionChar, int32_t optionInt, const char* option, int hostCcsid);
+
+/* The return code of a status of the tools' host programs: 0 -> 0, 1 -> 23,
+   2 -> 24, 3 -> 20, 4 -> 25, 5 -> 21, 6 -> 22, 7 -> 26, 8 -> 27, 9 -> 28,
+   13 -> 18; 3003, 3043, 3101 and 3102 unchanged; any other -> 24. */
+HLX4RECL_API int SetDSPFRC(int status);
+
+/* ---- Lists ----------------------------------------------------------------------
+ * A list result block is the HapiListBlock of hlx4hapi.h: the caller sets
+ * size (the whole block); the library fills bytesCopied, listLength,
+ * entryCount and entryLength and copies at most size - 32 bytes of list. */
+
+/* The record formats of a database file: entries of 70 characters (name 10,
+   number of fields 5, record length 5, text 50). */
+HLX4RECL_API int DBRecordListI(const char* file, const char* library, const char* location,
+                               const char* optionChar, const char* option, HapiListBlock* recordList, int flags);
+HLX4RECL_API int DBRecList(const char* server, const char* file, const char* library, HapiListBlock* recordList,
+                           int flags);
+HLX4RECL_API int VRecList(const char* server, const char* file, const char* library, HapiListBlock* recordList,
+                          const int* flags);
+
+/* The field list of a record format (blank or NULL format: the file's only
+   one), or with RECL_KEY_FIELDS its key fields in key order. *fieldList
+   receives a block the library allocates: a HapiListBlock header (entryCount
+   fields, entryLength 256) followed by the reply in workstation form, the
+   one the readers below take; release it with DBFreeFieldList. *ddsCcsid
+   (may be NULL) receives the CCSID of the file's texts. */
+HLX4RECL_API int DBFieldListI(const char* file, const char* library, const char* format, HapiListBlock** fieldList,
+                              const char* location, const char* optionChar, const char* option, int flags,
+                              int* ddsCcsid);
+HLX4RECL_API void DBFreeFieldList(HapiListBlock** fieldList);
+/* The same, and the fields' list lines (60 characters each: the name in 30,
+   type, length, decimal positions and the start of the text) into
+   `lines`. fieldList may be NULL when only the lines are wanted. */
+HLX4RECL_API int DBFldList(const char* server, const char* file, const char* library, const char* format,
+                           HapiListBlock* lines, HapiListBlock** fieldList, int flags);
+HLX4RECL_API int VFieldList(const char* server, const char* file, const char* library, const char* format,
+                            HapiListBlock* lines, HapiListBlock** fieldList, const int* flags);
+
+/* The record list of a display file: 11-character entries (name 10, type
+   1). A subfile ("S") whose control record is a window becomes "X" followed
+   by "C", one whose control record is a pull-down "Q" followed by "C";
+   entries named blank or "*..." are left out. Other types: "R" a record,
+   "W" a window, "P" a pull-down, "B" a menu bar. FVDCLIST replaces
+   *recordList with the entries as NUL-terminated text (release it with
+   HapiFreeNameList); DSPFRecordList (library NULL or blank: "QGPL") copies
+   them into a list result block. */
+HLX4RECL_API int FVDCLIST(const char* file, const char* library, char** recordList);
+HLX4RECL_API int DSPFRecordList(const char* file, const char* library, HapiListBlock* recordList);
+
+/* ---- Readers of a field list block -------------------------------------------- */
+
+/* The file and record format the field list describes. Each output may be
+   NULL; names RECL_NAME_SIZE, texts RECL_TEXT_SIZE. */
+HLX4RECL_API int DBFileInfo(const HapiListBlock* fieldList, char* file, char* library, char* format,
+                            char* fileAttribute, char* fileText, int* recordLength, int* fieldCount, int* keyCount,
+                            int* textCcsid);
+HLX4RECL_API int DBRecordInfo(const HapiListBlock* fieldList, char* format, char* formatText, int* recordLength,
+                              int* fieldCount, int* keyCount);
+
+/* The attributes of one field. `name` is the field's list line or its name:
+   it matches a line whose first strlen(name) characters (at most 60) are
+   the same and are followed by a blank or the line's end. Every other
+   pointer may be NULL (skipped). RECL_RC_NOT_FOUND when no line matches. */
+HLX4RECL_API int DBFieldAtt(const char* name,
+                            int* aliasLength,           /* length of the alternative name */
+                            char* alias,                /* RECL_FIELD_NAME_SIZE */
+                            char* description,          /* RECL_TEXT_SIZE */
+                            char* heading1, char* heading2, char* heading3, /* RECL_HEADING_SIZE */
+                            int* dataType,              /* HLX_QVDEFILE_TYPE_... of hlx/tool_file_replies.h */
+                            int* decimals,              /* 0 for binary fields */
+                            int* length,                /* characters or digits */
+                            int* keyPosition,           /* from 1; 0 not a key field */
+                            char* defaultFlags,         /* byte: 0x01 the default is the null value */
+                            char* typeLetter,           /* the DDS data type letter */
+                            char* editCode, char* editFill, /* one character each, blank for none */
+                            int* editWordLength,        /* 0 when there is no edit word */
+                            int* editWordItem,          /* its index in the text area */
+                            char* editWord,             /* RECL_EDIT_WORD_SIZE */
+                            int* valueCount,            /* number of valid values, 0 none */
+                            int* valuesItem,            /* their index in the text area */
+                            HapiListBlock* valueLetters, /* the first character of every value (entry length 1) */
+                            int* defaultLength,         /* in: room of defaultValue; out: value length, -1 none */
+                            unsigned char* defaultHead, /* RECL_DEFAULT_HEAD bytes, 16-bit values native */
+                            unsigned char* defaultValue, /* at most *defaultLength (on entry) bytes */
+                            const HapiListBlock* fieldList,
+                            char* listInfo,             /* RECL_FIELD_NAME_SIZE: second half of the list line */
+                            int* dataCcsid,             /* CCSID of the field's data, 0 for numbers */
+                            int* displayLength,         /* positions the field takes when shown */
+                            char* nullFlags, char* keyFlags, char* keyDirection, /* bytes: 0x01 null-capable,
+                                                           key field, descending */
+                            char* separator,            /* date or time separator, 0 for other fields */
+                            int* byteOffset);           /* offset in the record, from 0 */
+/* The same with every output by reference (an alias of DBFieldAtt). */
+HLX4RECL_API int VFieldAttr(const char* name, int* aliasLength, char* alias, char* description, char* heading1,
+                            char* heading2, char* heading3, int* dataType, int* decimals, int* length,
+                            int* keyPosition, char* defaultFlags, char* typeLetter, char* editCode, char* editFill,
+                            int* editWordLength, int* editWordItem, char* editWord, int* valueCount, int* valuesItem,
+                            HapiListBlock* valueLetters, int* defaultLength, unsigned char* defaultHead,
+                            unsigned char* defaultValue, const HapiListBlock* fieldList, char* listInfo,
+                            int* dataCcsid, int* displayLength, char* nullFlags, char* keyFlags, char* keyDirection,
+                            char* separator, int* byteOffset);
+
+/* The default value of a field: *length in: room of `value`, out: the value
+   length (-1: the field has none); head RECL_DEFAULT_HEAD bytes (kind at 2:
+   0 text, 1 the field's own bytes (binary, packed), 2 the null value);
+   *valueAt (may be NULL) the value's place inside the block. */
+HLX4RECL_API int DBFieldDft(const char* name, int* length, unsigned char* head, const unsigned char** valueAt,
+                            unsigned char* value, const HapiListBlock* fieldList);
+HLX4RECL_API int VFieldDft(const char* name, int* length, unsigned char* head, const unsigned char** valueAt,
+                           unsigned char* value, const HapiListBlock* fieldList);
+HLX4RECL_API int RirReadDft(const char* name, int* length, unsigned char* head, const unsigned char** valueAt,
+                            unsigned char* value, const HapiListBlock* fieldList);
+/* The valid values of a field, each blank-padded to the longest, into a
+   list result block; *count (may be NULL) their number. */
+HLX4RECL_API int DBFieldVal(const char* name, int* count, HapiListBlock* values, const HapiListBlock* fieldList);
+HLX4RECL_API int RirReadFileInfo(const HapiListBlock* fieldList, char* file, char* library, char* format,
+                                 char* fileAttribute, char* fileText, int* recordLength, int* fieldCount,
+                                 int* keyCount, int* textCcsid);
+HLX4RECL_API int RirReadRecordInfo(const HapiListBlock* fieldList, char* format, char* formatText,
+                                   int* recordLength, int* fieldCount, int* keyCount);
+
+/* ---- Field iteration ----------------------------------------------------------- */
+typedef struct RirHandle {
+    int open;                    /* 1 between RirOpen and RirClose */
+    int next;                    /* index of the next field, from 0 */
+    int fieldCount;
+    HapiListBlock* fieldList;    /* the library's */
+} RirHandle;
+
+/* One field, as RirRead delivers it. */
+typedef struct RirField {
+    char name[RECL_FIELD_NAME_SIZE];
+    char alias[RECL_FIELD_NAME_SIZE];
+    char description[RECL_TEXT_SIZE];
+    char headings[3][RECL_HEADING_SIZE];
+    int dataType, length, decimals, byteLength, byteOffset;
+    int keyPosition;             /* from 1; 0 not a key field */
+    int descending, allowsNull;
+    char typeLetter, editCode, editFill, separator;
+    char editWord[RECL_EDIT_WORD_SIZE];
+    int hasDefault;
+    char defaultValue[RECL_DEFAULT_TEXT_SIZE]; /* text; numbers in digits; "*NULL" for the null value */
+} RirField;
+
+/* Selects the server, fetches the field list (flags as DBFieldListI) and
+   opens the iteration; RirRead fills the next field (RECL_RC_NOTHING_LISTED
+   after the last); RirClose releases what RirOpen allocated. */
+HLX4RECL_API int RirOpen(const char* server, const char* file, const char* library, const char* format, int flags,
+                         RirHandle* handle);
+HLX4RECL_API int RirRead(RirHandle* handle, RirField* field);
+HLX4RECL_API int RirClose(RirHandle* handle);
+
+/* A field list opened by an open specification: "FILE(LIBRARY/NAME)"
+   (library default *LIBL), optionally "RCDNAME(format)", "FLDTYPE(*KEY)"
+   (the key fields), "FLDNAME(name)" (a field the list must hold) and
+   "OBJATTR(attribute)" (the file's attribute, e.g. PF). The file must be
+   listed by the host's object list with the authorities of openMode
+   (RECL_OPEN_...); its field list is then fetched through the cache as
+   DBFieldListI does. *fieldCount (may be NULL) receives the number of
+   fields. */
+#define RECL_OPEN_READ 1                     /* *READ */
+#define RECL_OPEN_READ_SHARED 2              /* *USE */
+#define RECL_OPEN_USE_OBJMGT 3               /* *USE *OBJMGT */
+#define RECL_OPEN_USE_DELETE_OBJMGT 4        /* *USE *DELETE *OBJMGT */
+#define RECL_OPEN_CHANGE 5                   /* *CHANGE */
+#define RECL_OPEN_READ_ADD 6                 /* *READ *ADD */
+#define RECL_OPEN_ADD 7                      /* *ADD */
+#define RECL_OPEN_UPDATE 8                   /* *UPD */
+#define RECL_OPEN_OPERATIONAL 9              /* *OBJOPR */
+#define RECL_OPEN_USE_ADD 10                 /* *USE *ADD */
+#define RECL_OPEN_ALL 11                     /* *ALL */
+#define RECL_OPEN_CHANGE_OBJMGT 12           /* *CHANGE *OBJMGT */
+#define RECL_OPEN_READ_ADD_OPERATIONAL 13    /* *READ *ADD *OBJOPR */
+#define RECL_OPEN_ADD_OPERATIONAL 14         /* *ADD *OBJOPR */
+#define RECL_OPEN_OPERATIONAL_OBJMGT 15      /* *OBJOPR *OBJMGT */
+HLX4RECL_API int RirOpenList(const char* openSpecification, HapiListBlock** fieldList, int openMode,
+                             int* fieldCount);
+
+/* ---- Further services ------------------------------------------------------------ */
+
+/* The size in bytes of the file `object` in `library` (QUSROBJD OBJD0400). */
+HLX4RECL_API int GetObjectSize(const char* object, const char* library, int32_t* size);
+
+/* The text (NUL-terminated, converted in place at its own length) from the
+   host CCSID to the workstation, or with RECL_TO_HOST the other way. The
+   host CCSID comes from the cache file CCSID.SRV (flags RECL_USE_CACHE,
+   RECL_CACHE_EXISTS, RECL_REFRESH) or from the host. */
+HLX4RECL_API int RirSpecialCharsXlate(char* text, int flags);
+
+/* The bytes a field of that type takes in a record (hlx/tool_file_replies.h). */
+HLX4RECL_API int StandardFieldLength(int dataType, int length, int decimals);
+
+#ifdef __cplusplus
+}  /* extern "C" */
+#endif
+
+#endif /* HLX4RECL_H */

@@ -1,0 +1,294 @@
+// The record file API end to end against halixsim.
+#include "record_file_fixture.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/shared_memory.h"
+
+namespace hlx::test {
+namespace {
+
+// Over TCP/IP with the password substitute (server version 7.4): open,
+// blocked sequential read to the end of file, reads by key and by number.
+TEST_F(RecordFileTest, ReadsSequentiallyByKeyAndByNumber) {
+    startHost();
+    Ufcb file(customerFile(HLX_OPEN_READ_ONLY, 4, 1));
+    ASSERT_NE(file.length, 0);
+    ASSERT_EQ(file.open(kTcpHost), 0);
+    EXPECT_EQ(file.inputBlock().recordLength, kIncrement);
+    const unsigned char* blockStart = file.inputBlock().position;
+    EXPECT_EQ(hlxRecordLength(file.get()), 101u);
+    std::vector<int> numbers;
+    int rc = get(file, HLX_POS_FIRST);
+    while (rc == 0 && file.count() > 0) {
+        // With blocked input: the descriptor at the block's start, counting the records delivered.
+        EXPECT_EQ(file.inputBlock().count, file.count());
+        EXPECT_LE(file.count(), 4u);
+        EXPECT_EQ(file.inputBlock().position, blockStart);
+        for (unsigned i = 0; i < file.count(); ++i) numbers.push_back(file.customer(i).number);
+        rc = get(file, HLX_POS_NEXT);
+    }
+    // End of file (SVRCOD 4) is no error: 0 with no records.
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(file.count(), 0u);
+    EXPECT_EQ(numbers, (std::vector<int>{1001, 1002, 1003, 1004, 1005, 1006}));
+    EXPECT_EQ(file.close(), 0);
+
+    Ufcb keyed(customerFile(HLX_OPEN_READ_ONLY, 0, 1));
+    ASSERT_EQ(keyed.open(kTcpHost), 0);
+    ASSERT_EQ(getByKey(keyed, 1004), 0);
+    EXPECT_EQ(keyed.customer().number, 1004);
+    ASSERT_EQ(getByNumber(keyed, 2), 0);
+    EXPECT_EQ(keyed.customer().number, 1002);
+    std::uint32_t reads = 0;
+    std::memcpy(&reads, keyed.get()->ioFeedback + 6, 4);
+    EXPECT_EQ(reads, 2u);
+    // Record not available (SVRCOD 8): 2, the buffer as it was.
+    EXPECT_EQ(getByNumber(keyed, 99), WVCR_FILE_HOST_ERROR);
+    EXPECT_EQ(keyed.customer().number, 1002);
+    EXPECT_EQ(getByKey(keyed, 4711), WVCR_FILE_HOST_ERROR);
+    EXPECT_EQ(keyed.close(), 0);
+    // A second close finds nothing open and touches nothing.
+    EXPECT_EQ(keyed.close(), WVCR_FILE_NOT_OPEN);
+    EXPECT_EQ(getByKey(keyed, 1004), WVCR_FILE_NOT_OPEN);
+    EXPECT_EQ(WVCR_Close(nullptr), WVCR_FILE_NOT_OPEN);
+    // The session was set up once, with the password substitute.
+    EXPECT_EQ(hostLogCount("open HLXDATA/CUSTF"), 2);
+    EXPECT_EQ(hostLogCount("security check (mechanism 6) for user HLXDEMO"), 1);
+}
+
+// Writes, update and delete, and a blocked put the host takes in part.
+TEST_F(RecordFileTest, WritesUpdatesDeletesAndKeepsWhatTheHostDidNotTake) {
+    startHost();
+    Ufcb writer(customerFile(HLX_OPEN_WRITE_ONLY, 10));
+    ASSERT_EQ(writer.open(kTcpHost), 0);
+    ASSERT_EQ(writer.outputBlock().recordsPerBlock, 10);
+    // Ten records of which the eighth (position 7) duplicates customer 1003.
+    std::vector<demo::Customer> ten;
+    for (int i = 0; i < 10; ++i) ten.push_back(newCustomer(i == 7 ? 1003 : 2000 + i));
+    fillBlock(writer, ten);
+    EXPECT_EQ(WVCR_Put(writer.get(), nullptr, 0), WVCR_FILE_HOST_ERROR);
+    // Taken: 7. Left: the former 8 and 9 at 0 and 1, the former 7 at 2.
+    EXPECT_EQ(writer.count(), 7u);
+    WvcrBlockDescriptor& block = writer.outputBlock();
+    const unsigned char* start = static_cast<unsigned char*>(block.position) - 2 * kIncrement;
+    EXPECT_EQ(block.count, 2);
+    EXPECT_EQ(demo::customerFrom(Bytes(start, start + kIncrement)).number, 2008);
+    EXPECT_EQ(demo::customerFrom(Bytes(start + kIncrement, start + 2 * kIncrement)).number, 2009);
+    EXPECT_EQ(demo::customerFrom(Bytes(start + 2 * kIncrement, start + 3 * kIncrement)).number, 1003);
+    EXPECT_EQ(start[3 * kIncrement], 0x40);
+    // The caller mends the current record and goes on; the close sends the
+    // pending block in the same chain as the close itself.
+    const Bytes mended = demo::customerSlot(newCustomer(2007), kIncrement);
+    std::memcpy(block.position, mended.data(), mended.size());
+    block.count = 3;
+    EXPECT_EQ(writer.close(), 0);
+    const std::vector<int> numbers = customerNumbers(kTcpHost);
+    EXPECT_EQ(numbers.size(), 16u);
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 2007), 1);
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 2009), 1);
+
+    // Update and delete through a keyed update open (unblocked).
+    Ufcb updater(customerFile(HLX_OPEN_ALL, 0, 1));
+    ASSERT_EQ(updater.open(kTcpHost), 0);
+    ASSERT_EQ(getByKey(updater, 1002, HLX_LOCK_UPDATE), 0);
+    Bytes changed = demo::customerSlot(newCustomer(1002, "Renamed"), kIncrement);
+    std::memcpy(updater.get()->input, changed.data(), changed.size());
+    unsigned char options[4];
+    hlxOptions(options, HLX_POS_SAME, HLX_LOCK_UPDATE, HLX_OP_UPDATE);
+    EXPECT_EQ(WVCR_Upd(updater.get(), options), 0);
+    ASSERT_EQ(getByKey(updater, 2005, HLX_LOCK_UPDATE), 0);
+    EXPECT_EQ(WVCR_Del(updater.get()), 0);
+    ASSERT_EQ(getByKey(updater, 1002), 0);
+    EXPECT_EQ(updater.customer().name, "Renamed");
+    EXPECT_EQ(getByKey(updater, 2005), WVCR_FILE_HOST_ERROR);
+    // Force end of data without option bytes.
+    EXPECT_EQ(WVCR_Feod(updater.get(), nullptr), 0);
+    EXPECT_EQ(updater.close(), 0);
+}
+
+// Force end of data with a null option pointer sends the pending records.
+TEST_F(RecordFileTest, ForceEndOfDataSendsPendingRecords) {
+    startHost();
+    Ufcb writer(customerFile(HLX_OPEN_WRITE_ONLY, 10));
+    ASSERT_EQ(writer.open(kTcpHost), 0);
+    fillBlock(writer, {newCustomer(3001), newCustomer(3002), newCustomer(3003)});
+    EXPECT_EQ(WVCR_Feod(writer.get(), nullptr), 0);
+    EXPECT_EQ(writer.outputBlock().count, 0);
+    EXPECT_EQ(writer.count(), 3u);
+    EXPECT_EQ(customerNumbers(kTcpHost).size(), 9u);
+    EXPECT_EQ(writer.close(), 0);
+    EXPECT_EQ(customerNumbers(kTcpHost).size(), 9u);
+}
+
+// A registered handler that refuses a host message: 12, and 3 for delete.
+int refuseEverything(char*) { return 0; }
+
+TEST_F(RecordFileTest, ARefusingMessageHandlerFailsTheOperation) {
+    startHost({"--ddm-message", "CPI9801:15:D00E", "--ddm-message", "CPI9802:15:D007"});
+    Ufcb file(customerFile(HLX_OPEN_ALL, 0, 1));
+    ASSERT_EQ(file.open(kTcpHost), 0);
+    // Without a handler a message never fails an operation.
+    ASSERT_EQ(getByKey(file, 1001, HLX_LOCK_UPDATE), 0);
+    WVCR_Register_Msg_Handler(refuseEverything);
+    EXPECT_EQ(getByKey(file, 1001, HLX_LOCK_UPDATE), WVCR_FILE_HANDLER_REFUSED);
+    EXPECT_EQ(WVCR_Del(file.get()), WVCR_FILE_FAILED);
+    WVCR_Register_Msg_Handler(nullptr);
+    EXPECT_EQ(file.close(), 0);
+}
+
+TEST_F(RecordFileTest, CommitAndRollbackNeedAStartedDefinition) {
+    EXPECT_EQ(WVCR_Comit(), WVCR_FILE_NO_COMMITMENT);
+    EXPECT_EQ(WVCR_Rollback(), WVCR_FILE_NO_COMMITMENT);
+}
+
+// Commit keeps a change, rollback drops one; a connection that drops under
+// commitment control loses no committed record and keeps no uncommitted one.
+TEST_F(RecordFileTest, CommitmentControlKeepsExactlyWhatWasCommitted) {
+    startHost({"--drop-after", "9"});
+    enterHosts({{kTcpHost, host->offset(), false}, {"HALIXB", host->offset(), false}});
+    WVCC_Set_Network_Type("HALIXB", "*TCP");
+    logon("HALIXB", "HLXDEMO", "DEMOPASS");
+    const std::string rst = sandboxPath("APP.RST");
+    writeFile(rst, std::string("DEFINE_SERVER SERVER_ALIAS_NAME(MAIN) REMOTE_LOCATION_NAME(") + kTcpHost +
+                       ") NETWORK_PROTOCOL(*TCP)\nDEFINE_COMMITMENT_CONTROL SERVER_ALIAS_NAME(MAIN) LOCK_LEVEL(*chg)\n");
+    ASSERT_EQ(WVCR_Start_Commitment_Control(rst.c_str()), 0);      // replies 1-3: set-up, 4: start
+    EXPECT_EQ(WVCR_Start_Commitment_Control(rst.c_str()), 0);      // nothing sent
+    Ufcb writer(customerFile(HLX_OPEN_WRITE_ONLY, 5, 0, HLX_COMMIT_DEFINITION));
+    ASSERT_EQ(writer.open(kTcpHost), 0);                           // 5
+    fillBlock(writer, {newCustomer(4001)});
+    ASSERT_EQ(WVCR_Comit(), 0);                                    // 6: force end of data, 7: commit
+    fillBlock(writer, {newCustomer(4002)});
+    ASSERT_EQ(WVCR_Put(writer.get(), nullptr, 0), 0);              // 8
+    ASSERT_EQ(WVCR_Rollback(), 0);                                 // 9, then the host drops the connection
+    fillBlock(writer, {newCustomer(4003)});
+    ASSERT_EQ(WVCR_Put(writer.get(), nullptr, 0), WVCC_CALL_CONNECTION_RESET);
+    // The ended conversation: the next request is refused at once (1053 -> 1).
+    EXPECT_EQ(WVCR_Comit(), WVCR_FILE_COMM_FAILURE);
+    const std::vector<int> numbers = customerNumbers("HALIXB");
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 4001), 1);
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 4002), 0);
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 4003), 0);
+}
+
+// A record locked by one job is refused to another until it is released.
+TEST_F(RecordFileTest, ALockedRecordIsRefusedToAnotherJobUntilReleased) {
+    startHost();
+    enterHosts({{kTcpHost, host->offset(), false}, {"HALIXB", host->offset(), false}});
+    WVCC_Set_Network_Type("HALIXB", "*TCP");
+    logon("HALIXB", "HLXDEMO", "DEMOPASS");
+    Ufcb first(customerFile(HLX_OPEN_ALL, 0, 1)), second(customerFile(HLX_OPEN_ALL, 0, 1));
+    ASSERT_EQ(first.open(kTcpHost), 0);
+    ASSERT_EQ(second.open("HALIXB"), 0);
+    ASSERT_EQ(getByKey(first, 1003, HLX_LOCK_UPDATE), 0);
+    EXPECT_EQ(getByKey(second, 1003, HLX_LOCK_UPDATE), WVCR_FILE_HOST_ERROR);
+    unsigned char options[4];
+    hlxOptions(options, HLX_POS_SAME, HLX_LOCK_NONE, 0x00);
+    EXPECT_EQ(WVCR_Rlsrcd(first.get(), options), 0);
+    EXPECT_EQ(getByKey(second, 1003, HLX_LOCK_UPDATE), 0);
+    EXPECT_EQ(second.customer().number, 1003);
+    EXPECT_EQ(first.close(), 0);
+    EXPECT_EQ(second.close(), 0);
+}
+
+// The same file operations over APPC: no security exchange, the attach
+// signs on.
+TEST_F(RecordFileTest, WorksOverAppc) {
+    startHost();
+    Ufcb writer(customerFile(HLX_OPEN_WRITE_ONLY, 0));
+    ASSERT_EQ(writer.open(kSnaHost), 0);
+    const Bytes slot = demo::customerSlot(newCustomer(5001), kIncrement);
+    std::memcpy(writer.get()->output, slot.data(), slot.size());
+    EXPECT_EQ(WVCR_Put(writer.get(), nullptr, 0), 0);
+    EXPECT_EQ(static_cast<unsigned char*>(writer.get()->output)[0], 0x40);
+    EXPECT_EQ(writer.close(), 0);
+    Ufcb reader(customerFile(HLX_OPEN_READ_ONLY, 0, 1));
+    ASSERT_EQ(reader.open(kSnaHost), 0);
+    ASSERT_EQ(getByKey(reader, 5001), 0);
+    EXPECT_EQ(reader.customer().name, "New customer");
+    EXPECT_EQ(reader.close(), 0);
+    EXPECT_EQ(WVCR_Ddm_Submit_Remote_Cmd(kSnaHost, "CRTLIB LIB(APPCLIB)", 19), 0);
+    EXPECT_EQ(WVCR_Ddm_Submit_Remote_Cmd(kSnaHost, "DLTLIB LIB(NOSUCH)", 18), WVCR_FILE_HOST_ERROR);
+}
+
+// Old hosts: below server version 0x40200 the host's redirector connects
+// back (FVDCREDI started with the credentials in shared memory); from
+// 0x40200 to 0x40400 the clear password (SECMEC 3).
+TEST_F(RecordFileTest, OlderHostsThroughTheRedirectorAndTheClearPassword) {
+    for (const char* version : {"0x00040100", "0x00040300"}) {
+        SCOPED_TRACE(version);
+        startHost({"--server-version", version});
+        const std::string location = privateLocation() + "V" + std::string(version).substr(6, 2);
+        logon(location.c_str(), "HLXDEMO", "DEMOPASS");
+        // The redirector listens on 0.0.0.0 port 1025 (plus the offset the
+        // hosts table gives that address), and FVDCREDI is found on PATH.
+        WVCC_Set_Network_Type(location.c_str(), "*TCP");
+        writeFile(sandboxPath("hosts"), location + " 127.0.0.1 " + std::to_string(host->offset()) + "\n0.0.0.0 0.0.0.0 " +
+                                            std::to_string(host->offset()) + "\n");
+        platform::setEnv("PATH", std::string(HLX_BUILD_BIN_DIR) + ":" + platform::getEnv("PATH").value_or("/usr/bin:/bin"));
+        Ufcb file(customerFile(HLX_OPEN_READ_ONLY, 0, 1));
+        ASSERT_EQ(file.open(location.c_str()), 0);
+        ASSERT_EQ(getByKey(file, 1006), 0);
+        EXPECT_EQ(file.customer().number, 1006);
+        EXPECT_EQ(file.close(), 0);
+        const bool redirected = std::string(version) == "0x00040100";
+        EXPECT_EQ(hostLogCount("redirector: serving DDM for HLXDEMO"), redirected ? 1 : 0);
+        EXPECT_EQ(hostLogCount("security check (mechanism 3) for user HLXDEMO"), redirected ? 0 : 1);
+        host.reset();
+    }
+}
+
+// A host release below V3R0M0 is refused (17); 171 becomes 1.
+TEST_F(RecordFileTest, RefusesADownlevelHostAndMapsConnectionFailures) {
+    startHost({"--release", "V2R1M0"});
+    platform::setEnv("PATH", std::string(HLX_BUILD_BIN_DIR) + ":" + platform::getEnv("PATH").value_or("/usr/bin:/bin"));
+    Ufcb file(customerFile(HLX_OPEN_READ_ONLY));
+    EXPECT_EQ(file.open(kSnaHost), WVCR_FILE_DOWNLEVEL_HOST);
+    EXPECT_EQ(file.get()->state, nullptr);
+    EXPECT_EQ(file.get()->openFeedback, nullptr);
+    EXPECT_TRUE(logged("V02R01M00"));
+    host.reset();
+    // No APPC partner listening: the conversation cannot be set up (171).
+    EXPECT_EQ(file.open(kSnaHost), WVCR_FILE_COMM_FAILURE);
+}
+
+// A password the DDM server refuses (the remote-command connection signed
+// on with other credentials) brings the logon prompt, and the session is set
+// up again on a new connection.
+TEST_F(RecordFileTest, ARefusedSecurityCheckPromptsAgain) {
+    startHost();
+    const std::string location = privateLocation();
+    platform::SharedMemory handedOver;
+    ASSERT_TRUE(handedOver.create(location, "HLXDEMO   DEMOPASS  "));
+    ASSERT_EQ(WVCC_Run_Host_Cmd(location.c_str(), "CHKOBJ OBJ(QGPL) OBJTYPE(*LIB)", nullptr), 0);
+    logon(location.c_str(), "HLXDEMO", "WRONGPW");
+    responder.logons.push_back({"HLXDEMO", "DEMOPASS"});
+    Ufcb file(customerFile(HLX_OPEN_READ_ONLY, 0, 1));
+    ASSERT_EQ(file.open(location.c_str()), 0);
+    EXPECT_EQ(responder.count(4096), 1);
+    EXPECT_EQ(hostLogCount("security check (mechanism 6) for user HLXDEMO: refused 0x0F"), 1);
+    EXPECT_EQ(hostLogCount("security check (mechanism 6) for user HLXDEMO: accepted"), 1);
+    EXPECT_EQ(file.close(), 0);
+}
+
+// Job CCSIDs of every kind: the sign-on texts go through the conversion service.
+TEST_F(RecordFileTest, SignsOnForEveryJobCcsid) {
+    for (const char* ccsid : {"273", "1141", "930", "65535"}) {
+        SCOPED_TRACE(ccsid);
+        startHost({"--job-ccsid", ccsid});
+        // A location of its own for each host.
+        const std::string location = std::string("C") + ccsid;
+        enterHosts({{location, host->offset(), false}});
+        WVCC_Set_Network_Type(location.c_str(), "*TCP");
+        logon(location.c_str(), "HLXDEMO", "DEMOPASS");
+        Ufcb file(customerFile(HLX_OPEN_READ_ONLY, 0, 1));
+        ASSERT_EQ(file.open(location.c_str()), 0);
+        ASSERT_EQ(getByKey(file, 1001), 0);
+        EXPECT_EQ(file.close(), 0);
+        host.reset();
+    }
+}
+
+}  // namespace
+}  // namespace hlx::test

@@ -1,0 +1,133 @@
+// The record file API against a scripted DDM host over APPC, for replies a
+// well-behaved host never sends: record data exactly as long as the input
+// buffer, and one byte longer.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "appc_peer.h"
+#include "hlx/ufcb.h"
+#include "hlx4wvc9.h"
+#include "platform/environment.h"
+#include "support/log_file.h"
+#include "support/sandbox.h"
+
+namespace hlx::test {
+namespace {
+
+namespace wire = appcwire;
+using Frame = std::vector<std::uint8_t>;
+
+constexpr std::uint32_t kInputBuffer = 117;
+
+void put16(Frame& out, unsigned value) {
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+    out.push_back(static_cast<std::uint8_t>(value));
+}
+
+Frame object(unsigned codePoint, const Frame& value) {
+    Frame out;
+    put16(out, static_cast<unsigned>(4 + value.size()));
+    put16(out, codePoint);
+    out.insert(out.end(), value.begin(), value.end());
+    return out;
+}
+
+Frame dss(std::uint8_t format, unsigned correlator, const Frame& content) {
+    Frame out;
+    put16(out, static_cast<unsigned>(6 + content.size()));
+    out.push_back(0xD0);
+    out.push_back(format);
+    put16(out, correlator);
+    out.insert(out.end(), content.begin(), content.end());
+    return out;
+}
+
+Frame join(const Frame& a, const Frame& b) {
+    Frame out = a;
+    out.insert(out.end(), b.begin(), b.end());
+    return out;
+}
+
+// The open feedback of an unblocked input file of one 117-byte record slot.
+Frame openFeedback() {
+    Frame d(94, 0);
+    d[31] = 0, d[32] = 101;                      // record length
+    d[38] = static_cast<std::uint8_t>(kInputBuffer);  // input buffer length (4 bytes at 35)
+    d[62] = 1;                                   // records per transfer
+    d[64] = static_cast<std::uint8_t>(kInputBuffer);  // record increment
+    return d;
+}
+
+Frame ioFeedback(unsigned count) {
+    Frame v(25, 0);
+    v[15] = static_cast<std::uint8_t>(count);
+    return v;
+}
+
+// Answers EXCSAT, the open and then each read with `records` (in turn).
+LoopbackPeer::Script host(std::vector<Frame> records) {
+    return [records = std::move(records)](int fd) {
+        if (!answerAttach(fd, {0, 0})) return;
+        auto next = [fd](unsigned& correlator) {
+            wire::FrameType type{};
+            Frame payload;
+            if (!readAppcFrame(fd, type, payload) || type != wire::FrameType::kData || payload.size() < 6) return false;
+            correlator = static_cast<unsigned>((payload[4] << 8) | payload[5]);
+            return true;
+        };
+        auto send = [fd](const Frame& bytes) { writeAppcFrame(fd, wire::FrameType::kData, bytes); };
+        unsigned correlator = 0;
+        // V07R04M00 in CCSID 500.
+        const Frame level = {0xE5, 0xF0, 0xF7, 0xD9, 0xF0, 0xF4, 0xD4, 0xF0, 0xF0};
+        if (!next(correlator)) return;
+        send(dss(0x02, correlator, object(0x1443, object(0x115A, level))));
+        if (!next(correlator)) return;
+        send(dss(0x03, correlator, join(object(0xD404, openFeedback()), object(0xD402, ioFeedback(0)))));
+        for (const Frame& data : records) {
+            if (!next(correlator)) return;
+            send(dss(0x03, correlator, join(object(0xD405, data), object(0xD402, ioFeedback(1)))));
+        }
+        if (!next(correlator)) return;  // the close
+        send(dss(0x02, correlator, object(0xD201, object(0x1149, Frame{0, 0}))));
+        LoopbackPeer::drainUntilClosed(fd);
+    };
+}
+
+class ScriptedHost : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::setEnv("HLX_CONV_TIMEOUT_MS", "3000");
+        platform::setEnv("HLX_SNA_NODE_DIR", sandboxPath("sna"));
+        writeFile(sandboxPath("sna/node.state"), "active\n");
+    }
+};
+
+TEST_F(ScriptedHost, RecordDataAsLongAsTheInputBufferFitsAndOneByteMoreIsRefused) {
+    const Frame exact(kInputBuffer, 0xC1), tooLong(kInputBuffer + 1, 0xC2);
+    LoopbackPeer peer(host({exact, tooLong}));
+    enterLoopbackHost("SCRIPTED", peer.port(), wire::kAppcPort, true);
+    WVCC_Set_UserID_and_Password("SCRIPTED", "HLXDEMO", "DEMOPASS");
+    std::vector<unsigned char> block(HLX_UFCB_SIZE);
+    auto* ufcb = reinterpret_cast<_UFCB_T*>(block.data());
+    const HlxFileSpec spec{"CUSTF", "HLXDATA", nullptr, nullptr, HLX_OPEN_READ_ONLY, 0, 1, HLX_COMMIT_NONE};
+    ASSERT_EQ(WVCR_Open(ufcb, hlxBuildUfcb(ufcb, block.size(), &spec), "SCRIPTED"), 0);
+    auto* buffer = static_cast<unsigned char*>(ufcb->input);
+    ASSERT_NE(buffer, nullptr);
+    unsigned char options[4];
+    hlxOptions(options, HLX_POS_FIRST, HLX_LOCK_NONE, HLX_OP_GET);
+    EXPECT_EQ(WVCR_Get(ufcb, options, nullptr, 0), 0);
+    EXPECT_EQ(std::vector<unsigned char>(buffer, buffer + kInputBuffer), exact);
+    EXPECT_EQ(WVCR_Get(ufcb, options, nullptr, 0), WVCR_FILE_FAILED);
+    EXPECT_EQ(std::vector<unsigned char>(buffer, buffer + kInputBuffer), exact);
+    bool logged = false;
+    for (const auto& line : errorLogLines())
+        logged = logged || (logText(line).find("118") != std::string::npos && logText(line).find("117") != std::string::npos);
+    EXPECT_TRUE(logged);
+    EXPECT_EQ(WVCR_Close(ufcb), 0);
+    EXPECT_EQ(ufcb->state, nullptr);
+}
+
+}  // namespace
+}  // namespace hlx::test

@@ -1,4 +1,5 @@
 #include "base/error_log.h"
+#include "base/trace.h"
 
 #include <vector>
 
@@ -21,6 +22,7 @@ ErrorLog::ErrorLog() : path_(locateCommonFile("FVDCERRS.LOG")) {
 }
 
 void ErrorLog::writeLine(const std::string& text) {
+    traceLine(TraceCategory::kError, text);
     const std::string prefix = programName_ + " " + platform::asctimeNow() + " ";
     std::string lines;
     const bool banner = !begun_ && !ended_;

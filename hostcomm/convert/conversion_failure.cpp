@@ -6,6 +6,7 @@
 #include "base/exceptions.h"
 #include "base/message_numbers.h"
 #include "base/message_text.h"
+#include "base/trace.h"
 #include "hlx4cpxl.h"
 
 namespace hlx {
@@ -18,6 +19,9 @@ void raiseConversionFailure(int returnCode, CodePagePair pair, const ConversionC
                             bool hostAccessNls) {
     const std::string a = std::to_string(pair.from);
     const std::string b = std::to_string(pair.to);
+    traceLine(TraceCategory::kConversion, "conversion from " + a + " to " + b + " failed: return code " +
+                                              std::to_string(returnCode) + ", " + std::to_string(counts.errorCount) +
+                                              " characters not converted");
     switch (returnCode) {
         case kConversionUnsupported:
         case kConversionTableMissing: {

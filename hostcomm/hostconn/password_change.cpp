@@ -4,6 +4,7 @@
 
 #include "base/error_log.h"
 #include "base/exceptions.h"
+#include "base/trace.h"
 #include "hostconn/connection_error.h"
 #include "hostconn/host_server_message.h"
 #include "hostconn/host_servers.h"
@@ -106,6 +107,9 @@ HostServerRequest desChangeRequest(const Credentials& credentials, const std::st
     std::string oldPassword = credentialField(credentials.password, true);
     std::string newPassword = credentialField(typedPassword, false);
     const ChangePasswordBlocks blocks = changePasswordBlocks(userId, oldPassword, newPassword, seeds);
+    traceSecret(blocks.oldSubstitute.data(), blocks.oldSubstitute.size());
+    traceSecret(blocks.oldProtected.data(), blocks.oldProtected.size());
+    traceSecret(blocks.newProtected.data(), blocks.newProtected.size());
     wipe(oldPassword);
     wipe(newPassword);
     HostServerRequest request(kSignonServer, kChangePassword, kChangeTemplate);
@@ -124,6 +128,9 @@ HostServerRequest shaChangeRequest(const Credentials& credentials, const std::st
     const int level = attributes.passwordLevel;
     const std::string user = userIdText(credentials.userId);
     const ShaChangeBlocks blocks = shaChangePasswordBlocks(level, user, credentials.password, typedPassword, seeds);
+    traceSecret(blocks.oldSubstitute.data(), blocks.oldSubstitute.size());
+    traceSecret(blocks.oldProtected.data(), blocks.oldProtected.size());
+    traceSecret(blocks.newProtected.data(), blocks.newProtected.size());
     HostServerRequest request(kSignonServer, kChangePassword, kChangeTemplate);
     request.u8(substituteTypeForLevel(level))
         .parameter(kUserIdParameter, credentialField(credentials.userId, true))

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "hostconn/host_servers.h"
+#include "base/trace.h"
 #include "hostconn/sha_password_substitute.h"
 
 namespace hlx::hostconn {
@@ -30,6 +31,7 @@ DesBlock newClientSeed() {
     }
     if (seed[0] > kHighestSeedByte) seed[0] &= 0x7F;
     if (seed == DesBlock{}) seed[7] = 1;
+    traceSecret(seed.data(), seed.size());
     return seed;
 }
 
@@ -67,6 +69,8 @@ HostServerRequest startServerRequest(std::uint16_t serverId, const WireCredentia
                                      const SeedPair& seeds, int passwordLevel) {
     HostServerRequest request(serverId, kStartServer, kStartServerTemplate);
     std::string substitute = levelSubstitute(credentials, seeds, passwordLevel);
+    traceSecret(substitute.data(), substitute.size());
+    traceSecret(credentials.password.data(), credentials.password.size());
     request.u8(substituteTypeForLevel(passwordLevel)).u8(kSendReply);
     request.parameter(kUserIdParameter, credentials.userId);
     request.parameter(kSubstituteParameter, substitute);

@@ -5,6 +5,7 @@
 
 #include "base/error_log.h"
 #include "base/network_types.h"
+#include "base/trace.h"
 #include "hostconn/host_fields.h"
 #include "hostconn/host_servers.h"
 #include "hostconn/remote_command_datastream.h"
@@ -52,9 +53,13 @@ int runOverSna(const std::string& remoteLocation, const std::string& command, un
 }  // namespace
 
 int runHostCommand(const std::string& remoteLocation, const std::string& command, unsigned char* area) {
-    if (networkTypes().isTcp(remoteLocation) == kNetworkTcp)
-        return runOverTcp(hostconn::tcpConnections().connection(remoteLocation), command, area);
-    return runOverSna(remoteLocation, command, area);
+    const bool tcp = networkTypes().isTcp(remoteLocation) == kNetworkTcp;
+    const bool traced = traceOn(TraceCategory::kCall);
+    if (traced) traceLine(TraceCategory::kCall, "command on " + remoteLocation + ": " + traceCommandText(command));
+    const int rc = tcp ? runOverTcp(hostconn::tcpConnections().connection(remoteLocation), command, area)
+                       : runOverSna(remoteLocation, command, area);
+    if (traced) traceLine(TraceCategory::kCall, "command on " + remoteLocation + ": return code " + std::to_string(rc));
+    return rc;
 }
 
 int runRedirector(const std::string& remoteLocation, const std::string& first, const std::string& second) {

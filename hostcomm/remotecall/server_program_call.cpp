@@ -5,6 +5,7 @@
 #include "base/error_log.h"
 #include "base/exceptions.h"
 #include "base/network_types.h"
+#include "base/trace.h"
 #include "hostconn/host_fields.h"
 #include "hostconn/host_servers.h"
 #include "hostconn/remote_command_datastream.h"
@@ -134,9 +135,14 @@ int runOverSna(const std::string& program, const std::string& remoteLocation, Pa
 int runServerProgram(const std::string& program, const std::string& remoteLocation, unsigned char* descriptor,
                      unsigned char* data, unsigned char* area) {
     ParameterDescriptor parameters(descriptor);
-    if (networkTypes().isTcp(remoteLocation) == kNetworkTcp)
-        return runOverTcp(program, remoteLocation, parameters, data, area);
-    return runOverSna(program, remoteLocation, parameters, data, area);
+    const bool tcp = networkTypes().isTcp(remoteLocation) == kNetworkTcp;
+    const bool traced = traceOn(TraceCategory::kCall);
+    if (traced)
+        traceLine(TraceCategory::kCall, "program " + program + " on " + remoteLocation + (tcp ? " (TCP/IP)" : " (SNA)"));
+    const int rc = tcp ? runOverTcp(program, remoteLocation, parameters, data, area)
+                       : runOverSna(program, remoteLocation, parameters, data, area);
+    if (traced) traceLine(TraceCategory::kCall, "program " + program + ": return code " + std::to_string(rc));
+    return rc;
 }
 
 }  // namespace hlx::remotecall

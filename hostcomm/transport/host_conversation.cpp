@@ -8,6 +8,7 @@
 #include "base/message_numbers.h"
 #include "base/message_text.h"
 #include "base/network_types.h"
+#include "base/trace.h"
 #include "transport/active_conversation.h"
 #include "transport/desktop_message_box.h"
 #include "transport/sna_partners.h"
@@ -148,6 +149,8 @@ int HostConversation::send(const OutgoingUnit& request) {
         sendBufferSize_ = length;
     }
     request.writeInto(sendBuffer_);
+    traceDump(TraceCategory::kConversation, usesTcp_ ? "send (TCP)" : "send (APPC)", sendBuffer_, length);
+    traceDssChain("send", sendBuffer_, length);
     deadline_.requestSent();
     const int rc = usesTcp_ ? transportBinding().tcp.writeConv(conversationSocket_, sendBuffer_, length)
                             : transportBinding().appc.writeConv(conversationId_, sendBuffer_, length);
@@ -197,8 +200,14 @@ std::uint32_t HostConversation::unitLength(LengthForm lengthForm) const {
 }
 
 void HostConversation::decomposeReply(IncomingUnit& reply) {
+    const std::uint32_t unitStart = consumedOffset_;
     try {
         reply.readFrom(receiveBuffer_, receivedLength_, consumedOffset_);
+        if (traceOn(TraceCategory::kConversation) && consumedOffset_ > unitStart && consumedOffset_ <= receivedLength_)
+            traceDump(TraceCategory::kConversation, usesTcp_ ? "receive (TCP)" : "receive (APPC)",
+                      receiveBuffer_ + unitStart, consumedOffset_ - unitStart);
+        if (traceOn(TraceCategory::kDdm) && consumedOffset_ > unitStart && consumedOffset_ <= receivedLength_)
+            traceDssChain("receive", receiveBuffer_ + unitStart, consumedOffset_ - unitStart);
     } catch (...) {
         abandonReceive(0);
         throw;
@@ -314,6 +323,9 @@ int HostConversation::connect(const std::string& hostName, std::uint16_t port) {
     ActiveConversationScope active(this);
     const int rc = loggedTcp(transportBinding().tcp.initConv(hostName.c_str(), &conversationSocket_, port));
     if (rc == 0) reopened();
+    if (traceOn(TraceCategory::kConversation))
+        traceLine(TraceCategory::kConversation, "connect " + hostName + " port " + std::to_string(port) +
+                                                    ": return code " + std::to_string(rc));
     return rc;
 }
 

@@ -1,6 +1,7 @@
 #include "support/run_program.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,8 +15,11 @@ namespace hlx::test {
 
 std::string buildProgram(const std::string& name) { return std::string(HLX_BUILD_BIN_DIR) + "/" + name; }
 
-ProgramResult runProgram(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
-                         const std::string& input) {
+namespace {
+ProgramResult runWith(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                      const std::string& input, bool apart);
+
+std::vector<std::string> mergedEnvironment(const std::vector<std::string>& extraEnv) {
     std::map<std::string, std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
@@ -28,11 +32,28 @@ ProgramResult runProgram(const std::vector<std::string>& argv, const std::vector
     }
     std::vector<std::string> envStrings;
     for (auto& [name, entry] : env) envStrings.push_back(entry);
-    return runProgramInEnvironment(argv, envStrings, input);
+    return envStrings;
+}
+}  // namespace
+
+ProgramResult runProgram(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+                         const std::string& input) {
+    return runWith(argv, mergedEnvironment(extraEnv), input, false);
+}
+
+ProgramResult runProgramApart(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+                              const std::string& input) {
+    return runWith(argv, mergedEnvironment(extraEnv), input, true);
 }
 
 ProgramResult runProgramInEnvironment(const std::vector<std::string>& argv,
                                       const std::vector<std::string>& environment, const std::string& input) {
+    return runWith(argv, environment, input, false);
+}
+
+namespace {
+ProgramResult runWith(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                      const std::string& input, bool apart) {
     ProgramResult result;
     std::vector<std::string> envStrings = environment;
     std::vector<char*> envp, args;
@@ -42,21 +63,24 @@ ProgramResult runProgramInEnvironment(const std::vector<std::string>& argv,
     for (auto& s : argCopy) args.push_back(s.data());
     args.push_back(nullptr);
 
-    int out[2], in[2];
+    int out[2], in[2], err[2] = {-1, -1};
     if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(in, O_CLOEXEC) != 0) return result;
+    if (apart && ::pipe2(err, O_CLOEXEC) != 0) return result;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+    posix_spawn_file_actions_adddup2(&actions, apart ? err[1] : out[1], 2);
     pid_t pid = 0;
     int rc = ::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[0]);
     ::close(out[1]);
+    if (apart) ::close(err[1]);
     if (rc != 0) {
         ::close(in[1]);
         ::close(out[0]);
+        if (apart) ::close(err[0]);
         result.output = std::string("cannot start ") + args[0] + ": " + std::strerror(rc);
         return result;
     }
@@ -65,14 +89,28 @@ ProgramResult runProgramInEnvironment(const std::vector<std::string>& argv,
         (void)ignored;
     }
     ::close(in[1]);
+    // Both pipes drained together, so that neither fills up and stalls the program.
+    pollfd fds[2] = {{out[0], POLLIN, 0}, {apart ? err[0] : -1, POLLIN, 0}};
+    std::string* sinks[2] = {&result.output, &result.errors};
     char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(out[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, static_cast<std::size_t>(n));
-    ::close(out[0]);
+    while (fds[0].fd >= 0 || fds[1].fd >= 0) {
+        if (::poll(fds, 2, -1) < 0) break;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !fds[i].revents) continue;
+            const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                sinks[i]->append(buffer, static_cast<std::size_t>(n));
+            } else {
+                ::close(fds[i].fd);
+                fds[i].fd = -1;
+            }
+        }
+    }
     int status = 0;
     ::waitpid(pid, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }
+}  // namespace
 
 }  // namespace hlx::test

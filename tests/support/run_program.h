@@ -8,6 +8,7 @@ namespace hlx::test {
 struct ProgramResult {
     int exitCode = -1;   // -1 when it did not end normally
     std::string output;  // standard output and standard error, interleaved
+    std::string errors;  // standard error, when asked for apart (runProgramApart)
 };
 
 // argv[0] is a path. `extraEnv` entries "NAME=VALUE" are added to (or replace
@@ -21,6 +22,11 @@ ProgramResult runProgram(const std::vector<std::string>& argv,
 ProgramResult runProgramInEnvironment(const std::vector<std::string>& argv,
                                       const std::vector<std::string>& environment,
                                       const std::string& input = "");
+
+// As runProgram, with standard output in `output` and standard error apart
+// in `errors`.
+ProgramResult runProgramApart(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv = {},
+                              const std::string& input = "");
 
 // Path of a program built into bin/.
 std::string buildProgram(const std::string& name);

@@ -19,7 +19,9 @@ protected:
         HostCallTest::SetUp();
         libraries = sandboxPath("runtime/lib");
         fs::create_directories(libraries + "/HALTBL");
-        for (const char* file : {"libHLX4WVC9.so", "libHLX4CPXL.so", "libHLX4TCP9.so", "libHLX4LOG9.so",
+        // The libraries under their plain names and their SONAMEs.
+        for (const char* file : {"libHLX4WVC9.so", "libHLX4WVC9.so.0", "libHLX4CPXL.so", "libHLX4CPXL.so.0",
+                                 "libHLX4TCP9.so", "libHLX4LOG9.so",
                                  "libHLX4STYL.so", "HLX4WVCC.MSG"})
             fs::copy_file(std::string(HLX_BUILD_LIB_DIR) + "/" + file, libraries + "/" + file);
         startHost();

@@ -1,0 +1,53 @@
+#pragma once
+// The datastream trace: one time-stamped line per event, with the process
+// and thread, appended to a file of the user's alone (mode 0600).
+//
+// Turned on by the configured value HLX_TRACE (profile section Environment,
+// then the environment): categories separated by "," or blanks, out of
+// conversation, ddm, call, conversion, error, all. HLX_TRACE_FILE names the
+// file; by default HLXTRACE.LOG beside the error log. Read once per process.
+//
+// Secret bytes (passwords, password substitutes, seeds) are registered with
+// traceSecret before they go out; every dump shows them as "**". With the
+// trace off every call is one test of a loaded flag.
+#include <atomic>
+#include <cstddef>
+#include <string>
+
+namespace hlx {
+
+enum class TraceCategory : unsigned {
+    kConversation = 1,  // connect, send, receive with a hex dump
+    kDdm = 2,           // each DSS: length, format, correlator, code point
+    kCall = 4,          // program and command calls
+    kConversion = 8,    // conversion library loads and failures
+    kError = 16,        // every line that reaches the error log
+};
+
+namespace trace_detail {
+extern std::atomic<unsigned> enabledCategories;  // bit 31: not read yet
+unsigned readSettings();
+}  // namespace trace_detail
+
+// Whether `category` is traced.
+inline bool traceOn(TraceCategory category) {
+    unsigned mask = trace_detail::enabledCategories.load(std::memory_order_relaxed);
+    if (mask & 0x80000000u) mask = trace_detail::readSettings();
+    return (mask & static_cast<unsigned>(category)) != 0;
+}
+
+// Writes a line (control characters shown as blanks).
+void traceLine(TraceCategory category, const std::string& text);
+// Writes `what` and a hex dump of the bytes, 32 to a line, secrets as "**".
+void traceDump(TraceCategory category, const std::string& what, const void* bytes, std::size_t length);
+// Writes one line per DDM data stream structure in the bytes (each starts
+// LL, 0xD0, format, correlator): its length, type, chaining, correlator and
+// the code points and lengths of its object and the object's parameters.
+void traceDssChain(const std::string& what, const void* bytes, std::size_t length);
+// Registers bytes that no dump may show (4 bytes or more; shorter ones are
+// ignored as they would mask ordinary data). Kept only while tracing.
+void traceSecret(const void* bytes, std::size_t length);
+// The text of a host command with the values of password keywords as "**".
+std::string traceCommandText(const std::string& command);
+
+}  // namespace hlx

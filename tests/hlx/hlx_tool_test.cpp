@@ -1,0 +1,238 @@
+// hlx against halixsim: each command with its results, its failures and
+// their exit statuses, and that the password reaches neither the command
+// line, the terminal nor the files the run-time writes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sim_process.h"
+#include "support/log_file.h"
+#include "support/run_program.h"
+#include "support/sandbox.h"
+
+namespace hlx::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kPassword = "DEMOPASS";  // the demo fixture's user HLXDEMO
+
+// Exit statuses of hlx (README.md: hlx).
+enum : int { kOk = 0, kFailed = 1, kUsage = 2, kConnection = 3, kSignOn = 4, kHostMessage = 5, kNotFound = 6 };
+
+class HlxTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host = std::make_unique<SimProcess>();
+        writeFile(sandboxPath("hosts"), "HALIX 127.0.0.1 " + std::to_string(host->offset()) + "\n");
+    }
+
+    // hlx with the arguments, signed on as HLXDEMO through --password-stdin.
+    ProgramResult signedOn(std::vector<std::string> args, const std::string& password = kPassword) {
+        args.insert(args.end(), {"--user", "HLXDEMO", "--password-stdin"});
+        return hlx(args, password + "\n");
+    }
+    ProgramResult hlx(const std::vector<std::string>& args, const std::string& input = "",
+                      const std::vector<std::string>& env = {}) {
+        std::vector<std::string> argv{buildProgram("hlx")};
+        argv.insert(argv.end(), args.begin(), args.end());
+        ProgramResult run = runProgramApart(argv, env, input);
+        transcript += run.output + run.errors;
+        return run;
+    }
+
+    void TearDown() override {
+        // The password never reaches the terminal or the run-time's files.
+        EXPECT_EQ(transcript.find(kPassword), std::string::npos) << transcript;
+        for (const auto& line : errorLogLines()) EXPECT_EQ(line.find(kPassword), std::string::npos) << line;
+    }
+
+    std::unique_ptr<SimProcess> host;
+    std::string transcript;
+};
+
+TEST_F(HlxTool, PingSignsOnAndReportsVersionAndCcsid) {
+    const auto run = signedOn({"ping", "HALIX"});
+    ASSERT_EQ(run.exitCode, kOk) << run.errors;
+    EXPECT_NE(run.output.find("host HALIX: server version V7R4M0 (0x00070400), CCSID 37, connected and signed on in "),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.errors, "");
+}
+
+TEST_F(HlxTool, PingFailuresHaveTheirOwnStatus) {
+    // A password the host refuses: the prompt cannot be shown, sign-on fails.
+    auto run = signedOn({"ping", "HALIX"}, "WRONGPW");
+    EXPECT_EQ(run.exitCode, kSignOn) << run.errors;
+    EXPECT_NE(run.errors.find("the host refused them"), std::string::npos) << run.errors;
+    // No credentials at all and nobody to ask.
+    run = hlx({"ping", "HALIX"});
+    EXPECT_EQ(run.exitCode, kSignOn) << run.errors;
+    // --password-stdin without a user ID to go with it.
+    run = hlx({"ping", "HALIX", "--password-stdin"}, std::string(kPassword) + "\n");
+    EXPECT_EQ(run.exitCode, kUsage) << run.errors;
+    // A host that does not answer.
+    host->stop();
+    run = signedOn({"ping", "HALIX"});
+    EXPECT_EQ(run.exitCode, kConnection) << run.errors;
+    EXPECT_NE(run.errors.find("cannot be reached"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.output, "");
+}
+
+TEST_F(HlxTool, ThePasswordComesFromThePromptWhenNotGiven) {
+    const std::string requests = sandboxPath("responder.log");
+    const auto run = hlx({"ping", "HALIX"}, "",
+                         {"HLX_PROMPT_RESPONDER=" + buildProgram("log9_test_responder"), "RESPONDER_USERID=HLXDEMO",
+                          "RESPONDER_PASSWORD=" + std::string(kPassword), "RESPONDER_LOG=" + requests});
+    ASSERT_EQ(run.exitCode, kOk) << run.errors;
+    EXPECT_NE(readFile(requests).find("LOCATION=HALIX"), std::string::npos);
+}
+
+TEST_F(HlxTool, NoOptionTakesAPasswordOnTheCommandLine) {
+    for (const char* option : {"--password=SECRETPW", "-p"}) {
+        const auto run = hlx({"ping", "HALIX", option, "SECRETPW"});
+        EXPECT_EQ(run.exitCode, kUsage) << option;
+        EXPECT_NE(run.errors.find("--password-stdin"), std::string::npos) << run.errors;
+        EXPECT_EQ(run.errors.find("SECRETPW"), std::string::npos) << run.errors;
+    }
+}
+
+TEST_F(HlxTool, CmdPrintsTheHostMessagesAndFailsOnAnEscapeMessage) {
+    auto run = signedOn({"cmd", "HALIX", "CRTLIB LIB(HLXNEW)"});
+    ASSERT_EQ(run.exitCode, kOk) << run.errors;
+    EXPECT_EQ(run.output, "id       type  severity  text\nCPC2102  01    0         Library HLXNEW created.\n");
+
+    run = signedOn({"cmd", "HALIX", "CRTLIB LIB(HLXNEW)", "--format", "json"});
+    EXPECT_EQ(run.exitCode, kHostMessage);
+    EXPECT_EQ(run.output,
+              "[\n {\"id\": \"CPF2111\", \"type\": \"15\", \"severity\": \"40\", \"text\": \"Library HLXNEW already "
+              "exists.\"}\n]\n");
+    EXPECT_NE(run.errors.find("the command failed with CPF2111"), std::string::npos) << run.errors;
+
+    run = signedOn({"cmd", "HALIX", "DLTLIB LIB(NOSUCHLIB)", "--format", "csv"});
+    EXPECT_EQ(run.exitCode, kNotFound);
+    EXPECT_EQ(run.output, "id,type,severity,text\r\nCPF2110,15,40,Library NOSUCHLIB not found.\r\n");
+}
+
+TEST_F(HlxTool, CallSendsParametersInOrderAndShowsTheOutputAsTextAndHex) {
+    // ECHOPGM reverses an input-output parameter and fills an output
+    // parameter with the inputs, blank-padded. "AB" in CCSID 37 is C1 C2.
+    const auto run = signedOn({"call", "HALIX", "QGPL/ECHOPGM", "--in", "AB", "--inout-hex", "010203", "--out", "6",
+                               "--format", "csv"});
+    ASSERT_EQ(run.exitCode, kOk) << run.errors;
+    EXPECT_EQ(run.output, "parameter,length,text,hex\r\n2,3,...,030201\r\n3,6,AB    ,C1C240404040\r\n");
+}
+
+TEST_F(HlxTool, CallFailures) {
+    auto run = signedOn({"call", "HALIX", "QGPL/NOSUCHPGM", "--in", "X"});
+    EXPECT_EQ(run.exitCode, kNotFound) << run.errors;
+    EXPECT_NE(run.errors.find("MCH3401"), std::string::npos) << run.errors;
+
+    run = signedOn({"call", "HALIX", "QGPL/MSGPGM", "--in", "It broke", "--in-hex", "00000000"});
+    EXPECT_EQ(run.exitCode, kHostMessage) << run.errors;
+    EXPECT_NE(run.errors.find("CPF9898"), std::string::npos) << run.errors;
+
+    for (const std::vector<std::string>& wrong : {std::vector<std::string>{"--out", "0"}, {"--out", "x"},
+                                                  {"--in-hex", "0G"}, {"--in-hex", "123"}}) {
+        std::vector<std::string> args{"call", "HALIX", "QGPL/ECHOPGM"};
+        args.insert(args.end(), wrong.begin(), wrong.end());
+        EXPECT_EQ(hlx(args).exitCode, kUsage) << wrong[0] << " " << wrong[1];
+    }
+    std::vector<std::string> many{"call", "HALIX", "QGPL/ECHOPGM"};
+    for (int i = 0; i < 26; ++i) many.insert(many.end(), {"--in", "X"});
+    EXPECT_EQ(hlx(many).exitCode, kUsage);
+}
+
+TEST_F(HlxTool, ConvertsStandardInput) {
+    // "Hello" in CCSID 37 (letters C8, 85, 93, 93, 96).
+    auto run = hlx({"convert", "--from", "1252", "--to", "37", "--hex"}, "Hello");
+    ASSERT_EQ(run.exitCode, kOk) << run.errors;
+    EXPECT_EQ(run.output, "C885939396\n");
+    run = hlx({"convert", "--from", "37", "--to", "1252", "--in-hex"}, "C8 85 93\n93 96\n");
+    EXPECT_EQ(run.output, "Hello");
+    // The euro sign (0x80 in 1252) has no place in CCSID 37: its substitute 3F.
+    run = hlx({"convert", "--from", "1252", "--to", "37", "--hex"}, "A\x80");
+    EXPECT_EQ(run.exitCode, kOk);
+    EXPECT_EQ(run.output, "C13F\n");
+    EXPECT_NE(run.errors.find("1 characters could not be converted"), std::string::npos) << run.errors;
+
+    EXPECT_EQ(hlx({"convert", "--from", "1252", "--to", "4711"}, "x").exitCode, kNotFound);
+    EXPECT_EQ(hlx({"convert", "--from", "1252"}, "x").exitCode, kUsage);
+    EXPECT_EQ(hlx({"convert", "--from", "-1", "--to", "37"}, "x").exitCode, kUsage);
+    EXPECT_EQ(hlx({"convert", "--from", "37", "--to", "1252", "--in-hex"}, "C8Z").exitCode, kUsage);
+}
+
+TEST_F(HlxTool, TablesListsTheShippedTablesAndDownloadsOne) {
+    auto run = hlx({"tables", "--format", "csv"});
+    ASSERT_EQ(run.exitCode, kOk) << run.errors;
+    EXPECT_EQ(run.output.rfind("from,to,size,file\r\n", 0), 0u);
+    EXPECT_NE(run.output.find("\r\n37,1252,262," + std::string(HLX_BUILD_LIB_DIR) + "/HALTBL/002504e4.TBL\r\n"),
+              std::string::npos);
+
+    // The download goes beside the libraries: a copy of them with an empty
+    // table folder.
+    const std::string libraries = sandboxPath("runtime/lib");
+    fs::create_directories(libraries + "/HALTBL");
+    for (const auto& entry : fs::directory_iterator(HLX_BUILD_LIB_DIR))
+        if (!entry.is_directory())
+            fs::copy(entry.path(), libraries + "/" + entry.path().filename().string(), fs::copy_options::copy_symlinks);
+    const std::string env = "LD_LIBRARY_PATH=" + libraries;
+    run = hlx({"tables", "--download", "HALIX", "37", "500", "--user", "HLXDEMO", "--password-stdin"},
+              std::string(kPassword) + "\n", {env});
+    ASSERT_EQ(run.exitCode, kOk) << run.errors;
+    run = hlx({"tables", "--format", "csv"}, "", {env});
+    EXPECT_NE(run.output.find("\r\n37,500,262," + libraries + "/HALTBL/002501f4.tbl\r\n"), std::string::npos)
+        << run.output;
+
+    run = hlx({"tables", "--download", "HALIX", "37", "4711", "--user", "HLXDEMO", "--password-stdin"},
+              std::string(kPassword) + "\n", {env});
+    EXPECT_EQ(run.exitCode, kNotFound) << run.errors;
+    EXPECT_EQ(hlx({"tables", "--download", "HALIX", "37"}).exitCode, kUsage);
+}
+
+TEST_F(HlxTool, ListShowsTheObjectsOfALibrary) {
+    auto run = signedOn({"list", "HALIX", "HLXDEMO", "--type", "*PGM", "--format", "json"});
+    ASSERT_EQ(run.exitCode, kOk) << run.errors;
+    EXPECT_EQ(run.output, "[\n {\"name\": \"CUSTINQ\", \"library\": \"HLXDEMO\"},\n"
+                          " {\"name\": \"ORDENTRY\", \"library\": \"HLXDEMO\"}\n]\n");
+    run = signedOn({"list", "HALIX", "HLXDEMO", "--type", "*PGM", "--name", "ORD*"});
+    EXPECT_EQ(run.output, "name      library\nORDENTRY  HLXDEMO\n");
+
+    run = signedOn({"list", "HALIX", "NOSUCHLIB"});
+    EXPECT_EQ(run.exitCode, kNotFound);
+    EXPECT_NE(run.errors.find("CPF9810"), std::string::npos) << run.errors;
+    EXPECT_EQ(hlx({"list", "HALIX", "HLX/DEMO"}).exitCode, kUsage);
+}
+
+TEST_F(HlxTool, EveryCommandHasHelpAndWrongUsageIsStatusTwo) {
+    for (const char* command : {"ping", "cmd", "call", "convert", "tables", "list"}) {
+        auto run = hlx({command, "--help"});
+        EXPECT_EQ(run.exitCode, kOk) << command;
+        EXPECT_EQ(run.output.rfind(std::string("usage: hlx ") + command, 0), 0u) << run.output;
+        EXPECT_EQ(hlx({"help", command}).output, run.output);
+        run = hlx({command, "--no-such-option"});
+        EXPECT_EQ(run.exitCode, kUsage) << command;
+        EXPECT_NE(run.errors.find("unknown option --no-such-option"), std::string::npos) << run.errors;
+    }
+    EXPECT_EQ(hlx({}).exitCode, kUsage);
+    EXPECT_EQ(hlx({"frobnicate"}).exitCode, kUsage);
+    EXPECT_EQ(hlx({"ping"}).exitCode, kUsage);
+    EXPECT_EQ(hlx({"cmd", "HALIX"}).exitCode, kUsage);
+    EXPECT_EQ(hlx({"--help"}).exitCode, kOk);
+}
+
+TEST_F(HlxTool, AServerAliasOfAnRstFileNamesTheHost) {
+    writeFile(sandboxPath("app/demo.RST"),
+              "DEFINE_SERVER SERVER_ALIAS_NAME(MAIN) REMOTE_LOCATION_NAME(HALIX) NETWORK_PROTOCOL(*TCP)\n");
+    auto run = signedOn({"ping", "MAIN", "--rst", sandboxPath("app/demo.RST")});
+    EXPECT_EQ(run.exitCode, kOk) << run.errors;
+    EXPECT_NE(run.output.find("host HALIX:"), std::string::npos);
+    run = signedOn({"ping", "MAIN", "--rst", sandboxPath("app/none.RST")});
+    EXPECT_EQ(run.exitCode, kNotFound) << run.errors;
+}
+
+}  // namespace
+}  // namespace hlx::test

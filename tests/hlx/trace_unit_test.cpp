@@ -1,0 +1,71 @@
+// The trace facility on its own: the DSS decomposition, the masking of
+// registered and well-placed secrets, and password keywords of commands.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/trace.h"
+#include "platform/environment.h"
+#include "support/sandbox.h"
+
+namespace hlx::test {
+namespace {
+
+class TraceFacility : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::setEnv("HLX_TRACE", "ddm, conversation");
+        platform::setEnv("HLX_TRACE_FILE", path);
+    }
+    const std::string path = sandboxPath("unit.trc");
+};
+
+TEST_F(TraceFacility, DecomposesEachDssOfAChain) {
+    ASSERT_TRUE(traceOn(TraceCategory::kDdm));
+    EXPECT_FALSE(traceOn(TraceCategory::kCall));
+    // Two DSSs: a chained request (correlator 1) with object 0x1041 holding
+    // parameters 0x115E (6 bytes) and 0x11A2 (5), and a reply (correlator 1)
+    // with object 0x1443 and no parameters.
+    const unsigned char chain[] = {0x00, 0x15, 0xD0, 0x41, 0x00, 0x01, 0x00, 0x0F, 0x10, 0x41, 0x00,
+                                   0x06, 0x11, 0x5E, 0xAA, 0xBB, 0x00, 0x05, 0x11, 0xA2, 0xCC,
+                                   0x00, 0x0A, 0xD0, 0x02, 0x00, 0x01, 0x00, 0x04, 0x14, 0x43};
+    traceDssChain("send", chain, sizeof chain);
+    const std::string trace = readFile(path);
+    EXPECT_NE(trace.find(" ddm: send DSS length 21, request, format 0x41, chained, correlator 1; object 0x1041 "
+                         "length 15; parameters 0x115E(6) 0x11A2(5)\n"),
+              std::string::npos)
+        << trace;
+    EXPECT_NE(trace.find(" ddm: send DSS length 10, reply, format 0x02, correlator 1; object 0x1443 length 4\n"),
+              std::string::npos)
+        << trace;
+}
+
+TEST_F(TraceFacility, DumpsShowSecretsAsStars) {
+    const unsigned char secret[] = {0x11, 0x22, 0x33, 0x44, 0x55};
+    traceSecret(secret, sizeof secret);
+    traceSecret(secret, 3);  // too short to be told from data: not masked
+    // A registered secret across a line break of the dump, a DDM PASSWORD
+    // item (LL 0008, CP 11A1) and the 3-byte prefix of the secret alone.
+    unsigned char bytes[48] = {};
+    for (int i = 0; i < 5; ++i) bytes[30 + i] = secret[i];
+    const unsigned char password[] = {0x00, 0x08, 0x11, 0xA1, 0xC1, 0xC2, 0xC3, 0xC4};
+    for (int i = 0; i < 8; ++i) bytes[36 + i] = password[i];
+    bytes[44] = 0x11, bytes[45] = 0x22, bytes[46] = 0x33;
+    traceDump(TraceCategory::kConversation, "send (TCP)", bytes, sizeof bytes);
+    const std::string trace = readFile(path);
+    EXPECT_NE(trace.find(" conversation: send (TCP) (48 bytes)\n  0000 00000000 00000000 00000000 00000000 00000000 "
+                         "00000000 00000000 0000**** \n  0020 ******00 000811A1 ******** 11223300 \n"),
+              std::string::npos)
+        << trace;
+}
+
+TEST_F(TraceFacility, PasswordKeywordsOfACommandAreHidden) {
+    EXPECT_EQ(traceCommandText("CHGUSRPRF USRPRF(A) PASSWORD(secret) TEXT('PWD(x)')"),
+              "CHGUSRPRF USRPRF(A) PASSWORD(**) TEXT('PWD(**)')");
+    EXPECT_EQ(traceCommandText("chgpwd curpwd(old1) newpwd(new2)"), "chgpwd curpwd(**) newpwd(**)");
+    EXPECT_EQ(traceCommandText("CRTLIB LIB(X) TEXT('*')"), "CRTLIB LIB(X) TEXT('*')");
+    EXPECT_EQ(traceCommandText("SBMJOB CMD(X) XPWD(y)"), "SBMJOB CMD(X) XPWD(y)");
+}
+
+}  // namespace
+}  // namespace hlx::test

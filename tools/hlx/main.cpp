@@ -1,0 +1,40 @@
+// hlx: tries a Halix host from a shell through the run-time's public C API.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "commands.h"
+#include "help_texts.h"
+
+using namespace hlx::cli;
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fputs(helpText("hlx"), stderr);
+        return kExitUsage;
+    }
+    const std::string command = argv[1];
+    if (command == "--help" || command == "-h" || command == "help") {
+        const char* text = argc > 2 ? helpText(argv[2]) : helpText("hlx");
+        if (!text || (argc > 2 && std::strcmp(argv[2], "hlx") == 0)) {
+            std::fprintf(stderr, "hlx: no command '%s'\n", argv[2]);
+            return kExitUsage;
+        }
+        std::fputs(text, stdout);
+        return kExitOk;
+    }
+    struct Entry {
+        const char* name;
+        ExitStatus (*run)(int, char**, int);
+    };
+    static constexpr Entry kCommands[] = {{"ping", runPing},       {"cmd", runCmd},       {"call", runCall},
+                                          {"convert", runConvert}, {"tables", runTables}, {"list", runList}};
+    for (const auto& c : kCommands)
+        if (command == c.name) {
+            const ExitStatus status = c.run(argc, argv, 2);
+            std::fflush(stdout);
+            return std::ferror(stdout) ? kExitFailed : status;
+        }
+    std::fprintf(stderr, "hlx: unknown command '%s'; 'hlx --help' lists them\n", command.c_str());
+    return kExitUsage;
+}

@@ -5,12 +5,16 @@
 # the fuzzer; the layers below them come from their libraries as built.
 if(NOT TARGET ddm_fuzz_objects)
   set(ddm_sources)
-  foreach(layer hlx_ddm_codec hlx_ddm_objects hlx_ddm_stream hlx_ddm_session)
+  foreach(layer hlx_ddm_codec hlx_ddm_objects hlx_ddm_stream)
     get_target_property(dir ${layer} SOURCE_DIR)
     get_target_property(sources ${layer} SOURCES)
     list(TRANSFORM sources PREPEND ${dir}/)
     list(APPEND ddm_sources ${sources})
   endforeach()
+  # Of the session layer only what a reply asks of the process: the rest of
+  # it is the conversation set-up, which needs the host connections.
+  get_target_property(dir hlx_ddm_session SOURCE_DIR)
+  list(APPEND ddm_sources ${dir}/reply_effects.cpp)
   add_library(ddm_fuzz_objects OBJECT ${ddm_sources})
   target_include_directories(ddm_fuzz_objects PUBLIC
     $<TARGET_PROPERTY:hlx_ddm_session,INTERFACE_INCLUDE_DIRECTORIES>)

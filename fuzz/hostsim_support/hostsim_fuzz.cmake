@@ -9,7 +9,13 @@ function(hostsim_fuzz_target name source)
   cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
   set(sim ${PROJECT_SOURCE_DIR}/hostsim)
   list(TRANSFORM ARG_SOURCES PREPEND ${sim}/)
+  # A connection may be a TLS one: its reader comes with the TLS context.
+  if(ARG_SOURCES MATCHES "net/connection.cpp")
+    list(APPEND ARG_SOURCES ${sim}/net/tls_server_context.cpp)
+  endif()
   add_executable(${name} ${source} ${sim}/codec/byte_codec.cpp ${ARG_SOURCES})
+  find_package(OpenSSL REQUIRED COMPONENTS SSL Crypto)
+  target_link_libraries(${name} PRIVATE OpenSSL::SSL OpenSSL::Crypto)
   target_include_directories(${name} PRIVATE
     ${sim}/base ${sim}/codec ${sim}/net ${sim}/host/model ${sim}/host/programs
     ${sim}/servers/host_server ${sim}/servers/remote_command)

@@ -1,4 +1,4 @@
-// RirOpenList: a field list opened by an open specification text. The
+// RirOpenList: a field list opened by an open text. The
 // object must be listed by the host's object list with the authorities of
 // the open mode before its fields are fetched.
 #include <cstring>
@@ -91,7 +91,7 @@ extern "C" HLX4RECL_API int RirOpenList(const char* openSpecification, HapiListB
         code = DBFieldListI(file.c_str(), library.c_str(), format.c_str(), &block, nullptr, nullptr, nullptr,
                             RECL_USE_CACHE | (keys ? RECL_KEY_FIELDS : 0), nullptr);
         if (code != kOk) return code;
-        // A field named in the specification must be in the list.
+        // A field named in the open text must be in the list.
         if (!fieldName.empty() &&
             DBFieldDft(fieldName.c_str(), nullptr, nullptr, nullptr, nullptr, block) == kNotFound) {
             DBFreeFieldList(&block);

@@ -110,8 +110,8 @@ typedef struct File {
 static _UFCB_T* ufcbOf(File* f) { return (_UFCB_T*)f->block; }
 
 static int openCustomers(File* f, unsigned short options, unsigned short blocking, int keyed, unsigned char commit) {
-    HlxFileSpec spec = {"CUSTF", "HLXDATA", NULL, "CUSTR", options, blocking, keyed, commit};
-    f->length = hlxBuildUfcb(ufcbOf(f), sizeof f->block, &spec);
+    HlxOpenRequest request = {"CUSTF", "HLXDATA", NULL, "CUSTR", options, blocking, keyed, commit};
+    f->length = hlxBuildUfcb(ufcbOf(f), sizeof f->block, &request);
     return WVCR_Open(ufcbOf(f), f->length, location);
 }
 

@@ -246,7 +246,7 @@ HLX4RECL_API int RirOpen(const char* server, const char* file, const char* libra
 HLX4RECL_API int RirRead(RirHandle* handle, RirField* field);
 HLX4RECL_API int RirClose(RirHandle* handle);
 
-/* A field list opened by an open specification: "FILE(LIBRARY/NAME)"
+/* A field list opened by an open text: "FILE(LIBRARY/NAME)"
    (library default *LIBL), optionally "RCDNAME(format)", "FLDTYPE(*KEY)"
    (the key fields), "FLDNAME(name)" (a field the list must hold) and
    "OBJATTR(attribute)" (the file's attribute, e.g. PF). The file must be

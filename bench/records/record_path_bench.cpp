@@ -51,8 +51,8 @@ struct File {
     _UFCB_T* get() { return reinterpret_cast<_UFCB_T*>(block.data()); }
 };
 
-HlxFileSpec benchFile(unsigned short options, unsigned short blocking, int keyed) {
-    return HlxFileSpec{"BENCHF", "HLXDATA", nullptr, "BENCHR", options, blocking, keyed, HLX_COMMIT_NONE};
+HlxOpenRequest benchFile(unsigned short options, unsigned short blocking, int keyed) {
+    return HlxOpenRequest{"BENCHF", "HLXDATA", nullptr, "BENCHR", options, blocking, keyed, HLX_COMMIT_NONE};
 }
 
 // A failed step ends the run through main, so that the simulator is stopped.
@@ -64,8 +64,8 @@ void require(bool ok, const char* what) {
 
 double libraryWrite(unsigned first, unsigned count) {
     File f;
-    const HlxFileSpec spec = benchFile(HLX_OPEN_WRITE_ONLY, kBlocking, 0);
-    f.length = hlxBuildUfcb(f.get(), f.block.size(), &spec);
+    const HlxOpenRequest request = benchFile(HLX_OPEN_WRITE_ONLY, kBlocking, 0);
+    f.length = hlxBuildUfcb(f.get(), f.block.size(), &request);
     require(WVCR_Open(f.get(), f.length, kLocation) == 0, "open for output");
     auto* block = static_cast<WvcrBlockDescriptor*>(f.get()->output);
     const auto start = Clock::now();
@@ -81,8 +81,8 @@ double libraryWrite(unsigned first, unsigned count) {
 // Reads `count` records sequentially (from the first, again after the end).
 double librarySequentialRead(unsigned long count, const char* location = kLocation) {
     File f;
-    const HlxFileSpec spec = benchFile(HLX_OPEN_READ_ONLY, kBlocking, 0);
-    f.length = hlxBuildUfcb(f.get(), f.block.size(), &spec);
+    const HlxOpenRequest request = benchFile(HLX_OPEN_READ_ONLY, kBlocking, 0);
+    f.length = hlxBuildUfcb(f.get(), f.block.size(), &request);
     require(WVCR_Open(f.get(), f.length, location) == 0, "open for input");
     unsigned char options[4];
     hlxOptions(options, HLX_POS_FIRST, HLX_LOCK_NONE, HLX_OP_GET);
@@ -104,8 +104,8 @@ double librarySequentialRead(unsigned long count, const char* location = kLocati
 
 double libraryKeyReads(const std::vector<unsigned>& keys) {
     File f;
-    const HlxFileSpec spec = benchFile(HLX_OPEN_READ_ONLY, 0, 1);
-    f.length = hlxBuildUfcb(f.get(), f.block.size(), &spec);
+    const HlxOpenRequest request = benchFile(HLX_OPEN_READ_ONLY, 0, 1);
+    f.length = hlxBuildUfcb(f.get(), f.block.size(), &request);
     require(WVCR_Open(f.get(), f.length, kLocation) == 0, "open keyed");
     unsigned char options[4], key[8], list[64];
     hlxOptions(options, HLX_POS_KEY_EQUAL, HLX_LOCK_NONE, HLX_OP_GET_BY_KEY);
@@ -135,9 +135,9 @@ struct PlainSession {
         password.resize(8);
         require(client.signOn(user, password), "plain sign-on");
     }
-    void open(const HlxFileSpec& spec) {
+    void open(const HlxOpenRequest& request) {
         File f;
-        f.length = hlxBuildUfcb(f.get(), f.block.size(), &spec);
+        f.length = hlxBuildUfcb(f.get(), f.block.size(), &request);
         require(client.exchange(client.open("VIZ9", WVCR_UFCB_HOST(f.get()), f.length - WVCR_UFCB_HOST_OFFSET)).ok,
                 "plain open");
     }

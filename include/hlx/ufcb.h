@@ -51,7 +51,7 @@ extern "C" {
 #define HLX_COMMIT_CURSOR_STABILITY 0x86
 #define HLX_COMMIT_ALL 0x87
 
-typedef struct HlxFileSpec {
+typedef struct HlxOpenRequest {
     const char* file;              /* host names, at most 10 characters */
     const char* library;           /* NULL: "*LIBL" */
     const char* member;            /* NULL: "*FIRST" */
@@ -60,7 +60,7 @@ typedef struct HlxFileSpec {
     unsigned short blockingFactor; /* records per transfer; 0 or 1 unblocked */
     int keyed;                     /* non-zero: access by key, else arrival sequence */
     unsigned char commitment;      /* HLX_COMMIT_...; HLX_COMMIT_NONE: not under commitment control */
-} HlxFileSpec;
+} HlxOpenRequest;
 
 static inline void hlxPut16(unsigned char* p, unsigned value) {
     p[0] = (unsigned char)(value >> 8);
@@ -86,51 +86,51 @@ static inline int hlxHostName(unsigned char* field, const char* name) {
 }
 
 /* Fills `ufcb` (ufcbSize bytes) for WVCR_Open: a zeroed workstation part and
-   the host part the spec describes. Returns the UFCB length to pass to
+   the host part the request describes. Returns the UFCB length to pass to
    WVCR_Open, or 0 when ufcbSize is too small or a name is not valid. */
-static inline U2 hlxBuildUfcb(_UFCB_T* ufcb, size_t ufcbSize, const HlxFileSpec* spec) {
-    if (!ufcb || !spec || ufcbSize < HLX_UFCB_SIZE) return 0;
+static inline U2 hlxBuildUfcb(_UFCB_T* ufcb, size_t ufcbSize, const HlxOpenRequest* request) {
+    if (!ufcb || !request || ufcbSize < HLX_UFCB_SIZE) return 0;
     unsigned char* host = WVCR_UFCB_HOST(ufcb);
     memset(ufcb, 0, HLX_UFCB_SIZE);
-    if (!hlxHostName(host + HLX_UFCB_FILE, spec->file) ||
-        !hlxHostName(host + HLX_UFCB_LIBRARY, spec->library ? spec->library : "*LIBL") ||
-        !hlxHostName(host + HLX_UFCB_MEMBER, spec->member ? spec->member : "*FIRST"))
+    if (!hlxHostName(host + HLX_UFCB_FILE, request->file) ||
+        !hlxHostName(host + HLX_UFCB_LIBRARY, request->library ? request->library : "*LIBL") ||
+        !hlxHostName(host + HLX_UFCB_MEMBER, request->member ? request->member : "*FIRST"))
         return 0;
     hlxPut16(host + HLX_UFCB_FILE_MARK, 0x0048);
     hlxPut16(host + HLX_UFCB_LIBRARY_MARK, 0x0049);
-    hlxPut16(host + HLX_UFCB_OPEN_OPTIONS, spec->openOptions);
+    hlxPut16(host + HLX_UFCB_OPEN_OPTIONS, request->openOptions);
     host[HLX_UFCB_VERSION] = 0xF0;
     host[HLX_UFCB_VERSION + 1] = 0xF1;
     host[HLX_UFCB_VERSION + 2] = 0xF0;
     host[HLX_UFCB_VERSION + 3] = 0xF0;
-    const int updates = (spec->openOptions & (HLX_OPEN_UPDATE | HLX_OPEN_DELETE)) != 0;
-    const unsigned factor = updates || spec->blockingFactor < 1 ? 1 : spec->blockingFactor;
+    const int updates = (request->openOptions & (HLX_OPEN_UPDATE | HLX_OPEN_DELETE)) != 0;
+    const unsigned factor = updates || request->blockingFactor < 1 ? 1 : request->blockingFactor;
     if (factor > 1) host[HLX_UFCB_BLOCKING] = 0x20;
     host[HLX_UFCB_NULLS] = 0x02;
     unsigned char* p = host + HLX_UFCB_PARAMETERS;
     hlxPut16(p, 6);  /* level check: none */
     p[2] = 0x00;
     p += 3;
-    const int sequentialWrite = spec->openOptions == HLX_OPEN_WRITE_ONLY && !spec->keyed;
+    const int sequentialWrite = request->openOptions == HLX_OPEN_WRITE_ONLY && !request->keyed;
     if (!sequentialWrite) {
         hlxPut16(p, 60);  /* access path */
-        p[2] = spec->keyed ? 0x00 : 0x80;
+        p[2] = request->keyed ? 0x00 : 0x80;
         p += 3;
     }
-    if (spec->commitment != HLX_COMMIT_NONE) {
+    if (request->commitment != HLX_COMMIT_NONE) {
         hlxPut16(p, 59);
-        p[2] = spec->commitment;
+        p[2] = request->commitment;
         p += 3;
     }
     hlxPut16(p, 58);  /* sequential-only and blocking */
     p[2] = factor > 1 ? 0xC0 : 0x40;
     hlxPut16(p + 3, factor);
     p += 5;
-    if (spec->format) {
+    if (request->format) {
         hlxPut16(p, 9);  /* record format */
         hlxPut16(p + 2, 1);
         hlxPut16(p + 4, 1);
-        if (!hlxHostName(p + 6, spec->format)) return 0;
+        if (!hlxHostName(p + 6, request->format)) return 0;
         p += 16;
     }
     hlxPut16(p, 0x7FFF);

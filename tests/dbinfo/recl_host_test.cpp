@@ -311,7 +311,7 @@ TEST_F(ReclHost, WhatTheHostDoesNotFind) {
         fieldNames(c.file, c.library, c.format, 0, &code);
         EXPECT_EQ(code, c.code) << c.file << " " << c.library;
     }
-    // A field list opened by an open specification, the object listed first.
+    // A field list opened by an open text, the object listed first.
     HapiListBlock* opened = nullptr;
     int fieldCount = 0;
     ASSERT_EQ(RirOpenList("FILE(HLXDATA/TOOLREF) RCDNAME(TOOLREFR) FLDTYPE(*KEY) FLDNAME(REFSEQ) OBJATTR(PF)", &opened,

@@ -15,7 +15,7 @@ std::optional<std::string> Arguments::value(const std::string& name) const {
     return v;
 }
 
-std::string parseArguments(int argc, char** argv, int first, const OptionSpec& spec, Arguments& out) {
+std::string parseArguments(int argc, char** argv, int first, const OptionSet& accepted, Arguments& out) {
     bool optionsEnded = false;
     for (int i = first; i < argc; ++i) {
         std::string a = argv[i];
@@ -35,9 +35,9 @@ std::string parseArguments(int argc, char** argv, int first, const OptionSpec& s
             name = a.substr(0, eq);
             value = a.substr(eq + 1);
         }
-        if (spec.flags.count(name) && !inlineValue) {
+        if (accepted.flags.count(name) && !inlineValue) {
             out.options.emplace_back(name, "");
-        } else if (spec.valued.count(name)) {
+        } else if (accepted.valued.count(name)) {
             if (!inlineValue) {
                 if (i + 1 >= argc) return "option " + name + " needs a value";
                 value = argv[++i];

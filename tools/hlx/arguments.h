@@ -19,13 +19,13 @@ struct Arguments {
 };
 
 // Which options a command takes.
-struct OptionSpec {
+struct OptionSet {
     std::set<std::string> flags;   // without a value
     std::set<std::string> valued;  // with a value: "--name VALUE" or "--name=VALUE"
 };
 
 // Parses argv[first..argc). "--" ends the options. Returns an error text for
 // an unknown option or a missing value; "" on success.
-std::string parseArguments(int argc, char** argv, int first, const OptionSpec& spec, Arguments& out);
+std::string parseArguments(int argc, char** argv, int first, const OptionSet& accepted, Arguments& out);
 
 }  // namespace hlx::cli

@@ -42,12 +42,12 @@ bool toHost(const std::string& text, U2 ccsid, std::string& out) {
 }  // namespace
 
 ExitStatus runCall(int argc, char** argv, int first) {
-    OptionSpec spec;
-    addHostOptions(spec);
-    spec.valued.insert({"--in", "--in-hex", "--inout", "--inout-hex", "--out", "--format"});
+    OptionSet accepted;
+    addHostOptions(accepted);
+    accepted.valued.insert({"--in", "--in-hex", "--inout", "--inout-hex", "--out", "--format"});
     Arguments args;
     bool done;
-    ExitStatus status = parseCommand("call", argc, argv, first, spec, 2, 2, args, done);
+    ExitStatus status = parseCommand("call", argc, argv, first, accepted, 2, 2, args, done);
     if (status != kExitOk || done) return status;
     OutputFormat format;
     if (!outputFormatOf(args, format)) return usageError("call", "--format takes text, csv or json");

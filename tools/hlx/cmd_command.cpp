@@ -19,12 +19,12 @@ static Table messageTable(const MessageArea& area) {
 }
 
 ExitStatus runCmd(int argc, char** argv, int first) {
-    OptionSpec spec;
-    addHostOptions(spec);
-    spec.valued.insert("--format");
+    OptionSet accepted;
+    addHostOptions(accepted);
+    accepted.valued.insert("--format");
     Arguments args;
     bool done;
-    ExitStatus status = parseCommand("cmd", argc, argv, first, spec, 2, 2, args, done);
+    ExitStatus status = parseCommand("cmd", argc, argv, first, accepted, 2, 2, args, done);
     if (status != kExitOk || done) return status;
     OutputFormat format;
     if (!outputFormatOf(args, format)) return usageError("cmd", "--format takes text, csv or json");

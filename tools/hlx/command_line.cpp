@@ -16,11 +16,11 @@ ExitStatus usageError(const char* command, const std::string& text) {
     return kExitUsage;
 }
 
-ExitStatus parseCommand(const char* command, int argc, char** argv, int first, OptionSpec spec, int positionals,
+ExitStatus parseCommand(const char* command, int argc, char** argv, int first, OptionSet accepted, int positionals,
                         int maxPositionals, Arguments& args, bool& done) {
     done = false;
-    spec.flags.insert("--help");
-    const std::string error = parseArguments(argc, argv, first, spec, args);
+    accepted.flags.insert("--help");
+    const std::string error = parseArguments(argc, argv, first, accepted, args);
     if (error.empty() && args.has("--help")) {
         std::fputs(helpText(command), stdout);
         done = true;

@@ -17,7 +17,7 @@ ExitStatus runList(int argc, char** argv, int first);
 // Parses the command's arguments; with --help prints its help and sets
 // `done` (status 0). A wrong command line prints the error and the usage.
 // `positionals` is the number of positional arguments it needs, `maxPositionals` the most (-1: any).
-ExitStatus parseCommand(const char* command, int argc, char** argv, int first, OptionSpec spec, int positionals,
+ExitStatus parseCommand(const char* command, int argc, char** argv, int first, OptionSet accepted, int positionals,
                         int maxPositionals, Arguments& args, bool& done);
 
 // The --format option (default text); false after a usage message.

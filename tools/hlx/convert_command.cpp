@@ -33,12 +33,12 @@ bool readAll(int fd, std::string& out) {
 }  // namespace
 
 ExitStatus runConvert(int argc, char** argv, int first) {
-    OptionSpec spec;
-    spec.flags.insert({"--hex", "--in-hex"});
-    spec.valued.insert({"--from", "--to"});
+    OptionSet accepted;
+    accepted.flags.insert({"--hex", "--in-hex"});
+    accepted.valued.insert({"--from", "--to"});
     Arguments args;
     bool done;
-    ExitStatus status = parseCommand("convert", argc, argv, first, spec, 0, 0, args, done);
+    ExitStatus status = parseCommand("convert", argc, argv, first, accepted, 0, 0, args, done);
     if (status != kExitOk || done) return status;
     std::uint32_t from = 0, to = 0;
     if (!args.value("--from") || !args.value("--to")) return usageError("convert", "--from and --to are needed");

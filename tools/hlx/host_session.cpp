@@ -34,9 +34,9 @@ void forget(std::string& secret) {
 
 }  // namespace
 
-void addHostOptions(OptionSpec& spec) {
-    spec.flags.insert({"--password-stdin", "--sna"});
-    spec.valued.insert({"--user", "--rst"});
+void addHostOptions(OptionSet& accepted) {
+    accepted.flags.insert({"--password-stdin", "--sna"});
+    accepted.valued.insert({"--user", "--rst"});
 }
 
 std::string lastConnectionError() {

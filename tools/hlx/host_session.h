@@ -10,8 +10,8 @@
 
 namespace hlx::cli {
 
-// The options of host_session for an OptionSpec.
-void addHostOptions(struct OptionSpec& spec);
+// The options of host_session for an OptionSet.
+void addHostOptions(struct OptionSet& accepted);
 
 // Prepares `host` for the calls; on failure writes a message to standard
 // error and returns its status. The password is never kept after it was

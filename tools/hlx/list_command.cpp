@@ -13,12 +13,12 @@
 namespace hlx::cli {
 
 ExitStatus runList(int argc, char** argv, int first) {
-    OptionSpec spec;
-    addHostOptions(spec);
-    spec.valued.insert({"--type", "--name", "--format"});
+    OptionSet accepted;
+    addHostOptions(accepted);
+    accepted.valued.insert({"--type", "--name", "--format"});
     Arguments args;
     bool done;
-    ExitStatus status = parseCommand("list", argc, argv, first, spec, 2, 2, args, done);
+    ExitStatus status = parseCommand("list", argc, argv, first, accepted, 2, 2, args, done);
     if (status != kExitOk || done) return status;
     OutputFormat format;
     if (!outputFormatOf(args, format)) return usageError("list", "--format takes text, csv or json");

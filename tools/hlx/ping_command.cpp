@@ -9,11 +9,11 @@
 namespace hlx::cli {
 
 ExitStatus runPing(int argc, char** argv, int first) {
-    OptionSpec spec;
-    addHostOptions(spec);
+    OptionSet accepted;
+    addHostOptions(accepted);
     Arguments args;
     bool done;
-    ExitStatus status = parseCommand("ping", argc, argv, first, spec, 1, 1, args, done);
+    ExitStatus status = parseCommand("ping", argc, argv, first, accepted, 1, 1, args, done);
     if (status != kExitOk || done) return status;
     std::string location;
     if ((status = openHost(args, args.positional[0], location)) != kExitOk) return status;

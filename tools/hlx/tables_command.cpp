@@ -80,13 +80,13 @@ ExitStatus listTables(const Arguments& args) {
 }  // namespace
 
 ExitStatus runTables(int argc, char** argv, int first) {
-    OptionSpec spec;
-    addHostOptions(spec);
-    spec.flags.insert("--download");
-    spec.valued.insert("--format");
+    OptionSet accepted;
+    addHostOptions(accepted);
+    accepted.flags.insert("--download");
+    accepted.valued.insert("--format");
     Arguments args;
     bool done;
-    ExitStatus status = parseCommand("tables", argc, argv, first, spec, 0, 3, args, done);
+    ExitStatus status = parseCommand("tables", argc, argv, first, accepted, 0, 3, args, done);
     if (status != kExitOk || done) return status;
     if (!args.has("--download")) {
         if (!args.positional.empty()) return usageError("tables", "arguments are for --download");

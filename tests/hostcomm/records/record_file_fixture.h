@@ -20,7 +20,7 @@ struct Ufcb {
     std::vector<unsigned char> block = std::vector<unsigned char>(HLX_UFCB_SIZE);
     U2 length = 0;
 
-    explicit Ufcb(const HlxFileSpec& spec) { length = hlxBuildUfcb(get(), block.size(), &spec); }
+    explicit Ufcb(const HlxOpenRequest& request) { length = hlxBuildUfcb(get(), block.size(), &request); }
     _UFCB_T* get() { return reinterpret_cast<_UFCB_T*>(block.data()); }
     int open(const char* location) { return WVCR_Open(get(), length, location); }
     int close() { return WVCR_Close(get()); }
@@ -35,9 +35,9 @@ struct Ufcb {
     }
 };
 
-inline HlxFileSpec customerFile(unsigned short options, unsigned short blocking = 0, int keyed = 0,
+inline HlxOpenRequest customerFile(unsigned short options, unsigned short blocking = 0, int keyed = 0,
                                 unsigned char commitment = HLX_COMMIT_NONE) {
-    return HlxFileSpec{"CUSTF", "HLXDATA", nullptr, "CUSTR", options, blocking, keyed, commitment};
+    return HlxOpenRequest{"CUSTF", "HLXDATA", nullptr, "CUSTR", options, blocking, keyed, commitment};
 }
 
 class RecordFileTest : public HostCallTest {

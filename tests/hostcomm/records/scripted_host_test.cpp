@@ -111,8 +111,8 @@ TEST_F(ScriptedHost, RecordDataAsLongAsTheInputBufferFitsAndOneByteMoreIsRefused
     WVCC_Set_UserID_and_Password("SCRIPTED", "HLXDEMO", "DEMOPASS");
     std::vector<unsigned char> block(HLX_UFCB_SIZE);
     auto* ufcb = reinterpret_cast<_UFCB_T*>(block.data());
-    const HlxFileSpec spec{"CUSTF", "HLXDATA", nullptr, nullptr, HLX_OPEN_READ_ONLY, 0, 1, HLX_COMMIT_NONE};
-    ASSERT_EQ(WVCR_Open(ufcb, hlxBuildUfcb(ufcb, block.size(), &spec), "SCRIPTED"), 0);
+    const HlxOpenRequest request{"CUSTF", "HLXDATA", nullptr, nullptr, HLX_OPEN_READ_ONLY, 0, 1, HLX_COMMIT_NONE};
+    ASSERT_EQ(WVCR_Open(ufcb, hlxBuildUfcb(ufcb, block.size(), &request), "SCRIPTED"), 0);
     auto* buffer = static_cast<unsigned char*>(ufcb->input);
     ASSERT_NE(buffer, nullptr);
     unsigned char options[4];

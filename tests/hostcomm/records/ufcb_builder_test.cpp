@@ -12,8 +12,8 @@ namespace {
 TEST(UfcbBuilder, BuildsTheHostPartOfASequentialReadOnlyOpen) {
     std::vector<unsigned char> block(HLX_UFCB_SIZE, 0xEE);
     auto* ufcb = reinterpret_cast<_UFCB_T*>(block.data());
-    const HlxFileSpec spec{"CUSTF", "TESTLIB", nullptr, "CUSTR", HLX_OPEN_READ_ONLY, 10, 0, HLX_COMMIT_NONE};
-    const U2 length = hlxBuildUfcb(ufcb, block.size(), &spec);
+    const HlxOpenRequest request{"CUSTF", "TESTLIB", nullptr, "CUSTR", HLX_OPEN_READ_ONLY, 10, 0, HLX_COMMIT_NONE};
+    const U2 length = hlxBuildUfcb(ufcb, block.size(), &request);
     ASSERT_EQ(length, WVCR_UFCB_HOST_OFFSET + 109);
     std::vector<unsigned char> expected(109, 0x00);
     const std::vector<std::pair<std::size_t, std::vector<unsigned char>>> fields = {
@@ -42,8 +42,8 @@ TEST(UfcbBuilder, BuildsTheHostPartOfASequentialReadOnlyOpen) {
 TEST(UfcbBuilder, UpdateOpensAreUnblockedAndCommitmentIsListed) {
     std::vector<unsigned char> block(HLX_UFCB_SIZE);
     auto* ufcb = reinterpret_cast<_UFCB_T*>(block.data());
-    const HlxFileSpec spec{"CUSTF", nullptr, nullptr, nullptr, HLX_OPEN_ALL, 10, 1, HLX_COMMIT_CHANGE};
-    const U2 length = hlxBuildUfcb(ufcb, block.size(), &spec);
+    const HlxOpenRequest request{"CUSTF", nullptr, nullptr, nullptr, HLX_OPEN_ALL, 10, 1, HLX_COMMIT_CHANGE};
+    const U2 length = hlxBuildUfcb(ufcb, block.size(), &request);
     const unsigned char* host = WVCR_UFCB_HOST(ufcb);
     EXPECT_EQ(host[56], 0x00);
     const std::vector<unsigned char> list = {0x00, 0x06, 0x00, 0x00, 0x3C, 0x00, 0x00, 0x3B, 0x82,
@@ -51,9 +51,9 @@ TEST(UfcbBuilder, UpdateOpensAreUnblockedAndCommitmentIsListed) {
     ASSERT_EQ(length, WVCR_UFCB_HOST_OFFSET + 80 + list.size());
     EXPECT_EQ(std::vector<unsigned char>(host + 80, host + 80 + list.size()), list);
     // Names that do not fit are refused.
-    const HlxFileSpec tooLong{"CUSTOMERFILE", nullptr, nullptr, nullptr, HLX_OPEN_READ_ONLY, 0, 0, HLX_COMMIT_NONE};
+    const HlxOpenRequest tooLong{"CUSTOMERFILE", nullptr, nullptr, nullptr, HLX_OPEN_READ_ONLY, 0, 0, HLX_COMMIT_NONE};
     EXPECT_EQ(hlxBuildUfcb(ufcb, block.size(), &tooLong), 0);
-    EXPECT_EQ(hlxBuildUfcb(ufcb, WVCR_UFCB_HOST_OFFSET + 10, &spec), 0);
+    EXPECT_EQ(hlxBuildUfcb(ufcb, WVCR_UFCB_HOST_OFFSET + 10, &request), 0);
 }
 
 TEST(UfcbBuilder, ControlListsAsTheHostReadsThem) {

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libicu-dev libsqlite3-dev libssl-dev nlohmann-json3-dev
-  python3
+  pkgconf python3
 )
 
 missing=()

@@ -225,6 +225,10 @@ int writeFileAtomically(const std::string& path, const std::string& content, boo
     return winErrorFromErrno(replaceThroughNewFile(target, content, keptAttributes(target, ownerOnly)).err);
 }
 
+int replaceFile(const std::string& path, const std::string& content) {
+    return winErrorFromErrno(replaceThroughNewFile(path, content, std::nullopt).err);
+}
+
 int saveFile(const std::string& path, const std::string& content, bool ownerOnly) {
     int err = 0;
     const std::string target = saveTarget(path, err);

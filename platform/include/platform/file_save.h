@@ -23,6 +23,13 @@ namespace hlx::platform {
 // Writes `content` as the file `path` through a new file that replaces it.
 int writeFileAtomically(const std::string& path, const std::string& content, bool ownerOnly);
 
+// Writes `content` as the file `path` through a new file renamed over the
+// name itself: whatever stands at `path` - a symbolic link too - is
+// replaced, never followed or written through. For files this system makes
+// under names of its own choosing (window definitions). A new file gets 0666
+// less the umask.
+int replaceFile(const std::string& path, const std::string& content);
+
 // writeFileAtomically, else (the folder forbids new files) the careful
 // rewrite in place of an existing target.
 int saveFile(const std::string& path, const std::string& content, bool ownerOnly);

@@ -1,0 +1,23 @@
+#pragma once
+// The requests to the tools' display file program "*LIBL/QVDEDSPF": the
+// file information (type 2), one record format (3) and one record format
+// with its fields (4), each with the data block grown once when the program
+// answers that it was too small (status 6).
+#include <string>
+#include <vector>
+
+namespace hlx::impo {
+
+// Runs request `type` for `recordName` (blank for type 2) with a data block
+// of IMObjectSize / `divisor` (at most the largest block); `block` receives
+// the data block as the program left it. 0 or the return code.
+int runDspfRequest(int type, const std::string& recordName, int divisor, std::vector<unsigned char>& block);
+
+// A record format's reply (type 3, and type 4 with `fields`). A record
+// reply sets IMRecordIndex.
+int fetchRecord(const std::string& recordName, bool fields, std::vector<unsigned char>& block);
+
+// `text` blank-padded (or cut) to `length` characters.
+std::string padded(const char* text, std::size_t length);
+
+}  // namespace hlx::impo

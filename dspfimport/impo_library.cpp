@@ -1,2 +1,0 @@
-// The display file import library. Its exported functions live in the
-// other files of this folder.

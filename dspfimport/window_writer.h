@@ -1,0 +1,90 @@
+#pragma once
+// The window definition writer: one record format (and a subfile's control
+// record) turned into the lines of a window definition file, from the
+// replies of QVDEDSPF. Each line is built from fixed pieces and values in
+// the designer's order; the whole file is kept in memory and handed back
+// only when every request succeeded, so that nothing half-made is written.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "byte_view.h"
+#include "field_record.h"
+
+namespace hlx::impo {
+
+class WindowWriter {
+public:
+    // The key button positions and lines of a new file (after the file
+    // information): x 10, y 475, no buttons yet.
+    void startFile();
+    // The print button of the file information.
+    void addPrintButton();
+
+    // The file for the record list text (the entry and, for a subfile, its
+    // control record's entry after it). 0 and `content`, or the code of the
+    // failed request.
+    int writeRecord(const std::string& recordListText, std::string& content);
+
+private:
+    // Record-level pieces.
+    int buildRecordHead(ByteView record, std::string& frame, std::string& canvas);
+    void addRecordKeys(ByteView record);
+    std::string subfileStart(ByteView control);
+
+    // Field lines of a record into fieldLines_.
+    int getFields(const std::string& recordName);
+    int fieldLine(ByteView data, ByteView k, std::size_t index, std::size_t count, ByteView entries);
+    int menuBarItems(const Field& f, ByteView k);
+    int getPullDown(const std::string& name);
+
+    // Pieces of a field line.
+    std::string commonPiece(const Field& f, ByteView k) const;
+    std::string colourPiece(const Field& f) const;
+    std::string dataTypePiece(const Field& f, bool staticText, bool edit) const;
+    std::string editPiece(const Field& f) const;
+    std::string editMask(const Field& f) const;
+    std::string validityPiece(const Field& f) const;
+    std::string valueListPiece(const Field& f) const;
+    std::string subfileColumnPiece(const Field& f) const;
+    std::string choiceLines(const Field& f, ByteView k, bool pushButtons);
+    std::string protectedPiece(const Field& f) const;
+    std::string displayedPiece(const Field& f) const;
+    std::string validityText(const Field& f, bool trim) const;
+    std::string defaultValueText(const Field& f) const;
+
+    // Function-key buttons.
+    void addKeyButton(int key, const std::string& text);
+    void addMaskKeys(const unsigned char* mask);
+    void addOptionedKeys(ByteView record);
+    void addHelpButton();
+    std::string keyText(int key) const;
+    void advanceButton();
+
+    std::string recName_;
+    char recType_ = ' ';
+    bool wide_ = false;
+    std::string controlName_;
+    char controlType_ = ' ';
+
+    ByteView edit_;  // the edit section of the current field reply
+    bool editInfo_ = false;
+
+    std::string menuBarLine_, menuBarColor_, menuBar3_, menuBarLineEnd_;
+    std::string subMenu_, subMenuColor_, subMenu3_, subMenuItem_, subMenuEnd_;
+    std::string fieldLines_;
+    std::string buttonsLine_;
+    std::string keyButtonsLine_, printButtonLine_, helpButtonLine_;
+    std::array<bool, 25> keyButtonMade_{};
+    int buttonRowMargin_ = 10, buttonX_ = 10, buttonRowY_ = 475, buttonBottomY_ = 475;
+    std::string buttonXText_ = "10", buttonYText_ = "475";
+    int sflRow_ = 0, sflCol_ = 0, sflWidth_ = 0;
+    bool sflPlaced_ = false;
+};
+
+// Whether a record list type is a subfile (its control record follows it).
+bool isSubfileType(char type);
+
+}  // namespace hlx::impo

@@ -31,7 +31,7 @@ install(TARGETS ${HLX_LINKED_LIBRARIES} EXPORT hlxTargets
 install(TARGETS ${HLX_LOADED_LIBRARIES} LIBRARY DESTINATION lib)
 install(TARGETS ${HLX_PROGRAMS} RUNTIME DESTINATION bin)
 install(FILES include/hlx4wvc9.h include/hlx4wvc9_cpp.h include/hlx4cpxl.h include/hlx4hapi.h
-              include/hlx4recl.h include/hlx/ufcb.h
+              include/hlx4recl.h include/hlx4impo.h include/hlx4impo_cpp.h include/hlx/ufcb.h
         DESTINATION include/hlx)
 
 install(DIRECTORY ${HLX_LIB_DIR}/HALTBL/ DESTINATION share/hlx/HALTBL FILES_MATCHING PATTERN "*.TBL")

@@ -48,7 +48,7 @@ protected:
 
 TEST_F(InstalledPackage, HasItsFilesWhereALinuxUserLooks) {
     for (const char* file : {"bin/hlx", "bin/halixsim", "bin/quilexit", "include/hlx/hlx4wvc9.h",
-                             "include/hlx/hlx4cpxl.h", "include/hlx/hlx4hapi.h", "include/hlx/hlx4recl.h",
+                             "include/hlx/hlx4cpxl.h", "include/hlx/hlx4hapi.h", "include/hlx/hlx4recl.h", "include/hlx/hlx4impo.h",
                              "include/hlx/ufcb.h", "lib/libHLX4WVC9.so.0",
                              "lib/libHLX4HAPI.so.0", "lib/libHLX4CPXL.so.0", "lib/libHLX4TCP9.so",
                              "lib/pkgconfig/hlx.pc", "lib/cmake/hlx/hlxConfig.cmake", "share/hlx/HLX4WVCC.MSG",

@@ -72,7 +72,7 @@ std::string choiceText(ByteView item) {
                                true);
     }
     const std::size_t mnemonic = item.u16(HLX_QVDEDSPF_CHOICE_MNEMONIC);
-    if (mnemonic != 0 && mnemonic <= text.size()) text.insert(mnemonic - 1, "&");
+    if (mnemonic != 0 && mnemonic <= text.size()) text.insert(text.begin() + static_cast<std::ptrdiff_t>(mnemonic - 1), '&');
     return "V " + text + " D D D D ";
 }
 

@@ -160,7 +160,7 @@ TEST_F(ImpoHost, TheDemoFileBecomesOneWindowDefinitionPerRecordFormat) {
 
 TEST_F(ImpoHost, FunctionKeysColoursColumnEightyAndTextsOfTheControlsFile) {
     startAndSelect();
-    ASSERT_EQ(importEntries("CTLDSPF", "ORDFORM   RKEYS7     R"), IMPO_OK);
+    ASSERT_EQ(importEntries("CTLDSPF", "ORDFORM   RKEYS7     R", IMPO_OPT_EDIT), IMPO_OK);
     // Seven keys, 7 down to 1: x 10, 70, ..., 310 on y 475; the seventh
     // would stand at 370 > 360, so a new row starts at x 10 + 10, y 475 - 5.
     const std::string keys = odg("KEYS7000.ODG");
@@ -195,6 +195,12 @@ TEST_F(ImpoHost, FunctionKeysColoursColumnEightyAndTextsOfTheControlsFile) {
                               "V STARTCOL1  V 0 V 00FF00 V 0 V E2FFD6 D D D D  D D D D D V 1 V 5 D D D D D D D "
                               "D D D D D D D D V 0 D D D D D D D D "));
     EXPECT_NE(form.find("V 120 V 26  V 852 V 340 "), std::string::npos);
+    // The edit word with its "F", blanks as 0x1F.
+    EXPECT_NE(form.find(" V 2 D D V 0(\x1F\x1F\x1F)&\x1F\x1F\x1F-\x1F\x1F\x1F\x1F" "F D D D D D D D "),
+              std::string::npos);
+    // The file's texts are in its own CCSID 273 (the job's is 37): "Größe"
+    // in code page 1252.
+    EXPECT_NE(form.find("V Gr\xF6\xDF" "e D D D "), std::string::npos);
     // The line feed of "Line<LF>feed" is 0x1F: it adds no line.
     EXPECT_NE(form.find("V Line\x1F" "feed D D D"), std::string::npos);
     for (const auto& line : linesOf(form)) EXPECT_NE(line.rfind("feed", 0), 0u) << line;
@@ -315,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(Sections, ImpoBadReply,
                                            BadOffset{"QVDEDSPF:4:108", "CUSTWIN   W"},  // edit section
                                            BadOffset{"QVDEDSPF:4:116", "CUSTWIN   W"},  // block K
                                            BadOffset{"QVDEDSPF:4:124", "CUSTWIN   W"},  // field entries
-                                           BadOffset{"QVDEDSPF:4:124", "MAINBAR   B"}));  // pull-down's entries
+                                           BadOffset{"QVDEDSPF:4:124", "MAINBAR   B"}));  // a menu bar's fields
 
 }  // namespace
 }  // namespace hlx::test

@@ -46,7 +46,11 @@ Field readField(ByteView entry, ByteView k) {
     f.xfdp1 = q.u8(HLX_QVDEDSPF_Q_XFDP1);
     f.xfdp2 = q.u8(HLX_QVDEDSPF_Q_XFDP2);
     const std::size_t d = p.u16(HLX_QVDEDSPF_P_D);
-    if (d != 0) f.directory = f.info.from(d);
+    if (d != 0) {
+        f.directory = f.info.from(d);
+        // The whole directory lies in the item, not only the entries looked at.
+        f.directory->bytes(HLX_QVDEDSPF_D_FIRST, f.directory->u16(HLX_QVDEDSPF_D_COUNT) * HLX_QVDEDSPF_D_ENTRY_SIZE);
+    }
     f.xfdp4 = entry.u8(HLX_QVDEDSPF_FIELD_XFDP4);
     f.wdfkval = entry.u8(HLX_QVDEDSPF_FIELD_CHECK);
     return f;

@@ -156,6 +156,10 @@ TEST_F(ImpoHost, TheDemoFileBecomesOneWindowDefinitionPerRecordFormat) {
     EXPECT_TRUE(hasLine(bar, "    W VODOVMenuItem D D D D D D V 1 V 1 D D D D D D D D V &Paste D D D D V 1 "));
     EXPECT_EQ(bar.find("PushButton"), std::string::npos);
     EXPECT_EQ(linesOf(bar).back(), "E ");
+    // The pull-downs' requests leave the index of the menu bar's record (the
+    // sixth of the file) as it was.
+    ASSERT_EQ(importEntries("TOOLDSPF", "MAINBAR   B"), IMPO_OK);
+    EXPECT_EQ(IMRecordIndex, 6);
 }
 
 TEST_F(ImpoHost, FunctionKeysColoursColumnEightyAndTextsOfTheControlsFile) {
@@ -247,6 +251,15 @@ TEST_F(ImpoHost, StatusSixTwiceGivesTwentyTwo) {
     EXPECT_EQ(importEntries("CTLDSPF", "KEYS7     R"), IMPO_RC_BLOCK_TOO_SMALL);
     EXPECT_EQ(programCalls("QVDEDSPF"), 2);
     EXPECT_FALSE(std::filesystem::exists(outDir + "/KEYS7000.ODG"));
+}
+
+TEST_F(ImpoHost, TheProductLibraryIsAddedWhenTheProgramIsNotFound) {
+    startAndSelect({"--release", "V4R5M0"});  // DAZAR is not on the library list
+    ASSERT_EQ(importEntries("CTLDSPF", "KEYS7     R"), IMPO_OK);
+    EXPECT_TRUE(std::filesystem::is_regular_file(outDir + "/KEYS7000.ODG"));
+    // Not found once; DAZAR made the first product library; found from then on.
+    EXPECT_EQ(hostLogCount("*LIBL/QVDEDSPF: not found"), 1);
+    EXPECT_EQ(programCalls("QLICHGLL"), 1);
 }
 
 TEST_F(ImpoHost, AFailingControlRecordLeavesThePreviousFileAsItWas) {

@@ -12,6 +12,7 @@
 #include "impo_guard.h"
 #include "output_files.h"
 #include "platform/file_system.h"
+#include "platform/win_errors.h"
 #include "window_writer.h"
 
 namespace hlx::impo {
@@ -86,7 +87,7 @@ int ImportConvert::convert(const char* server, const char* library, const char* 
         if (code != IMPO_OK) return code;
         std::string name = odgFileName ? odgFileName : "";
         name = name.substr(0, name.find('.')) + ".ODG";
-        if (name == ".ODG" || name.find('/') != std::string::npos) return IMPO_RC_NO_FILE_NAME;
+        if (name == ".ODG" || name.find('/') != std::string::npos) return SetDosRC(hlx::platform::kWinInvalidName);
         const std::string path = hlx::platform::joinPath(folder, name);
         copyText(IMODFFileName, sizeof IMODFFileName, path);
 

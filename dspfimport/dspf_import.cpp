@@ -88,7 +88,8 @@ int ImportConvert::convert(const char* server, const char* library, const char* 
         std::string name = odgFileName ? odgFileName : "";
         name = name.substr(0, name.find('.')) + ".ODG";
         if (name == ".ODG" || name.find('/') != std::string::npos) return SetDosRC(hlx::platform::kWinInvalidName);
-        const std::string path = hlx::platform::joinPath(folder, name);
+        // A file of that name in another letter case is the one replaced.
+        const std::string path = hlx::platform::resolveCaseInsensitive(hlx::platform::joinPath(folder, name));
         copyText(IMODFFileName, sizeof IMODFFileName, path);
 
         HapiBeep(kTuneStart, 0);

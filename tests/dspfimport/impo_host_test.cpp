@@ -245,6 +245,15 @@ TEST_F(ImpoHost, NamesTakenInAnyCaseAndTheDefaultFolder) {
     EXPECT_EQ(DSPFImport(block.block(), "CTLDSPF", "HLXDEMO", nullptr, 0), IMPO_RC_EMPTY_LIST);
 }
 
+TEST_F(ImpoHost, AnObjectSizeOfZeroStillImportsWithOneLargerBlock) {
+    // 0 counts as 10240: the field reply of the order form does not fit a
+    // third of that, and fits the whole.
+    startAndSelect({"--zero-object-size", "CTLDSPF"});
+    ASSERT_EQ(importEntries("CTLDSPF", "ORDFORM   R"), IMPO_OK);
+    EXPECT_EQ(programCalls("QVDEDSPF"), 4);  // file, record, fields twice
+    EXPECT_NE(odg("ORDFORM0.ODG").find("V Order\x1F" "entry\x1F" "form "), std::string::npos);
+}
+
 TEST_F(ImpoHost, StatusSixTwiceGivesTwentyTwo) {
     // A block of a tenth of the object size, then the whole size, then 22.
     startAndSelect({"--tool-status", "QVDEDSPF:2:6"});
@@ -310,6 +319,10 @@ TEST_F(ImpoHost, ASymbolicLinkAtTheOutputNameIsNeverWrittenThrough) {
     EXPECT_EQ(readFile(victim), "keep me");
     EXPECT_FALSE(std::filesystem::is_symlink(outDir + "/KEYS7000.ODG"));
     EXPECT_EQ(odg("KEYS7000.ODG"), odg("KEYS7001.ODG"));
+    // A name in another letter case is the same file.
+    ASSERT_EQ(convert.convert("HALIX", "HLXDEMO", "CTLDSPF", "KEYS7     R", "keys7001.odg", outDir.c_str(), 0),
+              IMPO_OK);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outDir), {}), 2);
 }
 
 // A reply whose section offset points past the data block is refused with

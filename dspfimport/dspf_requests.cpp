@@ -66,6 +66,58 @@ int runOnce(int type, const std::string& recordName, std::vector<unsigned char>&
     }
 }
 
+// The request block of a request (ImportConvert::SetRmtParms).
+int fillRequest(unsigned char* area, int requestType, const char* recordName) {
+    if (!area) return IMPO_RC_BAD_REPLY;
+    std::memset(area, 0, HLX_TOOL_REQUEST_LENGTH);
+    putBig16(area + HLX_TOOL_REQ_TYPE, requestType);
+    putBig16(area + HLX_TOOL_REQ_LEVEL_WORD, (IMVDEOPT & IMPO_OPT_EDIT) ? 0 : kLevelWord);
+    putBig32(area + HLX_TOOL_REQ_DATA_SIZE, IMDataBlockSize);
+    putBig32(area + HLX_TOOL_REQ_OBJECT_SIZE, IMObjectSize);
+    const struct {
+        std::size_t at, length;
+        std::string text;
+    } fields[] = {
+        {HLX_TOOL_REQ_INTERFACE, 4, HLX_TOOL_INTERFACE_LEVEL},
+        {HLX_TOOL_REQ_FORMAT, 10, padded(recordName, 10)},
+        {HLX_TOOL_REQ_LIBRARY, 10, padded(IMLibName, 10)},
+        {HLX_TOOL_REQ_FILE, 10, padded(IMFileName, 10)},
+    };
+    for (const auto& f : fields) {
+        char* place = reinterpret_cast<char*>(area + f.at);
+        std::memcpy(place, f.text.data(), f.length);
+        if (f.text.find_first_not_of(' ') == std::string::npos) {
+            std::memset(place, 0x40, f.length);  // the host's blanks
+            continue;
+        }
+        const int result = WVCR_Convert_BPString_To_Ccsid(place, static_cast<int>(f.length), static_cast<U2>(IMCCSID));
+        if (result != 0) return ImportConvert::SetRC(result);
+    }
+    return IMPO_OK;
+}
+
+
+// IMObjectSize from the object description (ImportConvert::GetObjectSize).
+int objectSize() {
+    IMObjectSize = 0;
+    std::string qualified = padded(IMFileName, 10) + padded(IMLibName, 10);
+    unsigned char receiver[kObjectSizeReceiver] = {};
+    error_code errorCode{};
+    errorCode.bytesProvided = sizeof errorCode;
+    const int code = QUSROBJD(receiver, kObjectSizeReceiver, "OBJD0400", qualified.c_str(), "*FILE", &errorCode);
+    if (errorCode.bytesAvailable > 0) return ImportConvert::SetRC7(errorCode.exceptionId);
+    if (code != 0) return code;
+    std::int32_t returned, units, unitSize;
+    std::memcpy(&returned, receiver, 4);
+    if (returned < static_cast<std::int32_t>(kObjectUnitAt + 4)) return IMPO_OK;
+    std::memcpy(&units, receiver + kObjectSizeAt, 4);
+    std::memcpy(&unitSize, receiver + kObjectUnitAt, 4);
+    const long long bytes = static_cast<long long>(units) * std::max(unitSize, 1);
+    IMObjectSize = bytes < 0 ? 0 : static_cast<std::int32_t>(std::min<long long>(bytes, INT32_MAX));
+    return IMPO_OK;
+}
+
+
 }  // namespace
 
 std::string padded(const char* text, std::size_t length) {
@@ -75,7 +127,8 @@ std::string padded(const char* text, std::size_t length) {
 }
 
 int runDspfRequest(int type, const std::string& recordName, int divisor, std::vector<unsigned char>& block) {
-    if (IMObjectSize <= 0) IMObjectSize = HLX_TOOL_OBJECT_SIZE_FLOOR;
+    // A size of 0 (or a tiny one) would leave the data block with nothing.
+    if (IMObjectSize < HLX_TOOL_OBJECT_SIZE_FLOOR) IMObjectSize = HLX_TOOL_OBJECT_SIZE_FLOOR;
     IMDataBlockSize = blockSize(IMObjectSize / divisor);
     std::vector<unsigned char> area;
     for (bool enlarged = false;; enlarged = true) {
@@ -114,32 +167,11 @@ int fetchRecord(const std::string& recordName, bool fields, std::vector<unsigned
 using namespace hlx::impo;
 
 int ImportConvert::SetRmtParms(unsigned char* area, int requestType, const char* recordName) {
-    if (!area) return IMPO_RC_BAD_REPLY;
-    std::memset(area, 0, HLX_TOOL_REQUEST_LENGTH);
-    putBig16(area + HLX_TOOL_REQ_TYPE, requestType);
-    putBig16(area + HLX_TOOL_REQ_LEVEL_WORD, (IMVDEOPT & IMPO_OPT_EDIT) ? 0 : kLevelWord);
-    putBig32(area + HLX_TOOL_REQ_DATA_SIZE, IMDataBlockSize);
-    putBig32(area + HLX_TOOL_REQ_OBJECT_SIZE, IMObjectSize);
-    const struct {
-        std::size_t at, length;
-        std::string text;
-    } fields[] = {
-        {HLX_TOOL_REQ_INTERFACE, 4, HLX_TOOL_INTERFACE_LEVEL},
-        {HLX_TOOL_REQ_FORMAT, 10, padded(recordName, 10)},
-        {HLX_TOOL_REQ_LIBRARY, 10, padded(IMLibName, 10)},
-        {HLX_TOOL_REQ_FILE, 10, padded(IMFileName, 10)},
-    };
-    for (const auto& f : fields) {
-        char* place = reinterpret_cast<char*>(area + f.at);
-        std::memcpy(place, f.text.data(), f.length);
-        if (f.text.find_first_not_of(' ') == std::string::npos) {
-            std::memset(place, 0x40, f.length);  // the host's blanks
-            continue;
-        }
-        const int result = WVCR_Convert_BPString_To_Ccsid(place, static_cast<int>(f.length), static_cast<U2>(IMCCSID));
-        if (result != 0) return SetRC(result);
-    }
-    return IMPO_OK;
+    return guarded([&] { return fillRequest(area, requestType, recordName); });
+}
+
+int ImportConvert::GetObjectSize() {
+    return guarded([&] { return objectSize(); });
 }
 
 int ImportConvert::SetLclParms() {
@@ -152,25 +184,6 @@ int ImportConvert::SetLclParms() {
                                        static_cast<unsigned short>(IMDataBlockSize),
                                        WVCC_USAGE_OUTPUT};
     std::memcpy(IMParmPicture, picture, sizeof picture);
-    return IMPO_OK;
-}
-
-int ImportConvert::GetObjectSize() {
-    IMObjectSize = 0;
-    std::string qualified = padded(IMFileName, 10) + padded(IMLibName, 10);
-    unsigned char receiver[kObjectSizeReceiver] = {};
-    error_code errorCode{};
-    errorCode.bytesProvided = sizeof errorCode;
-    const int code = QUSROBJD(receiver, kObjectSizeReceiver, "OBJD0400", qualified.c_str(), "*FILE", &errorCode);
-    if (errorCode.bytesAvailable > 0) return SetRC7(errorCode.exceptionId);
-    if (code != 0) return code;
-    std::int32_t returned, units, unitSize;
-    std::memcpy(&returned, receiver, 4);
-    if (returned < static_cast<std::int32_t>(kObjectUnitAt + 4)) return IMPO_OK;
-    std::memcpy(&units, receiver + kObjectSizeAt, 4);
-    std::memcpy(&unitSize, receiver + kObjectUnitAt, 4);
-    const long long bytes = static_cast<long long>(units) * std::max(unitSize, 1);
-    IMObjectSize = bytes < 0 ? 0 : static_cast<std::int32_t>(std::min<long long>(bytes, INT32_MAX));
     return IMPO_OK;
 }
 

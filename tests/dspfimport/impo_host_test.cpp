@@ -262,6 +262,14 @@ TEST_F(ImpoHost, StatusSixTwiceGivesTwentyTwo) {
     EXPECT_FALSE(std::filesystem::exists(outDir + "/KEYS7000.ODG"));
 }
 
+TEST_F(ImpoHost, EntriesOfBlankTypeAndZAreSkippedWhereverTheyStand) {
+    startAndSelect();
+    // NOSUCH is no record of the file: converting it would fail with 20.
+    ASSERT_EQ(importEntries("CTLDSPF", "NOSUCH     KEYS7     RKEYS12    ZKEYS12    R"), IMPO_OK);
+    EXPECT_EQ(imported, "NOSUCH     KEYS7000  GKEYS12    ZKEYS1200  G");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outDir), {}), 2);
+}
+
 TEST_F(ImpoHost, TheProductLibraryIsAddedWhenTheProgramIsNotFound) {
     startAndSelect({"--release", "V4R5M0"});  // DAZAR is not on the library list
     ASSERT_EQ(importEntries("CTLDSPF", "KEYS7     R"), IMPO_OK);

@@ -155,17 +155,23 @@ protected:
         platform::setEnv("HLX_SNA_NODE_DIR", sandboxPath("sna"));
         writeFile(sandboxPath("sna/node.state"), "active\n");
     }
+
+    // Opens the file of `request` at the scripted host behind `peer`.
+    int open(const LoopbackPeer& peer, const HlxOpenRequest& request) {
+        enterLoopbackHost("SCRIPTED", peer.port(), wire::kAppcPort, true);
+        WVCC_Set_UserID_and_Password("SCRIPTED", "HLXDEMO", "DEMOPASS");
+        return WVCR_Open(ufcb(), hlxBuildUfcb(ufcb(), block.size(), &request), "SCRIPTED");
+    }
+    _UFCB_T* ufcb() { return reinterpret_cast<_UFCB_T*>(block.data()); }
+
+    std::vector<unsigned char> block = std::vector<unsigned char>(HLX_UFCB_SIZE);
 };
 
 TEST_F(ScriptedHost, RecordDataAsLongAsTheInputBufferFitsAndOneByteMoreIsRefused) {
     const Frame exact(kInputBuffer, 0xC1), tooLong(kInputBuffer + 1, 0xC2);
     LoopbackPeer peer(host({exact, tooLong}));
-    enterLoopbackHost("SCRIPTED", peer.port(), wire::kAppcPort, true);
-    WVCC_Set_UserID_and_Password("SCRIPTED", "HLXDEMO", "DEMOPASS");
-    std::vector<unsigned char> block(HLX_UFCB_SIZE);
-    auto* ufcb = reinterpret_cast<_UFCB_T*>(block.data());
-    const HlxOpenRequest request{"CUSTF", "HLXDATA", nullptr, nullptr, HLX_OPEN_READ_ONLY, 0, 1, HLX_COMMIT_NONE};
-    ASSERT_EQ(WVCR_Open(ufcb, hlxBuildUfcb(ufcb, block.size(), &request), "SCRIPTED"), 0);
+    ASSERT_EQ(open(peer, {"CUSTF", "HLXDATA", nullptr, nullptr, HLX_OPEN_READ_ONLY, 0, 1, HLX_COMMIT_NONE}), 0);
+    _UFCB_T* ufcb = this->ufcb();
     auto* buffer = static_cast<unsigned char*>(ufcb->input);
     ASSERT_NE(buffer, nullptr);
     unsigned char options[4];
@@ -190,12 +196,8 @@ TEST_F(ScriptedHost, AClosePrecededByPendingBlockedOutputIsOneChain) {
     auto closeChain = std::make_shared<std::promise<Frame>>();
     std::future<Frame> sent = closeChain->get_future();
     LoopbackPeer peer(closingHost(closeChain));
-    enterLoopbackHost("SCRIPTED", peer.port(), wire::kAppcPort, true);
-    WVCC_Set_UserID_and_Password("SCRIPTED", "HLXDEMO", "DEMOPASS");
-    std::vector<unsigned char> block(HLX_UFCB_SIZE);
-    auto* ufcb = reinterpret_cast<_UFCB_T*>(block.data());
-    const HlxOpenRequest request{"CUSTF", "HLXDATA", nullptr, nullptr, HLX_OPEN_WRITE_ONLY, 5, 0, HLX_COMMIT_NONE};
-    ASSERT_EQ(WVCR_Open(ufcb, hlxBuildUfcb(ufcb, block.size(), &request), "SCRIPTED"), 0);
+    ASSERT_EQ(open(peer, {"CUSTF", "HLXDATA", nullptr, nullptr, HLX_OPEN_WRITE_ONLY, 5, 0, HLX_COMMIT_NONE}), 0);
+    _UFCB_T* ufcb = this->ufcb();
     auto& output = *static_cast<WvcrBlockDescriptor*>(ufcb->output);
     ASSERT_EQ(output.recordLength, 12);
     for (unsigned char r = 0; r < 3; ++r) {

@@ -11,11 +11,11 @@
 #include "base/message_text.h"
 #include "base/network_types.h"
 #include "base/trace.h"
+#include "platform/socket_peer.h"
 #include "transport/active_conversation.h"
 #include "transport/desktop_message_box.h"
 #include "transport/sna_partners.h"
 #include "transport/transport_binding.h"
-#include "platform/socket_peer.h"
 
 namespace hlx {
 

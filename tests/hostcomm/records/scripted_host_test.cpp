@@ -144,7 +144,6 @@ LoopbackPeer::Script closingHost(std::shared_ptr<std::promise<Frame>> closeChain
         if (!(request = readChain(fd))) return;
         closeChain->set_value(*request);
         send(dss(0x02, 4, object(0xD201, object(0x1149, Frame{0, 0}))));
-        LoopbackPeer::drainUntilClosed(fd);
     };
 }
 

@@ -43,7 +43,8 @@ int SourceProgram::run(const Block& block, int* status) {
     const std::size_t blockSize = std::max<std::size_t>(room_, 1);
     if (blockSize > toolrequest::kLargestDataBlock) return kFailed;
     area_.assign(kRequest + blockSize, 0);
-    int code = SetRmtParms(area_.data(), block.type, static_cast<std::int32_t>(block.data.size()),
+    // The data length: the bytes sent, or the room a restore offers.
+    int code = SetRmtParms(area_.data(), block.type, static_cast<std::int32_t>(room_),
                            static_cast<std::int32_t>(block.objectSize), name_.member.c_str(), name_.library.c_str(),
                            name_.file.c_str(), nullptr, block.optionChar.c_str(), block.recordLength,
                            block.option.c_str(), ccsid_);

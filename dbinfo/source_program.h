@@ -24,8 +24,9 @@ public:
     // The block to send: `data` bytes (at most the largest data block).
     struct Block {
         std::uint16_t type = 0;
-        std::string data;             // sent; its length is the data length
+        std::string data;             // sent
         std::size_t room = 0;         // a restore: the bytes the host may return
+                                      // (the data length: the larger of the two)
         std::uint32_t objectSize = 0; // offset 8
         std::int32_t recordLength = 0; // offset 104
         std::string optionChar;       // offset 90 ("" = "0")

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <random>
 #include <vector>
 
 #include "hlx4hapi.h"
@@ -152,12 +153,20 @@ int ReplacingFile::begin(const std::string& target, std::uint32_t creation) {
         return SetDosRC(platform::kWinFileNotFound);
     mustNotExist_ = creation == kCreateNew;
     mode_ = hadTarget_ ? (st.st_mode & 07777) : defaultMode();
-    std::string name = folderOf(target) + "/." + nameOf(target) + ".XXXXXX";
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return lastErrnoCode();
-    fd_ = fd;
-    temporary_ = name;
-    return 0;
+    // A name no one uses: created exclusively, never through a link.
+    std::random_device random;
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = folderOf(target) + "/." + nameOf(target) + ".";
+        for (int i = 0; i < 6; ++i) name.push_back(kLetters[random() % (sizeof kLetters - 1)]);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return lastErrnoCode();
+        fd_ = fd;
+        temporary_ = name;
+        return 0;
+    }
+    return SetDosRC(platform::kWinAlreadyExists);
 }
 
 int ReplacingFile::write(const void* data, std::size_t length) {

@@ -55,6 +55,7 @@ extern "C" {
 #define RECL_RC_STILL_TOO_SMALL 26    /* the list does not fit the largest data block */
 #define RECL_RC_NOTHING_LISTED 27     /* status 8 (and 7 with no entries); RirRead: no more fields */
 #define RECL_RC_FILE_NOT_AUTHORIZED 28 /* status 9, CPF3227 */
+#define RECL_RC_MEMBER_NOT_FOUND 33   /* CPF4102, ADM1012 */
 #define RECL_RC_BAD_REPLY 29          /* a reply or cache file whose counts, offsets or sizes do not
                                          fit its block: nothing of it is used */
 #define RECL_RC_NO_CACHE_NO_HOST 45   /* no cache file and the host cannot be reached */

@@ -165,6 +165,33 @@ TEST_F(SourceTransfer, ADoubleByteLineOfAShiftJisWorkstation) {
     EXPECT_EQ(restored("HELLO"), "A \x93\xFA\x96\x7B\x8C\xEA B\nplain\n");
 }
 
+// A member in CCSID 1399 with Japanese text, restored on a workstation in
+// code page 1252: refused (6107, the file untouched) unless the caller
+// accepts the loss; then the characters 1252 lacks become its substitute.
+TEST_F(SourceTransfer, ARestoreThatLosesCharactersOnlyWhenAccepted) {
+    std::string fixture = readFile(demoFixturePath());
+    const std::string files = "\"files\": [";
+    ASSERT_NE(fixture.find(files), std::string::npos);
+    fixture.insert(fixture.find(files) + files.size(),
+                   "\n    {\"library\": \"HLXDATA\", \"name\": \"QJPNSRC\", \"source\": true, \"dataLength\": 80, "
+                   "\"ccsid\": 1399, \"format\": \"QJPNSRC\", \"members\": [{\"name\": \"NIHON\", \"lines\": "
+                   "[\"A \\u65e5\\u672c B\", \"plain\"]}]},");
+    writeFile(sandboxPath("japanese.json"), fixture);
+    startAndSelect({"--job-ccsid", "1399"}, sandboxPath("japanese.json"));
+    writeFile(at("mine.txt"), "mine\n");
+    EXPECT_EQ(restore("NIHON", at("mine.txt"), 0, "QJPNSRC"), RECL_RC_CONVERSION);
+    EXPECT_EQ(readFile(at("mine.txt")), "mine\n");
+    for (const std::uint32_t flag : {RECL_ACCEPT_LOSS, RECL_ACCEPT_LOSS_TOO}) {
+        writeFile(at("mine.txt"), "mine\n");
+        EXPECT_EQ(restore("NIHON", at("mine.txt"), flag, "QJPNSRC"), RECL_RC_CONVERSION);
+        const std::string back = readFile(at("mine.txt"));
+        EXPECT_EQ(back.substr(0, 2), "A ");
+        EXPECT_NE(back.find('\x1A'), std::string::npos) << back;
+        EXPECT_EQ(back.substr(back.size() - 8), " B\nplain");
+    }
+    EXPECT_EQ(strayEntries(), std::vector<std::string>{});
+}
+
 TEST_F(SourceTransfer, BinaryMembersComeBackByteForByte) {
     startAndSelect();
     // The fixture's HLXDATA/QBINSRC(LOGO): FF FF 00 7F, 10 to 6E, FF.

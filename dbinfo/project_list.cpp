@@ -14,6 +14,7 @@
 #include "list_block.h"
 #include "recl_return_codes.h"
 #include "recl_state.h"
+#include "tool_program_run.h"
 #include "tool_request.h"
 
 namespace hlx::recl {
@@ -122,23 +123,9 @@ int listProjects(const ListRequest& r, ReclErrorInfo* errorInfo, HapiListBlock* 
     if (code == kOk && parts) code = put(block, HLX_TOOL_REQ_FURTHER_NAME, r.partOption, ccsid);
     if (code != kOk) return code;
 
-    U2 descriptor[2 + 3 * HLX_TOOL_PARAMETER_COUNT] = {
-        static_cast<U2>(area.size()), HLX_TOOL_PARAMETER_COUNT,
-        0, static_cast<U2>(kRequest), WVCC_USAGE_INPUT_OUTPUT,
-        static_cast<U2>(kRequest), static_cast<U2>(kDataBlock), WVCC_USAGE_INPUT_OUTPUT};
-    unsigned char messages[kMessageAreaSize];
-    resetMessageArea(messages);
     HapiBeep(kTuneRun, 0);
-    const std::string program = std::string("*LIBL/") + pl::kProgram;
-    apiRtnCode = WVCC_Run_Server_Pgm(program.c_str(), currentServer().c_str(), descriptor, block, messages);
-    if (apiRtnCode != 0) {
-        code = runCode(apiRtnCode, messages);
-        ResetLIBL(HLX_TOOL_PRODUCT_LIBRARY, code);
-        return code;
-    }
-    if (descriptor[1] != HLX_TOOL_PARAMETER_COUNT || descriptor[3] != kRequest || descriptor[5] != kRequest ||
-        descriptor[6] != kDataBlock)
-        return kBadReply;
+    code = runToolProgram(std::string("*LIBL/") + pl::kProgram, area, WVCC_USAGE_INPUT_OUTPUT);
+    if (code != kOk) return code;
     const unsigned char* data = block + kRequest;
 
     // The interface level "V..." stands at 68 also when the request failed.

@@ -9,6 +9,7 @@
 #include "host_integers.h"
 #include "recl_return_codes.h"
 #include "recl_state.h"
+#include "tool_program_run.h"
 
 namespace hlx::recl {
 
@@ -50,23 +51,9 @@ int SourceProgram::run(const Block& block, int* status) {
                            block.option.c_str(), ccsid_);
     if (code != kOk) return code;
     std::memcpy(area_.data() + kRequest, block.data.data(), block.data.size());
-    U2 descriptor[2 + 3 * HLX_TOOL_PARAMETER_COUNT] = {
-        static_cast<U2>(area_.size()), HLX_TOOL_PARAMETER_COUNT,
-        0, static_cast<U2>(kRequest), WVCC_USAGE_INPUT_OUTPUT,
-        static_cast<U2>(kRequest), static_cast<U2>(blockSize), WVCC_USAGE_INPUT_OUTPUT};
-    unsigned char messages[kMessageAreaSize];
-    resetMessageArea(messages);
     const std::string program = std::string("*LIBL/") + sourcetransfer::kProgram;
-    apiRtnCode = WVCC_Run_Server_Pgm(program.c_str(), currentServer().c_str(), descriptor, area_.data(), messages);
-    if (apiRtnCode != 0) {
-        code = runCode(apiRtnCode, messages);
-        ResetLIBL(HLX_TOOL_PRODUCT_LIBRARY, code);
-        return code;
-    }
-    // Both blocks come back whole, in order.
-    if (descriptor[1] != HLX_TOOL_PARAMETER_COUNT || descriptor[2] != 0 || descriptor[3] != kRequest ||
-        descriptor[5] != kRequest || descriptor[6] != blockSize)
-        return kBadReply;
+    code = runToolProgram(program, area_, WVCC_USAGE_INPUT_OUTPUT);
+    if (code != kOk) return code;
     *status = readBig16(area_.data() + HLX_TOOL_REQ_STATUS);
     return kOk;
 }

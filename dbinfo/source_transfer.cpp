@@ -182,19 +182,13 @@ int sendBlocks(SourceProgram& program, std::vector<SourceProgram::Block>& blocks
     return cut ? static_cast<int>(st::kLineTruncated) : kOk;
 }
 
-int saveText(Transfer& t) {
-    std::string content;
-    std::uint64_t size = 0;
-    int code = readWorkstationFile(t, content, size);
-    if (code != kOk) return code;
-    code = startHost(t);
-    if (code != kOk) return code;
+// The blocks of a text save.
+int textBlocks(const Transfer& t, const std::string& content, std::uint64_t size,
+               std::vector<SourceProgram::Block>& blocks) {
     HostTextBlocks text;
-    code = hostText(content, t.ccsid, text);
+    const int code = hostText(content, t.ccsid, text);
     if (code != kOk) return code;
-    content.clear();
     const bool reportCut = (t.flags & RECL_CUT_LONG_LINES) != 0;
-    std::vector<SourceProgram::Block> blocks;
     while (text.pending() > 0) {
         SourceProgram::Block b;
         b.type = blocks.empty() ? st::kTextSaveFirst : st::kTextSaveNext;
@@ -204,10 +198,7 @@ int saveText(Transfer& t) {
         b.option = t.option;
         blocks.push_back(std::move(b));
     }
-    SourceProgram program(t.name, t.ccsid);
-    code = sendBlocks(program, blocks, reportCut);
-    if (code == kOk) refreshCachedCopy(t);
-    return code;
+    return kOk;
 }
 
 // The member's record length less the sequence number and date: 0 or a code.
@@ -223,16 +214,11 @@ int askRecordLength(SourceProgram& program, std::int32_t& length) {
     return length < 0 ? kBadReply : kOk;
 }
 
-int saveBinary(Transfer& t) {
-    std::string content;
-    std::uint64_t size = 0;
-    int code = readWorkstationFile(t, content, size);
-    if (code != kOk) return code;
-    code = startHost(t);
-    if (code != kOk) return code;
-    SourceProgram program(t.name, t.ccsid);
+// The blocks of a binary save: whole records of the member's length.
+int binaryBlocks(SourceProgram& program, const std::string& content, std::uint64_t size,
+                 std::vector<SourceProgram::Block>& blocks) {
     std::int32_t recordLength = 0;
-    code = askRecordLength(program, recordLength);
+    int code = askRecordLength(program, recordLength);
     if (code != kOk) return code;
     if (recordLength == 0) {
         // A file without a record length is given one first.
@@ -249,7 +235,6 @@ int saveBinary(Transfer& t) {
     }
     const auto record = static_cast<std::size_t>(recordLength);
     const std::size_t chunk = record <= kBinaryRoom ? kBinaryRoom / record * record : kSaveBlock - 9;
-    std::vector<SourceProgram::Block> blocks;
     for (std::size_t at = 0;; at += chunk) {
         SourceProgram::Block b;
         b.type = blocks.empty() ? st::kBinarySaveFirst : st::kBinarySaveNext;
@@ -261,8 +246,21 @@ int saveBinary(Transfer& t) {
         blocks.push_back(std::move(b));
         if (last) break;
     }
-    content.clear();
-    code = sendBlocks(program, blocks, false);
+    return kOk;
+}
+
+int save(Transfer& t, Kind kind) {
+    std::string content;
+    std::uint64_t size = 0;
+    int code = readWorkstationFile(t, content, size);
+    if (code == kOk) code = startHost(t);
+    if (code != kOk) return code;
+    SourceProgram program(t.name, t.ccsid);
+    std::vector<SourceProgram::Block> blocks;
+    code = kind == Kind::kText ? textBlocks(t, content, size, blocks) : binaryBlocks(program, content, size, blocks);
+    if (code != kOk) return code;
+    std::string().swap(content);
+    code = sendBlocks(program, blocks, kind == Kind::kText && (t.flags & RECL_CUT_LONG_LINES) != 0);
     if (code == kOk) refreshCachedCopy(t);
     return code;
 }
@@ -343,7 +341,7 @@ int transfer(const char* library, const char* file, const char* member, const ch
             prepare(library, file, member, path, attributes, creation, access, option, flags, isRestore, t);
         if (code != kOk) return code;
         if (isRestore) return restore(t, kind);
-        return kind == Kind::kText ? saveText(t) : saveBinary(t);
+        return save(t, kind);
     });
 }
 

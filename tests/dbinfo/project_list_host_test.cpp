@@ -132,24 +132,20 @@ TEST_F(ProjectList, RefusedBeforeAnyTrafficAndHostFailures) {
         EXPECT_EQ(full.bytesAvailable, static_cast<std::int32_t>(c.text.size() + 16));
     }
     // 8 bytes: only the bytes available; 24: the identifier and 7 characters of the text, each with its NUL.
-    unsigned char eight[40];
-    std::memset(eight, 0x55, sizeof eight);
-    const std::int32_t provided8 = 8;
-    std::memcpy(eight, &provided8, 4);
-    ASSERT_EQ(list({.project = "NOSUCH", .type = "*GRP"}, names, 32, reinterpret_cast<ReclErrorInfo*>(eight)),
-              RECL_RC_OTHER_MESSAGE);
-    std::int32_t available = 0;
-    std::memcpy(&available, eight + 4, 4);
-    EXPECT_EQ(available, 41);
-    EXPECT_EQ(eight[8], 0x55);
-    unsigned char twentyFour[40];
-    std::memset(twentyFour, 0x55, sizeof twentyFour);
-    const std::int32_t provided24 = 24;
-    std::memcpy(twentyFour, &provided24, 4);
-    ASSERT_EQ(list({.project = "NOSUCH", .type = "*GRP"}, names, 32, reinterpret_cast<ReclErrorInfo*>(twentyFour)),
-              RECL_RC_OTHER_MESSAGE);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(twentyFour) + 8, 16), std::string("VDE2001\0Project\0", 16));
-    EXPECT_EQ(twentyFour[24], 0x55);
+    auto withProvided = [&](std::int32_t provided) {
+        std::vector<unsigned char> info(40, 0x55);
+        std::memcpy(info.data(), &provided, 4);
+        EXPECT_EQ(list({.project = "NOSUCH", .type = "*GRP"}, names, 32, reinterpret_cast<ReclErrorInfo*>(info.data())),
+                  RECL_RC_OTHER_MESSAGE);
+        std::int32_t available = 0;
+        std::memcpy(&available, info.data() + 4, 4);
+        EXPECT_EQ(available, 41);
+        EXPECT_EQ(info[static_cast<std::size_t>(provided)], 0x55) << "written past the bytes provided";
+        return info;
+    };
+    EXPECT_EQ(withProvided(8)[8], 0x55);
+    const std::vector<unsigned char> twentyFour = withProvided(24);
+    EXPECT_EQ(std::string(twentyFour.begin() + 8, twentyFour.begin() + 24), std::string("VDE2001\0Project\0", 16));
 
     // A success afterwards clears what a failure told.
     ReclErrorInfo info;

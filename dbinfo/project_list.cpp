@@ -169,7 +169,6 @@ int listProjects(const ListRequest& r, ReclErrorInfo* errorInfo, HapiListBlock* 
     }
     if (errorInfo && errorInfo->bytesProvided >= 8) errorInfo->bytesAvailable = 0;
     code = fillListBlock(list, text, parts ? partEntry : entryLength);
-    if (code == kOk && parts) list->reserved = 0;
     return code;
 }
 

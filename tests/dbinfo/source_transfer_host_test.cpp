@@ -109,24 +109,31 @@ TEST_F(SourceTransfer, SavedTextComesBackLineForLineWithLfLineEnds) {
 }
 
 // 1000 lines of 60 characters with CR LF (62000 bytes): three blocks each
-// way, the lines at the block boundaries neither cut nor joined.
+// way, the lines at the block boundaries neither cut nor joined. With a
+// first line of 43 characters the first byte of a line end's separator
+// FF FF is the last byte a full block (28316) could hold: the block ends
+// before it, as a single FF would end the text for the host.
 TEST_F(SourceTransfer, AFileOfSeveralBlocksKeepsEveryLine) {
     startAndSelect();
-    std::string file, expected;
-    for (int i = 0; i < 1000; ++i) {
-        char number[8];
-        std::snprintf(number, sizeof number, "%04d", i);
-        const std::string line = "L" + std::string(number) + std::string(55, static_cast<char>('a' + i % 26));
-        file += line + "\r\n";
-        expected += line + "\n";
+    for (const std::size_t firstLength : {60u, 43u}) {
+        SCOPED_TRACE(firstLength);
+        std::string file, expected;
+        for (int i = 0; i < 1000; ++i) {
+            char number[8];
+            std::snprintf(number, sizeof number, "%04d", i);
+            std::string line = "L" + std::string(number) + std::string(55, static_cast<char>('a' + i % 26));
+            if (i == 0) line.resize(firstLength);
+            file += line + "\r\n";
+            expected += line + "\n";
+        }
+        const int before = transferCalls();
+        ASSERT_EQ(save("BIG", file), RECL_OK);
+        EXPECT_EQ(transferCalls() - before, 3);
+        const std::string back = restored("BIG");
+        EXPECT_EQ(transferCalls() - before, 6);
+        EXPECT_EQ(back.size(), expected.size());
+        EXPECT_TRUE(back == expected) << "the lines differ";
     }
-    const int before = transferCalls();
-    ASSERT_EQ(save("BIG", file), RECL_OK);
-    EXPECT_EQ(transferCalls() - before, 3);
-    const std::string back = restored("BIG");
-    EXPECT_EQ(transferCalls() - before, 6);
-    EXPECT_EQ(back.size(), expected.size());
-    EXPECT_TRUE(back == expected) << "the lines differ";
 }
 
 // Lines longer than the member's 80 characters: refused unless the flag

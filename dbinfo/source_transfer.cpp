@@ -10,6 +10,7 @@
 // byte for byte. The text forms are those of source_text.h.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "hlx/source_transfer.h"
@@ -109,9 +110,11 @@ int readWorkstationFile(const Transfer& t, std::string& content, std::uint64_t& 
     int code = AnyOpen(&fd, t.path, t.attributes, t.creation, kGenericRead, 1, 0);
     if (code != kOk) return code;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || static_cast<std::uint64_t>(st.st_size) > kLargestFile) {
+    if (::fstat(fd, &st) != 0) code = SetDosRC(platform::winErrorFromErrno(errno));
+    else if (static_cast<std::uint64_t>(st.st_size) > kLargestFile) code = SetDosRC(kFileTooLarge);
+    if (code != kOk) {
         anyClose(fd);
-        return SetDosRC(kFileTooLarge);
+        return code;
     }
     size = static_cast<std::uint64_t>(st.st_size);
     content.clear();

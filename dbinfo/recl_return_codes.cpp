@@ -6,7 +6,9 @@
 #include <string>
 
 #include "hlx4hapi.h"
+#include "hlx/tool_programs.h"
 #include "hlx4recl.h"
+#include "hlx4wvc9.h"
 
 namespace hlx::recl {
 
@@ -104,6 +106,29 @@ int messageCode(const unsigned char* area) {
 int runCode(long long result, const unsigned char* area) {
     const int code = communicationCode(result);
     return code == kHostMessage ? messageCode(area) : code;
+}
+
+int requestMessageCode(const unsigned char* requestBlock, int ccsid, char* id) {
+    constexpr std::size_t kIdLength = HLX_TOOL_REQ_MESSAGE_DATA - HLX_TOOL_REQ_MESSAGE_ID;
+    constexpr std::size_t kDataLength = HLX_TOOL_REQUEST_LENGTH - HLX_TOOL_REQ_MESSAGE_DATA;
+    unsigned char area[kMessageAreaSize];
+    resetMessageArea(area);
+    char* text = reinterpret_cast<char*>(area);
+    std::memcpy(text + kMessageIdOffset, requestBlock + HLX_TOOL_REQ_MESSAGE_ID, kIdLength);
+    std::memcpy(text + kMessageDataOffset, requestBlock + HLX_TOOL_REQ_MESSAGE_DATA, kDataLength);
+    // An identifier that does not convert stays as it came: it maps to no
+    // known message, never to success.
+    WVCR_Convert_BPString_From_Ccsid(text + kMessageIdOffset, static_cast<int>(kIdLength), static_cast<U2>(ccsid));
+    WVCR_Convert_BPString_From_Ccsid(text + kMessageDataOffset, static_cast<int>(kDataLength),
+                                     static_cast<U2>(ccsid));
+    const auto used = static_cast<std::uint16_t>(kMessageDataOffset + kDataLength);
+    const std::uint16_t words[] = {used, 1, static_cast<std::uint16_t>(used - 6)};
+    std::memcpy(area + 2, words, sizeof words);
+    if (id) {
+        std::memcpy(id, text + kMessageIdOffset, kIdLength);
+        id[kIdLength] = '\0';
+    }
+    return messageCode(area);
 }
 
 int statusCode(int status) {

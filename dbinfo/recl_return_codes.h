@@ -33,5 +33,10 @@ int messageCode(const unsigned char* area);
 int runCode(long long result, const unsigned char* area);
 // A status of the tools' host programs.
 int statusCode(int status);
+// The message a tool program ended with (status 3101): identifier and
+// data as they stand in the host's request block, converted from `ccsid`
+// and mapped as messageCode does. `id` (8 bytes, may be NULL) receives the
+// identifier.
+int requestMessageCode(const unsigned char* requestBlock, int ccsid, char* id = nullptr);
 
 }  // namespace hlx::recl

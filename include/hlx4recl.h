@@ -2,7 +2,9 @@
  * hlx4recl.h - C interface of libHLX4RECL.so: the record formats, fields
  * and key fields of host database files, the record lists of display files,
  * object sizes and the host's special characters, asked from the tools' host
- * programs DAZAR/QVDEFILE and DAZAR/QVDEDSPF and kept in the local cache.
+ * programs DAZAR/QVDEFILE and DAZAR/QVDEDSPF and kept in the local cache;
+ * source members saved from and restored into workstation files through
+ * DAZAR/QVDESAPI; the project lists of ZIZI/QVDEPAPI.
  *
  * Every call talks to the current server of libHLX4HAPI.so (SetServer in
  * hlx4hapi.h); the functions that take a server select it first. Functions
@@ -53,10 +55,21 @@ extern "C" {
 #define RECL_RC_STILL_TOO_SMALL 26    /* the list does not fit the largest data block */
 #define RECL_RC_NOTHING_LISTED 27     /* status 8 (and 7 with no entries); RirRead: no more fields */
 #define RECL_RC_FILE_NOT_AUTHORIZED 28 /* status 9, CPF3227 */
+#define RECL_RC_MEMBER_NOT_FOUND 33   /* CPF4102, ADM1012 */
 #define RECL_RC_BAD_REPLY 29          /* a reply or cache file whose counts, offsets or sizes do not
                                          fit its block: nothing of it is used */
 #define RECL_RC_NO_CACHE_NO_HOST 45   /* no cache file and the host cannot be reached */
+#define RECL_RC_BAD_LIST_REQUEST 41   /* QVDEPRJL: a list type or name filter that is not
+                                         valid; nothing was sent */
+#define RECL_RC_LINE_TRUNCATED 3003   /* saved, a line longer than the record was cut */
+#define RECL_RC_ENDED_WITH_MESSAGE 3101 /* the host program ended with a message that
+                                         maps to no code of its own */
 #define RECL_RC_CONVERSION 6107       /* characters that could not be converted */
+/* Workstation file failures are 1000 + the Windows error of the failure
+   (SetDosRC of hlx4hapi.h): 1002 file not found, 1003 path not found, 1005
+   access denied (also: the workstation file is a symbolic link or not a
+   regular file), 1112 disk full, 1123 a name that is not valid, 1110 any
+   other (a file of 4 GB or more, a file that exists for a "create new"). */
 
 /* ---- Option flags ------------------------------------------------------------ */
 #define RECL_USE_CACHE 0x10     /* answer from the local cache, and keep the answer there */
@@ -64,6 +77,11 @@ extern "C" {
 #define RECL_REFRESH 0x80       /* ignore the cache: ask the host and rewrite it */
 #define RECL_TO_HOST 0x100      /* RirSpecialCharsXlate: workstation text to the host CCSID */
 #define RECL_KEY_FIELDS 0x8000  /* DBFieldListI, DBFldList: the key fields, in key order */
+#define RECL_CUT_LONG_LINES 0x80000000u /* QVDESaveAsciiFile: cut a line longer than the
+                                           member's records and report 3003 at the end */
+#define RECL_ACCEPT_LOSS 0x80000000u    /* QVDERestoreAsciiFile: characters the workstation
+                                           lacks become its substitute; 6107 at the end */
+#define RECL_ACCEPT_LOSS_TOO 0x08000000u /* the same */
 
 /* Sizes of character outputs, NUL included. */
 #define RECL_NAME_SIZE 11
@@ -285,6 +303,96 @@ HLX4RECL_API int RirSpecialCharsXlate(char* text, int flags);
 
 /* The bytes a field of that type takes in a record (hlx/tool_file_replies.h). */
 HLX4RECL_API int StandardFieldLength(int dataType, int length, int decimals);
+
+/* ---- Source members --------------------------------------------------------------
+ * Each moves one member (library may be "*LIBL"; names of 1 to 10
+ * characters, never cut: a longer one gives 1123) of a source physical file
+ * between the host and the workstation file `path`, as text (converted
+ * between the workstation code page and the host CCSID, lines to records and
+ * back) or as binary data (bytes unchanged, the member's records filled one
+ * after the other).
+ *
+ * Text: a save takes CR LF, LF and CR each as a line end (a final 0x1A is
+ * not text); a restore writes one line per record, with LF line ends and none
+ * after the last line. A save and a restore give back the file's lines as
+ * they were, except for trailing blanks of a line: the host's records are
+ * blank-padded and cannot keep them. A line longer than the member's records
+ * is refused by the host (the save ends with its message; blocks sent before
+ * stay in the member) unless RECL_CUT_LONG_LINES asks to cut it (3003).
+ *
+ * A save reads and converts the whole file before anything is sent: a file
+ * that cannot be read leaves the member as it was. The workstation file is
+ * only read (creation 0 or 3: it must exist; 4: a missing one is empty).
+ *
+ * A restore writes a new file ".NAME.XXXXXX" beside `path` and renames it
+ * over `path` only when the whole member has arrived and was converted; after
+ * any failure (host, connection, full disk, ...) `path` is byte for byte as it
+ * was and the new file is gone. A `path` that is a symbolic link or not a
+ * regular file is refused (1005) and left alone. creation: 0 or 2 (replace
+ * or create), 1 (only create), 3 or 5 (only replace), 4 (either).
+ *
+ * attributes and access are CreateFileA's (0: 0x80, and read for a save,
+ * read and write for a restore); only the read bit is looked at. option
+ * (save of text): sent to the host as the transfer option (NULL: "*INT").
+ * flags: RECL_USE_CACHE keeps a copy of each transferred member in the cache
+ * ("COPY.SRV" under server, library, file and member): a restore with a copy
+ * there is answered from it without the host (RECL_REFRESH: from the host
+ * all the same); a save always goes to the host and then refreshes the copy.
+ * RECL_CUT_LONG_LINES and RECL_ACCEPT_LOSS as above. The member text is
+ * accepted and not sent. Returns 0, 3003, 6107 (a restore that accepted a
+ * loss), the workstation file codes above, the host message codes, or
+ * 3101. */
+HLX4RECL_API int QVDESaveAsciiFile(const char* library, const char* file, const char* member, const char* path,
+                                   const char* memberText, uint32_t attributes, uint32_t creation,
+                                   uint32_t access, const char* option, uint32_t flags);
+HLX4RECL_API int QVDESaveBinFile(const char* library, const char* file, const char* member, const char* path,
+                                 const char* memberText, uint32_t attributes, uint32_t creation, uint32_t access,
+                                 const char* option, uint32_t flags);
+HLX4RECL_API int QVDERestoreAsciiFile(const char* library, const char* file, const char* member, const char* path,
+                                      const char* memberText, uint32_t attributes, uint32_t creation,
+                                      uint32_t access, const char* option, uint32_t flags);
+HLX4RECL_API int QVDERestoreBinFile(const char* library, const char* file, const char* member, const char* path,
+                                    const char* memberText, uint32_t attributes, uint32_t creation,
+                                    uint32_t access, const char* option, uint32_t flags);
+
+/* The data length of the member's records (the record length less the 12
+   bytes of sequence number and date); 0 for a file without one or a member
+   not there yet. */
+HLX4RECL_API int GetRecordLength(int32_t* length, const char* library, const char* file, const char* member);
+
+/* ---- Project lists ----------------------------------------------------------------
+ * The projects of the host's application development manager, the groups of
+ * a project or the parts of a group, from ZIZI/QVDEPAPI into a list result
+ * block (entries as converted text, entryLength per entry):
+ *   listType "*PRJ" (default): projects, 102 characters each (name 32, text
+ *     50, owner 10, the user's authority 10); authority "*USE" lists only the
+ *     projects the user may use, any other every project;
+ *   "*GRP": the groups of `project`, 114 each (name 32, parent group 32,
+ *     text 50);
+ *   "*PART": the parts of `group` in `project` (partOption "*DFT", "*ALL"
+ *     or a part type), names of 10 characters with format "PARL0100", else
+ *     32, kept when they match `filter`: "*ALL" or blank every part,
+ *     "*BLANK" a part with a blank name, "ABC*" the names beginning "ABC",
+ *     else that name. Another filter beginning with "*" or with "*" inside
+ *     is refused (41) without asking the host, as is another list type.
+ * format: "PRJL0100" (default) or "PARL0100". A NULL character argument
+ * takes its default. On a host failure the list block is emptied and, when
+ * errorInfo is given, it receives the message: bytesAvailable (text length
+ * + 16) when bytesProvided is at least 8, the identifier and the text (at
+ * most 100 characters) each with its NUL as far as bytesProvided holds them;
+ * on success bytesAvailable is set to 0. Returns 0, 19 (the host program
+ * speaks another interface), 41, 29 (a reply whose counts do not fit its
+ * block), or the code of the host's message (12 for one without a code of
+ * its own; never 0 for a failure). */
+typedef struct ReclErrorInfo {
+    int32_t bytesProvided;   /* set by the caller: the bytes of the structure to use */
+    int32_t bytesAvailable;
+    char messageId[8];       /* 7 characters and a NUL */
+    char messageText[101];   /* up to 100 characters and a NUL */
+} ReclErrorInfo;
+HLX4RECL_API int QVDEPRJL(const char* project, const char* group, const char* unused, const char* format,
+                          const char* listType, const char* filter, const char* partOption, const char* authority,
+                          ReclErrorInfo* errorInfo, HapiListBlock* list, void* notUsed);
 
 #ifdef __cplusplus
 }  /* extern "C" */

@@ -211,6 +211,32 @@ TEST_F(HlxTool, TablesListsTheShippedTablesAndDownloadsOne) {
     EXPECT_EQ(hlx({"tables", "--download", "HALIX", "37"}).exitCode, kUsage);
 }
 
+// Libraries kept in a folder named "system" find their tables in the HALTBL
+// folder beside it, and hlx tables lists that one; a download goes there.
+TEST_F(HlxTool, TablesOfLibrariesInASystemFolderAreBesideIt) {
+    const std::string libraries = sandboxPath("runtime/System"), tables = sandboxPath("runtime/HALTBL");
+    fs::create_directories(libraries);
+    fs::create_directories(tables);
+    for (const auto& entry : fs::directory_iterator(HLX_BUILD_LIB_DIR))
+        if (!entry.is_directory())
+            fs::copy(entry.path(), libraries + "/" + entry.path().filename().string(), fs::copy_options::copy_symlinks);
+    fs::copy(std::string(HLX_BUILD_LIB_DIR) + "/HALTBL/002504e4.TBL", tables + "/002504e4.TBL");
+    const std::string env = "LD_LIBRARY_PATH=" + libraries;
+    auto run = hlx({"tables", "--format", "csv"}, "", {env});
+    ASSERT_EQ(run.exitCode, kOk) << run.errors;
+    EXPECT_EQ(run.output, "from,to,size,file\r\n37,1252,262," + tables + "/002504e4.TBL\r\n");
+    // The engine converts with that table: "Hi" from CCSID 37.
+    run = hlx({"convert", "--from", "37", "--to", "1252", "--in-hex"}, "C889", {env});
+    EXPECT_EQ(run.output, "Hi");
+
+    run = hlx({"tables", "--download", "HALIX", "37", "500", "--user", "HLXDEMO", "--password-stdin"},
+              std::string(kPassword) + "\n", {env});
+    ASSERT_EQ(run.exitCode, kOk) << run.errors;
+    EXPECT_NE(run.output.find("into " + tables), std::string::npos) << run.output;
+    run = hlx({"tables", "--format", "csv"}, "", {env});
+    EXPECT_NE(run.output.find("\r\n37,500,262," + tables + "/002501f4.tbl\r\n"), std::string::npos) << run.output;
+}
+
 TEST_F(HlxTool, ListShowsTheObjectsOfALibrary) {
     auto run = signedOn({"list", "HALIX", "HLXDEMO", "--type", "*PGM", "--format", "json"});
     ASSERT_EQ(run.exitCode, kOk) << run.errors;

@@ -357,6 +357,32 @@ TEST_F(HlxTool, WriteConvertsTheColumnsAndReadsBack) {
                               "7003,Turing,Wilmslow,0.01,\"\"\r\n");
 }
 
+// HLXDATA/TOOLREF: binary REFID (9 digits) and packed REFSEQ (5,0) keys,
+// defaults A, 0, -1.50 and null (REFCNT), a null-capable REFNOTE without a
+// default, date, time and timestamp fields.
+TEST_F(HlxTool, WriteFillsTheDefaultsAndReadShowsEveryFieldType) {
+    auto run = write("HLXDATA/TOOLREF", "REFID,REFSEQ,REFNAME,REFTIME,REFSTAMP\n"
+                                        "-200000000,12,Negative id,12.30.00,2024-01-01-12.30.00.000000\n"
+                                        "7,-5,Small,00.00.00,2024-01-01-00.00.00.000000\n");
+    ASSERT_EQ(run.exitCode, kOk) << run.errors;
+    run = signedOn({"read", "HALIX", "HLXDATA/TOOLREF", "--format", "csv"});
+    ASSERT_EQ(run.exitCode, kOk) << run.errors;
+    EXPECT_EQ(run.output,
+              "REFID,REFSEQ,REFNAME,REFSTAT,REFQTY,REFAMT,REFCNT,REFPHONE,REFDATE,REFTIME,REFSTAMP,REFNOTE\r\n"
+              "-200000000,12,Negative id,A,0.00,-1.50,,0,2024-01-01,12.30.00,2024-01-01-12.30.00.000000,\r\n"
+              "7,-5,Small,A,0.00,-1.50,,0,2024-01-01,00.00.00,2024-01-01-00.00.00.000000,\r\n");
+    // Both key fields, the second negative.
+    run = signedOn({"read", "HALIX", "HLXDATA/TOOLREF", "--key", "7,-5", "--format", "json"});
+    ASSERT_EQ(run.exitCode, kOk) << run.errors;
+    EXPECT_EQ(run.output, "[\n {\"REFID\": 7, \"REFSEQ\": -5, \"REFNAME\": \"Small\", \"REFSTAT\": \"A\", \"REFQTY\": 0.00, "
+                          "\"REFAMT\": -1.50, \"REFCNT\": null, \"REFPHONE\": 0, \"REFDATE\": \"2024-01-01\", "
+                          "\"REFTIME\": \"00.00.00\", \"REFSTAMP\": \"2024-01-01-00.00.00.000000\", \"REFNOTE\": null}\n]\n");
+    // A binary field of 9 digits holds no more.
+    run = write("HLXDATA/TOOLREF", "REFID,REFSEQ\n1000000000,1\n");
+    EXPECT_EQ(run.exitCode, kUsage);
+    EXPECT_NE(run.errors.find("field REFID: '1000000000' does not fit 9 digits"), std::string::npos) << run.errors;
+}
+
 TEST_F(HlxTool, WriteUnderCommitmentControlRollsBackWhenARecordIsRefused) {
     const std::string before = customerNumbers();
     // 1001 exists already: the host refuses it after taking 7101.

@@ -228,8 +228,11 @@ std::string putFieldText(const FieldDescription& field, const std::string& text,
         return putText(text, at, static_cast<std::size_t>(field.bytes), field.ccsid > 0 ? field.ccsid : jobCcsid);
     case FieldKind::kOther: break;
     }
+    // Hex digits, alone or as hlx read shows them: X'C1C2'.
+    const bool shownAsHex = text.size() >= 3 && (text[0] == 'X' || text[0] == 'x') && text[1] == '\'' && text.back() == '\'';
     std::string bytes;
-    if (!bytesOfHex(text, bytes) || bytes.size() != static_cast<std::size_t>(field.bytes))
+    if (!bytesOfHex(shownAsHex ? text.substr(2, text.size() - 3) : text, bytes) ||
+        bytes.size() != static_cast<std::size_t>(field.bytes))
         return "a field of this type takes " + std::to_string(field.bytes) + " bytes as hex digits";
     std::memcpy(at, bytes.data(), bytes.size());
     return "";

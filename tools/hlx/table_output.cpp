@@ -49,6 +49,20 @@ std::size_t widthOf(const std::string& text) {
 
 const char* kNullText = "(null)";
 
+// "-42.10", "7": what a numeric cell holds, in JSON's form (a cell that is
+// not, such as the hex of bytes that are no number, is written as a string).
+bool isJsonNumber(const std::string& text) {
+    std::size_t i = text.size() > 1 && text[0] == '-' ? 1 : 0, digits = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) ++digits;
+    if (digits == 0 || (digits > 1 && text[text[0] == '-' ? 1 : 0] == '0')) return false;
+    if (i < text.size() && text[i] == '.') {
+        std::size_t fraction = 0;
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) ++fraction;
+        if (fraction == 0) return false;
+    }
+    return i == text.size();
+}
+
 }  // namespace
 
 bool parseOutputFormat(const std::string& name, OutputFormat& format) {
@@ -89,7 +103,7 @@ void TableWriter::row(const std::vector<Cell>& cells) {
         std::string text = rows_ ? ",\n {" : "\n {";
         for (std::size_t i = 0; i < columns_.size(); ++i) {
             const Cell& c = cell(i);
-            const std::string value = c.null ? "null" : numeric_[i] && !c.text.empty() ? c.text : jsonString(c.text);
+            const std::string value = c.null ? "null" : numeric_[i] && isJsonNumber(c.text) ? c.text : jsonString(c.text);
             text += (i ? ", " : "") + jsonString(columns_[i]) + ": " + value;
         }
         std::fprintf(out_, "%s}", text.c_str());

@@ -26,8 +26,8 @@ struct Cell {
 };
 
 // Writes a table row by row: CSV and JSON as the rows come, text (which
-// aligns its columns) at finish. Numeric columns are JSON numbers and are
-// right-aligned in text; their cells must be numbers in JSON's form. A null
+// aligns its columns) at finish. The cells of numeric columns are JSON
+// numbers when they are numbers, and are right-aligned in text. A null
 // cell is JSON null, an empty unquoted CSV cell (an empty text is "") and
 // "(null)" in text.
 class TableWriter {

@@ -17,4 +17,8 @@ if command -v ccache >/dev/null; then
   args+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S . -B "build/$variant" -G Ninja "${args[@]}" >/dev/null
-cmake --build "build/$variant"
+# The fuzz variant needs only the fuzz programs; everything else is built and
+# tested by the other two.
+targets=()
+[[ $variant == fuzz ]] && targets=(--target fuzz_targets)
+cmake --build "build/$variant" "${targets[@]}"

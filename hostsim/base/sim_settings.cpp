@@ -113,10 +113,6 @@ std::optional<SimSettings> parseSettings(int argc, char** argv, std::string& err
     bool versionGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
-        if (option == "--help" || option == "-h") {
-            error = usageText();
-            return std::nullopt;
-        }
         if (option == "--tls") {
             settings.tls = true;
             continue;

@@ -14,6 +14,7 @@
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include "appc_endpoint.h"
@@ -155,6 +156,13 @@ std::unique_ptr<db::FileDatabase> openFiles(const SimSettings& settings) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Help asked for is the answer, not a usage error: standard output, status 0.
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
+            std::cout << usageText();
+            return 0;
+        }
+    }
     std::string error;
     auto parsed = parseSettings(argc, argv, error);
     if (!parsed) {

@@ -64,7 +64,9 @@ TEST(SingleByteTables, EveryByteConvertsAndRoundTripsAsIcu) {
         const EngineResult there = engineConvert(from, to, source);
         EXPECT_EQ(there.code, lacking ? 6107 : 0);
         EXPECT_EQ(there.errors, lacking);
-        if (lacking) EXPECT_EQ(there.firstError, firstLacking);
+        if (lacking) {
+            EXPECT_EQ(there.firstError, firstLacking);
+        }
         ASSERT_EQ(there.output.size(), source.size());
         const EngineResult back = engineConvert(to, from, there.output);
         ASSERT_TRUE(back.code == 0 || back.code == 6107);

@@ -18,7 +18,7 @@ struct ListRequest {
     std::uint16_t type = 21;
     std::string file = "QALYPROJS";
     std::string format = "PRJL0100";
-    std::string project, group, partOption = "*DFT";
+    std::string project{}, group{}, partOption = "*DFT";
 };
 
 Bytes requestBlock(const ListRequest& r) {

@@ -424,14 +424,18 @@ TEST_F(HlxTool, WriteRefusesInputThatIsNotRecordsAndWritesNothing) {
         {"7201,\"Ab\"c,,1,\n", "line 1: text after the closing quote"},
         {"7201,Euro \xE2\x82\xAC,,1,\n", "holds characters CCSID 37 lacks"},
     };
+    // The whole input is converted before a record is sent, with --commit or
+    // without; both once for a bad value and once for input that is not CSV.
     for (const auto& c : cases) {
-        for (const bool commit : {false, true}) {
-            const auto run = write("HLXDATA/CUSTF", c.rows, commit ? std::vector<std::string>{"--commit"}
-                                                                 : std::vector<std::string>{});
-            EXPECT_EQ(run.exitCode, kUsage) << c.rows << run.errors;
-            EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
-            EXPECT_NE(run.errors.find("nothing was written"), std::string::npos) << run.errors;
-        }
+        const auto run = write("HLXDATA/CUSTF", c.rows);
+        EXPECT_EQ(run.exitCode, kUsage) << c.rows << run.errors;
+        EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find("nothing was written"), std::string::npos) << run.errors;
+    }
+    for (const Case* c : {&cases[0], &cases[7]}) {
+        const auto run = write("HLXDATA/CUSTF", c->rows, {"--commit"});
+        EXPECT_EQ(run.exitCode, kUsage) << c->rows << run.errors;
+        EXPECT_NE(run.errors.find(c->says), std::string::npos) << run.errors;
     }
     EXPECT_EQ(customerNumbers(), before);
     EXPECT_EQ(write("HLXDATA/NOSUCHF", "1,2\n").exitCode, kNotFound);

@@ -334,6 +334,26 @@ TEST_F(HlxTool, ReadFailuresHaveTheirStatus) {
     EXPECT_EQ(run.exitCode, kSignOn) << run.errors;
 }
 
+// A host without the tools' description programs (library DAZAR): each
+// record is one column of text in the job's CCSID 37. CUSBAL's packed bytes
+// 00 01 25 07 5F show as four control characters (".") and 0x5F, "¬".
+TEST_F(HlxTool, ReadShowsRecordsAsTextWhenTheHostDoesNotDescribeThem) {
+    std::string fixture = readFile(demoFixturePath());
+    const std::string dazar = "{\"name\": \"DAZAR\", \"text\": \"Host programs of the workstation tools\"},";
+    ASSERT_NE(fixture.find(dazar), std::string::npos);
+    fixture.erase(fixture.find(dazar), dazar.size());
+    writeFile(sandboxPath("nodazar.json"), fixture);
+    host = std::make_unique<SimProcess>(std::vector<std::string>{}, sandboxPath("nodazar.json"), sandboxPath("data2"));
+    writeFile(sandboxPath("hosts"), "HALIX 127.0.0.1 " + std::to_string(host->offset()) + "\n");
+
+    const auto run = signedOn({"read", "HALIX", "HLXDATA/CUSTF", "--limit", "1", "--show-rrn", "--format", "csv"});
+    ASSERT_EQ(run.exitCode, kOk) << run.errors;
+    EXPECT_EQ(run.output, "rrn,record\r\n1,001001Acme Tools" + std::string(20, ' ') + "Springfield" + std::string(9, ' ') +
+                              "....\xC2\xACorders@acme.example\r\n");
+    EXPECT_NE(run.errors.find("the host does not describe the record format of HLXDATA/CUSTF"), std::string::npos)
+        << run.errors;
+}
+
 TEST_F(HlxTool, WriteConvertsTheColumnsAndReadsBack) {
     // A header naming some fields (the others get their defaults: blanks,
     // and null for the null-capable CUSEMAIL), quoting, a sign, fewer

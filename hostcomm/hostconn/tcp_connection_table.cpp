@@ -29,6 +29,7 @@ bool TcpConnectionTable::shutdown(const std::string& remoteLocation) {
     // Removed before it ends, so that nothing its end does reaches it again.
     std::unique_ptr<TcpHostConnection> ending = std::move(it->second);
     connections_.erase(it);
+    ending->end();
     ending.reset();
     return true;
 }

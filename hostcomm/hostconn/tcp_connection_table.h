@@ -20,7 +20,8 @@ public:
     TcpHostConnection& connection(const std::string& remoteLocation);
     // The connection, or null without connecting.
     TcpHostConnection* find(const std::string& remoteLocation);
-    // Ends and removes the connection; false when there is none.
+    // Ends (TcpHostConnection::end) and removes the connection; false when
+    // there is none.
     bool shutdown(const std::string& remoteLocation);
     // Ends every connection.
     void clear();
@@ -30,7 +31,8 @@ private:
 };
 
 // The process's table, created on first use; at process end its connections
-// are ended (message 183 when that cannot be arranged).
+// are destroyed, which ends their server jobs and writes nothing (message 183
+// when that cannot be arranged).
 TcpConnectionTable& tcpConnections();
 
 }  // namespace hlx::hostconn

@@ -74,10 +74,17 @@ TcpHostConnection::TcpHostConnection(const std::string& remoteLocation)
 TcpHostConnection::~TcpHostConnection() {
     try {
         endServer();
-        if (passwordChanged_) saveChangedPassword();
     } catch (...) {
     }
     wipe(keptPassword_);
+}
+
+void TcpHostConnection::end() {
+    try {
+        endServer();
+    } catch (...) {
+    }
+    saveKeptPassword();
 }
 
 int TcpHostConnection::getJobCcsid(std::uint16_t& ccsid) const {
@@ -101,6 +108,8 @@ void TcpHostConnection::connectLoop(Credentials& credentials, bool firstConnect)
         const int result = startServer(wireCredentials(credentials));
         if (result == kServerStarted) {
             userId_ = credentials.userId;
+            // The host took the new password: kept now, whatever ends the process later.
+            saveKeptPassword();
             return;
         }
         terminateTcp();
@@ -110,6 +119,8 @@ void TcpHostConnection::connectLoop(Credentials& credentials, bool firstConnect)
                 credentials.password = change.newPassword;
                 SecurityManager::setCurrPwd(change.newPassword);
                 passwordChanged_ = change.keep;
+                savePending_ = change.keep;
+                wipe(keptPassword_);
                 if (change.keep) keptPassword_ = change.newPassword;
                 continue;
             }
@@ -202,7 +213,26 @@ void TcpHostConnection::endServer() {
     terminateTcp();
 }
 
-void TcpHostConnection::saveChangedPassword() {
+void TcpHostConnection::saveKeptPassword() {
+    if (!savePending_) return;
+    bool saved = false;
+    try {
+        saved = saveChangedPassword();
+    } catch (...) {
+    }
+    if (!saved) {
+        try {
+            diag::errorLog().writeLine("The new password of user " + userId_ + " at " + remoteLocation_ +
+                                       " could not be stored in the logon file.");
+        } catch (...) {
+        }
+        return;
+    }
+    savePending_ = false;
+    wipe(keptPassword_);
+}
+
+bool TcpHostConnection::saveChangedPassword() {
     SecurityManager& security = logon::processSecurityManager();
     std::vector<SMelement> entries = security.requestSetofEntries();
     bool replaced = false;
@@ -214,7 +244,7 @@ void TcpHostConnection::saveChangedPassword() {
     }
     if (!replaced) entries.push_back(SMelement{remoteLocation_, userId_, keptPassword_, " ", false});
     security.resetSetofEntries(std::move(entries));
-    security.saveLogonFile();
+    return security.saveLogonFile();
 }
 
 }  // namespace hlx::hostconn

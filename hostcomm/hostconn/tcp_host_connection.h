@@ -12,8 +12,10 @@
 // exchange of attributes and the job CCSID query. Failures raise: the
 // connection error texts for transport codes, 205 when the server cannot be
 // started, 206 when the job CCSID cannot be learnt, DdmSmgrLogonCancel when
-// the user cancels a prompt. Destruction ends the server job, and when the
-// user asked for a changed password to be kept, stores it in the logon file.
+// the user cancels a prompt. A changed password the user asked to keep is
+// stored in the logon file as soon as the host took a sign-on with it (and,
+// when that could not be written, again at end()); nothing is written while
+// the process ends. Destruction ends the server job.
 #include <cstdint>
 #include <string>
 
@@ -41,6 +43,10 @@ public:
     // CCSID query. The exchange of attributes is not repeated.
     void reconnect();
 
+    // Ends the server job and the conversation; a kept password that could
+    // not be stored yet is stored now. Destruction alone only ends the job.
+    void end();
+
     // One request and its reply; 0 or the transport's return code. A
     // malformed reply raises MalformedReply (the sockets are then closed).
     int exchange(const HostServerRequest& request, HostServerReply& reply);
@@ -56,7 +62,10 @@ private:
     // 0, 1 after a transport failure, or the host's return code.
     int queryJobCcsid();
     void requireJobCcsid();
-    void saveChangedPassword();
+    // Stores the kept password in the logon file; true when it is written.
+    bool saveChangedPassword();
+    // saveChangedPassword while one is pending; failures are logged, never raised.
+    void saveKeptPassword();
     void endServer();
 
     std::string remoteLocation_;
@@ -66,8 +75,9 @@ private:
     std::uint32_t serverVersion_ = 0;
     bool passwordChanged_ = false;
     int passwordLevel_ = 0;
-    // The new password the user asked to keep, stored at destruction.
+    // The new password the user asked to keep, until it is stored.
     std::string keptPassword_;
+    bool savePending_ = false;
 };
 
 }  // namespace hlx::hostconn

@@ -1,5 +1,7 @@
 #include "transport/host_conversation.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <cstdio>
 
@@ -9,6 +11,7 @@
 #include "base/message_text.h"
 #include "base/network_types.h"
 #include "base/trace.h"
+#include "platform/socket_peer.h"
 #include "transport/active_conversation.h"
 #include "transport/desktop_message_box.h"
 #include "transport/sna_partners.h"
@@ -369,6 +372,35 @@ int HostConversation::accept() {
     if (rc == 0) reopened();
     return rc;
 }
+
+int HostConversation::acceptFrom(const std::vector<std::string>& allowedAddresses) {
+    ActiveConversationScope active(this);
+    const TcpEntries& tcp = transportBinding().tcp;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadline_.waitMs());
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0 || platform::waitForConnection(listeningSocket_, static_cast<int>(left)) ==
+                             platform::ConnectionWait::kTimedOut)
+            return loggedTcp(kTcpTimedOut);
+        // Ready, or a listening socket the library will report on.
+        const int rc = loggedTcp(tcp.acceptConv(&listeningSocket_, &conversationSocket_));
+        if (rc != 0) return rc;
+        const std::optional<std::string> peer = platform::peerAddress(conversationSocket_);
+        if (peer && std::find(allowedAddresses.begin(), allowedAddresses.end(), *peer) != allowedAddresses.end()) {
+            reopened();
+            return 0;
+        }
+        std::string allowed;
+        for (const auto& address : allowedAddresses) allowed += (allowed.empty() ? "" : ", ") + address;
+        diag::errorLog().writeLine("TCP: refused the connection from " + (peer ? *peer : std::string("an unknown address")) +
+                                   ": only the host (" + allowed + ") may connect.");
+        std::int32_t keepListening = -1;
+        tcp.closeSocket(&conversationSocket_, &keepListening);
+    }
+}
+
+std::optional<std::string> HostConversation::peerAddress() const { return platform::peerAddress(conversationSocket_); }
 
 int HostConversation::terminateTcp() {
     ActiveConversationScope active(this);

@@ -25,7 +25,9 @@
 // longer than 32767 bytes returns 4 (message 137); a reply that does not fit
 // 32767 bytes returns kReplyTooLong (message 191).
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "transport/reply_deadline.h"
 #include "transport/wire_units.h"
@@ -98,6 +100,15 @@ public:
     int receiveTcp(IncomingUnit& reply, LengthForm lengthForm);
     int readyToAccept(const std::string& addressText, const std::string& portText);
     int accept();
+    // accept() for a peer that must be one of `allowedAddresses` (numeric,
+    // as platform::peerAddress gives them): any other peer is closed at
+    // once, its address written to the error log, and the wait goes on. The
+    // whole wait is one receive wait, however many peers were refused; when
+    // it ends, 1060.
+    int acceptFrom(const std::vector<std::string>& allowedAddresses);
+    // The numeric address of the TCP conversation's peer; nothing when the
+    // conversation is not connected.
+    std::optional<std::string> peerAddress() const;
     int terminateTcp();
     int closeSockets();
 

@@ -37,8 +37,10 @@
 #include "hlx4wvc9_cpp.h"
 #include "hostconn/host_fields.h"
 #include "hostconn/password_substitute.h"
+#include "hostconn/sha_password_substitute.h"
 #include "hostconn/start_server.h"
 #include "hostconn/tcp_connection_table.h"
+#include "hostconn/wire_credentials.h"
 #include "logon/process_security_manager.h"
 #include "platform/process.h"
 #include "platform/shared_memory.h"
@@ -105,6 +107,34 @@ struct DdmConversation::Credentials {
     ~Credentials() { hostconn::wipe(password); }
 };
 
+namespace {
+
+// The substitute the security check sends at the host's password level:
+// levels 0-1 the DES substitute of the user ID and password cut or padded to
+// 10 characters, upper case, in the job CCSID; from level 2 on the SHA-1 or
+// SHA-512 substitute of the user ID (upper case, at most 10 characters) and
+// the password as typed.
+std::string securitySubstitute(const std::string& userIdText, const std::string& passwordText,
+                               const hostconn::SeedPair& seeds, int passwordLevel, U2 hostCcsid) {
+    if (hostconn::isDesLevel(passwordLevel)) {
+        std::string userId = hostconn::hostField(userIdText, kCredentialField, hostCcsid, true);
+        std::string password = hostconn::hostField(passwordText, kCredentialField, hostCcsid, true);
+        hostconn::DesBlock substitute = hostconn::passwordSubstitute(userId, password, seeds);
+        hostconn::wipe(password);
+        hostconn::wipe(userId);
+        std::string text(reinterpret_cast<const char*>(substitute.data()), substitute.size());
+        hostconn::wipe(substitute);
+        return text;
+    }
+    const std::string userText = hostconn::userIdText(userIdText);
+    std::string token = hostconn::shaToken(passwordLevel, userText, passwordText);
+    std::string substitute = hostconn::shaSubstitute(passwordLevel, token, 1, seeds, userText);
+    hostconn::wipe(token);
+    return substitute;
+}
+
+}  // namespace
+
 DdmConversation::DdmConversation(const std::string& remoteLocation)
     : HostConversation(remoteLocation), remoteLocation_(remoteLocation) {
     installCcsidTextConverter();
@@ -155,6 +185,7 @@ void DdmConversation::setUp(Credentials& credentials) {
 
 int DdmConversation::connectAndSignOn(Credentials& credentials) {
     U2 hostCcsid = 0;
+    int passwordLevel = 0;
     if (usesTcp()) {
         if (credentials.userId.empty()) credentials.userId = " ";
         if (credentials.password.empty()) credentials.password = " ";
@@ -164,8 +195,9 @@ int DdmConversation::connectAndSignOn(Credentials& credentials) {
         hostconn::wipe(current);
         tcp.getServerVersion(serverVersion_);
         tcp.getJobCcsid(hostCcsid);
+        passwordLevel = tcp.passwordLevel();
         const int rc = serverVersion_ >= kSecmec3Version ? connect(remoteLocation_, kDdmPort)
-                                                         : connectThroughRedirector(credentials);
+                                                         : connectThroughRedirector(credentials, tcp.peerAddress());
         if (rc != 0) raiseLogged(msg::kDdmConversationFailed, rc, rc);
     } else {
         const int rc = initialise(kServerProgram, remoteLocation_, "", 2, 0, 3, credentials.userId,
@@ -185,35 +217,35 @@ int DdmConversation::connectAndSignOn(Credentials& credentials) {
         rc = accessSecurity(kSecmecPassword, nullptr, nullptr);
         if (rc != 0 && rc != kAccessSecurityRefused) raiseLogged(msg::kAccessSecurityFailed, rc, msg::kAccessSecurityFailed);
         if (rc != 0) return rc;
-        rc = securityCheck(credentials.userId, credentials.password, false, hostCcsid);
+        rc = securityCheck(credentials.userId, credentials.password, kSecmecPassword, hostCcsid);
     } else {
-        std::string userId = hostconn::hostField(credentials.userId, kCredentialField, hostCcsid, true);
-        std::string password = hostconn::hostField(credentials.password, kCredentialField, hostCcsid, true);
-        hostconn::SeedPair seeds;
-        seeds.client = hostconn::newClientSeed();
-        rc = accessSecurity(kSecmecSubstitute, seeds.client.data(), seeds.server.data());
-        if (rc != 0 && rc != kAccessSecurityRefused) {
-            hostconn::wipe(password);
-            raiseLogged(msg::kAccessSecurityFailed, rc, msg::kAccessSecurityFailed);
-        }
-        if (rc != 0) {
-            hostconn::wipe(password);
-            return rc;
-        }
-        hostconn::DesBlock substitute = hostconn::passwordSubstitute(userId, password, seeds);
-        hostconn::wipe(password);
-        std::string substituteText(reinterpret_cast<const char*>(substitute.data()), substitute.size());
-        hostconn::wipe(substitute);
-        hostconn::wipe(userId);
-        rc = securityCheck(upperField(credentials.userId), substituteText, true, hostCcsid);
-        hostconn::wipe(substituteText);
+        rc = signOnWithSubstitute(credentials, passwordLevel, hostCcsid);
     }
     if (rc != 0 && rc != kSecurityCheckRefused && rc != kSecurityCheckIncomplete)
         raiseLogged(msg::kSecurityCheckFailed, rc, msg::kSecurityCheckFailed);
     return rc;
 }
 
-int DdmConversation::connectThroughRedirector(const Credentials& credentials) {
+int DdmConversation::signOnWithSubstitute(const Credentials& credentials, int passwordLevel, U2 hostCcsid) {
+    const U2 mechanism = hostconn::isDesLevel(passwordLevel) ? kSecmecSubstitute : kSecmecShaSubstitute;
+    hostconn::SeedPair seeds;
+    seeds.client = hostconn::newClientSeed();
+    int rc = accessSecurity(mechanism, seeds.client.data(), seeds.server.data());
+    if (rc != 0 && rc != kAccessSecurityRefused) raiseLogged(msg::kAccessSecurityFailed, rc, msg::kAccessSecurityFailed);
+    if (rc != 0) return rc;
+    std::string substitute = securitySubstitute(credentials.userId, credentials.password, seeds, passwordLevel, hostCcsid);
+    rc = securityCheck(upperField(credentials.userId), substitute, mechanism, hostCcsid);
+    hostconn::wipe(substitute);
+    return rc;
+}
+
+int DdmConversation::connectThroughRedirector(const Credentials& credentials,
+                                              const std::optional<std::string>& hostAddress) {
+    // Only the host may connect back: the address its remote-command server
+    // was reached at. Without it no peer could be told from another.
+    if (!hostAddress)
+        raiseText("The address of host " + remoteLocation_ + " is not known: its redirector's connection cannot be accepted",
+                  msg::kDdmConversationFailed);
     if (const int rc = readyToAccept(kListenAddress, kListenPort); rc != 0) {
         raiseText("ready to accept failed with return code " + std::to_string(rc), msg::kDdmConversationFailed);
     }
@@ -231,7 +263,7 @@ int DdmConversation::connectThroughRedirector(const Credentials& credentials) {
                       (exitCode ? ", exit status " + std::to_string(*exitCode) : ": the program cannot be started"),
                   msg::kDdmConversationFailed);
     }
-    return accept();
+    return acceptFrom({*hostAddress});
 }
 
 int DdmConversation::setupExchange(const DdmChain& request, DdmReplyList& reply) {
@@ -268,12 +300,12 @@ int DdmConversation::exchangeServerAttributes() {
 
 int DdmConversation::accessSecurity(U2 mechanism, const unsigned char* clientSeed, unsigned char* serverSeed) {
     DdmChain request(correlation());
-    buildAccessSecurity(request, clientSeed, mechanism == kSecmecSubstitute);
+    buildAccessSecurity(request, clientSeed, mechanism);
     DdmReplyList reply;
     if (const int rc = setupExchange(request, reply); rc != 0) return rc;
     if (DdmScalar* answered = scalarIn(reply, cp::kSecmec); answered && answered->asU2() != mechanism)
         return kAccessSecurityRefused;
-    if (mechanism == kSecmecSubstitute) {
+    if (isSubstituteMechanism(mechanism)) {
         DdmScalar* token = scalarIn(reply, cp::kSectkn);
         const std::string seed = token ? token->text() : std::string();
         if (seed.size() < kSeedLength) return kAccessSecurityRefused;
@@ -282,10 +314,10 @@ int DdmConversation::accessSecurity(U2 mechanism, const unsigned char* clientSee
     return 0;
 }
 
-int DdmConversation::securityCheck(const std::string& userId, const std::string& passwordOrSubstitute, bool substitute,
+int DdmConversation::securityCheck(const std::string& userId, const std::string& passwordOrSubstitute, U2 mechanism,
                                    U2 hostCcsid) {
     DdmChain request(correlation());
-    buildSecurityCheck(request, userId, passwordOrSubstitute, substitute, hostCcsid);
+    buildSecurityCheck(request, userId, passwordOrSubstitute, mechanism, hostCcsid);
     DdmReplyList reply;
     if (const int rc = setupExchange(request, reply); rc != 0) return rc;
     DdmScalar* severity = scalarIn(reply, cp::kSvrcod);

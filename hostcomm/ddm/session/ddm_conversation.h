@@ -3,11 +3,14 @@
 // DDM server program REDIVOZI, over TCP/IP or APPC. Construction connects and
 // runs the session set-up - exchange of server attributes, and over TCP/IP
 // access security and the security check (SECMEC 3 for server versions from
-// 0x40200 to below 0x40400, SECMEC 6 with the DES password substitute from
-// 0x40400 on; below 0x40200 the host's redirector connects back to a
-// listening socket of ours, started through FVDCREDI with the credentials
-// handed over in named shared memory). A refused security check prompts
-// again and repeats the set-up. Failures raise (see the .cpp for the table):
+// 0x40200 to below 0x40400; from 0x40400 on the password substitute of the
+// password level the host's remote-command server announced: SECMEC 6 with
+// the DES substitute at levels 0-1, SECMEC 8 with the SHA-1 or SHA-512
+// substitute at levels 2 and up; below 0x40200 the host's redirector
+// connects back to a listening socket of ours, started through FVDCREDI
+// with the credentials handed over in named shared memory, and only a
+// connection from the address the remote-command server was reached at is
+// taken). A refused security check prompts again and repeats the set-up. Failures raise (see the .cpp for the table):
 // WvccCommException 171 (or the TCP/IP code), 174, 500, 501, 502;
 // DdmDownlevelHost (189); DdmSmgrLogonCancel.
 //
@@ -17,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,12 +87,18 @@ private:
     // One pass of the set-up: 0, 7 (security check refused) or a result
     // that ends it (120, 100, 110, another code of the security exchange).
     int connectAndSignOn(Credentials& credentials);
-    int connectThroughRedirector(const Credentials& credentials);
+    // Listens, has FVDCREDI start the host's redirector and accepts the
+    // connection that comes from `hostAddress` only (others are refused).
+    int connectThroughRedirector(const Credentials& credentials, const std::optional<std::string>& hostAddress);
+    // Access security and the security check with the substitute of the
+    // host's password level: SECMEC 6 (DES) at levels 0-1, SECMEC 8 (SHA-1
+    // at levels 2-3, SHA-512 at 4) above.
+    int signOnWithSubstitute(const Credentials& credentials, int passwordLevel, U2 hostCcsid);
     int exchangeServerAttributes();
     int accessSecurity(U2 mechanism, const unsigned char* clientSeed, unsigned char* serverSeed);
     // The user ID (and a clear password) in workstation characters; the
     // request converts them to `hostCcsid`.
-    int securityCheck(const std::string& userId, const std::string& passwordOrSubstitute, bool substitute,
+    int securityCheck(const std::string& userId, const std::string& passwordOrSubstitute, U2 mechanism,
                       U2 hostCcsid);
     // Sends a set-up chain; the reply is decoded but asks nothing of the process.
     int setupExchange(const DdmChain& request, DdmReplyList& reply);

@@ -41,18 +41,18 @@ void buildExchangeServerAttributes(DdmChain& chain, U2 datastreamCcsid, bool ove
     appendRequest(chain, std::move(command));
 }
 
-void buildAccessSecurity(DdmChain& chain, const unsigned char* clientSeed, bool substitute) {
+void buildAccessSecurity(DdmChain& chain, const unsigned char* clientSeed, U2 mechanism) {
     auto command = newCommand<DdmAccsec>();
-    command->add(std::make_unique<DdmSecmec>(substitute ? kSecmecSubstitute : kSecmecPassword));
-    if (substitute) command->add(std::make_unique<DdmSectkn>(clientSeed, kSeedLength));
+    command->add(std::make_unique<DdmSecmec>(mechanism));
+    if (isSubstituteMechanism(mechanism)) command->add(std::make_unique<DdmSectkn>(clientSeed, kSeedLength));
     appendRequest(chain, std::move(command));
 }
 
 void buildSecurityCheck(DdmChain& chain, std::string_view userId, std::string_view passwordOrSubstitute,
-                        bool substitute, U2 hostCcsid) {
+                        U2 mechanism, U2 hostCcsid) {
     auto command = newCommand<DdmSecchk>();
-    command->add(std::make_unique<DdmSecmec>(substitute ? kSecmecSubstitute : kSecmecPassword));
-    if (substitute) {
+    command->add(std::make_unique<DdmSecmec>(mechanism));
+    if (isSubstituteMechanism(mechanism)) {
         command->add(std::make_unique<DdmPassword>(passwordOrSubstitute.data(), static_cast<U4>(passwordOrSubstitute.size())));
     } else {
         command->add(std::make_unique<DdmPassword>(textConverter().toHost(passwordOrSubstitute, hostCcsid)));

@@ -9,24 +9,31 @@
 
 namespace hlx::ddm {
 
+// Security mechanisms: the clear password, the DES password substitute
+// (password levels 0-1), the SHA substitute (levels 2 and up).
 inline constexpr U2 kSecmecPassword = 3;
 inline constexpr U2 kSecmecSubstitute = 6;
+inline constexpr U2 kSecmecShaSubstitute = 8;
 inline constexpr U4 kSeedLength = 8;
 
 // EXCSAT: EXTNAM "QUIL Client" and SRVRLSLV "Version 2.00", both converted to
 // `datastreamCcsid`; over TCP/IP also MGRLVLLS with SECMGR level 5.
 void buildExchangeServerAttributes(DdmChain& chain, U2 datastreamCcsid, bool overTcpIp);
 
-// ACCSEC: SECMEC 6 and SECTKN with the 8-byte client seed when a password
-// substitute is used, else SECMEC 3 alone.
-// REQUIRES: clientSeed holds 8 bytes when substitute is set.
-void buildAccessSecurity(DdmChain& chain, const unsigned char* clientSeed, bool substitute);
+// True for the mechanisms that send a password substitute (6 and 8).
+inline bool isSubstituteMechanism(U2 mechanism) { return mechanism != kSecmecPassword; }
 
-// SECCHK: SECMEC, PASSWORD, USRID in that order. With a substitute the
-// password is its 8 bytes as they are; otherwise the password text converted
+// ACCSEC: SECMEC, and with a substitute mechanism SECTKN with the 8-byte
+// client seed (SECMEC 3 goes alone).
+// REQUIRES: clientSeed holds 8 bytes for a substitute mechanism.
+void buildAccessSecurity(DdmChain& chain, const unsigned char* clientSeed, U2 mechanism);
+
+// SECCHK: SECMEC, PASSWORD, USRID in that order. With a substitute
+// mechanism the password is the substitute's bytes as they are (8 with
+// SECMEC 6; 20 or 64 with SECMEC 8); otherwise the password text converted
 // to `hostCcsid`. The user ID is converted to `hostCcsid`.
 void buildSecurityCheck(DdmChain& chain, std::string_view userId, std::string_view passwordOrSubstitute,
-                        bool substitute, U2 hostCcsid);
+                        U2 mechanism, U2 hostCcsid);
 
 void buildCommit(DdmChain& chain);
 void buildRollback(DdmChain& chain);

@@ -1,6 +1,7 @@
 // Signing on to the remote-command server: where the credentials come from,
 // what happens when the host rejects them or finds the password expired,
 // and a cancelled prompt.
+#include "hlx4wvc9_cpp.h"
 #include "host_call_fixture.h"
 #include "platform/shared_memory.h"
 
@@ -88,6 +89,24 @@ TEST_F(Signon, AnExpiredPasswordIsChangedAndTheNextConnectionUsesTheNewOne) {
     EXPECT_EQ(hostLogCount("start server for user HLXEXPIRED: accepted"), 2);
     EXPECT_EQ(responder.count(kLogonDialog), 0);
 }
+
+// A new password the user asked to keep is in the logon file as soon as the
+// host took it, before the connection ends and whether or not it ever does;
+// one not to keep never gets there, at the end either.
+class KeptPassword : public Signon, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(KeptPassword, IsStoredOnceTheHostTookIt) {
+    const bool keep = GetParam();
+    logon(kTcpHost, "HLXEXPIRED", "OLDPASS1");
+    responder.changes.push_back({"NEWPASS1", "NEWPASS1", keep});
+    ASSERT_EQ(connect(), 0);
+    EXPECT_EQ(SecurityManager().getPwd(kTcpHost), keep ? "NEWPASS1" : "");
+    WVCC_Shutdown_Server_TCP(kTcpHost);
+    EXPECT_EQ(SecurityManager().getPwd(kTcpHost), keep ? "NEWPASS1" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signon, KeptPassword, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? std::string("Kept") : std::string("NotKept"); });
 
 TEST_F(Signon, DecliningTheChangePromptsForAnotherPassword) {
     logon(kTcpHost, "HLXEXPIRED", "OLDPASS1");

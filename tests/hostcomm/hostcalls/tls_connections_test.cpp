@@ -60,7 +60,7 @@ TEST_P(TlsHostCalls, AnExpiredPasswordIsChangedOverTheSignonServer) {
     ASSERT_EQ(connect(kTcpHost), 0);
     EXPECT_EQ(hostLogCount("(TLS): change password for HLXEXPIRED: changed"), 1);
     EXPECT_EQ(hostLogCount("(TLS): start server for user HLXEXPIRED: accepted"), 1);
-    WVCC_Shutdown_Server_TCP(kTcpHost);  // saves the new password while the test's dialogs still exist
+    WVCC_Shutdown_Server_TCP(kTcpHost);  // the next connection signs on from the logon file
     ASSERT_EQ(connect(kTcpHost), 0);
     EXPECT_EQ(hostLogCount("(TLS): start server for user HLXEXPIRED: accepted"), 2);
     EXPECT_EQ(responder.count(kLogonDialog), 0);

@@ -2,9 +2,12 @@
 #include "record_file_fixture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/shared_memory.h"
+#include "support/run_program.h"
 
 namespace hlx::test {
 namespace {
@@ -237,6 +240,61 @@ TEST_F(RecordFileTest, OlderHostsThroughTheRedirectorAndTheClearPassword) {
         EXPECT_EQ(hostLogCount("security check (mechanism 3) for user HLXDEMO"), redirected ? 0 : 1);
         host.reset();
     }
+}
+
+// The redirector's connection is taken from the host alone. FVDCREDI's
+// stand-in has a peer at 127.0.0.2 connect to the listening socket first
+// (and send bytes that look like a reply) while the host is 127.0.0.1.
+class RedirectorPeers : public RecordFileTest {
+protected:
+    // An old host at a location of its own; `hostConnects`: the real
+    // FVDCREDI runs after the foreign peer, so the host connects second.
+    std::string oldHost(bool hostConnects) {
+        startHost({"--server-version", "0x00040100"});
+        const std::string location = privateLocation();
+        logon(location.c_str(), "HLXDEMO", "DEMOPASS");
+        writeFile(sandboxPath("hosts"), location + " 127.0.0.1 " + std::to_string(host->offset()) + "\n0.0.0.0 0.0.0.0 " +
+                                            std::to_string(host->offset()) + "\n");
+        const std::string bin = sandboxPath("foreign-bin");
+        std::filesystem::create_directories(bin);
+        std::filesystem::create_symlink(buildProgram("foreign_peer_redirector"), bin + "/FVDCREDI");
+        platform::setEnv("PATH", bin + ":" + platform::getEnv("PATH").value_or("/usr/bin:/bin"));
+        platform::setEnv("HLX_TEST_FOREIGN_FROM", "127.0.0.2");
+        platform::setEnv("HLX_TEST_LISTEN_PORT", std::to_string(1025 + host->offset()));
+        platform::setEnv("HLX_TEST_REAL_FVDCREDI", hostConnects ? buildProgram("FVDCREDI") : "");
+        return location;
+    }
+    static bool refusalLogged() { return logged("TCP: refused the connection from 127.0.0.2: only the host (127.0.0.1)"); }
+};
+
+TEST_F(RedirectorPeers, AForeignPeerIsRefusedAndTheHostGetsThrough) {
+    const std::string location = oldHost(true);
+    Ufcb file(customerFile(HLX_OPEN_READ_ONLY, 0, 1));
+    ASSERT_EQ(file.open(location.c_str()), 0);
+    ASSERT_EQ(getByKey(file, 1003), 0);
+    EXPECT_EQ(file.customer().number, 1003);
+    EXPECT_EQ(file.close(), 0);
+    EXPECT_TRUE(refusalLogged());
+    EXPECT_EQ(hostLogCount("redirector: serving DDM for HLXDEMO"), 1);
+}
+
+// No host connects: the refusal does not end the wait early, nor does it
+// make it longer than one receive wait.
+TEST_F(RedirectorPeers, WithoutTheHostTheWaitEndsAtTheReceiveWait) {
+    const std::string location = oldHost(false);
+    constexpr int kWaitMs = 1500;
+    platform::setEnv("HLX_CONV_TIMEOUT_MS", std::to_string(kWaitMs));
+    Ufcb file(customerFile(HLX_OPEN_READ_ONLY, 0, 1));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_NE(file.open(location.c_str()), 0);
+    const auto waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(waited, kWaitMs);
+    EXPECT_LT(waited, kWaitMs + 20000);
+    EXPECT_EQ(file.get()->state, nullptr);
+    EXPECT_TRUE(refusalLogged());
+    EXPECT_TRUE(logged("1060"));
+    EXPECT_EQ(hostLogCount("redirector: serving DDM"), 0);
 }
 
 // A host release below V3R0M0 is refused (17); 171 becomes 1.

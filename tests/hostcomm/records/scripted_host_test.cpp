@@ -1,9 +1,13 @@
-// The record file API against a scripted DDM host over APPC, for replies a
-// well-behaved host never sends: record data exactly as long as the input
-// buffer, and one byte longer.
+// The record file API against a scripted DDM host over APPC: for replies a
+// well-behaved host never sends (record data exactly as long as the input
+// buffer, and one byte longer), and to see the bytes of a request chain.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <future>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "appc_peer.h"
@@ -95,6 +99,54 @@ LoopbackPeer::Script host(std::vector<Frame> records) {
     };
 }
 
+// The open feedback of a blocked output file: 5 records per block, record
+// slots of 12 bytes.
+Frame blockedOutputFeedback() {
+    Frame d(94, 0);
+    d[32] = 10;  // record length
+    d[62] = 5;   // records per transfer
+    d[64] = 12;  // record increment
+    return d;
+}
+
+// Reads request frames until a DSS without the chained bit is whole; the
+// bytes of the chain, or nothing when the stream ended first.
+std::optional<Frame> readChain(int fd) {
+    Frame chain;
+    std::size_t at = 0;
+    for (;;) {
+        while (at + 6 <= chain.size()) {
+            const std::size_t length = ((chain[at] & 0x7F) << 8) | chain[at + 1];
+            if (length < 6 || at + length > chain.size()) break;
+            const bool chained = chain[at + 3] & 0x40;
+            at += length;
+            if (!chained) return chain;
+        }
+        wire::FrameType type{};
+        Frame payload;
+        if (!readAppcFrame(fd, type, payload) || type != wire::FrameType::kData) return std::nullopt;
+        chain.insert(chain.end(), payload.begin(), payload.end());
+    }
+}
+
+// Answers EXCSAT and the open of a blocked output file, then hands over the
+// next request chain (the close) and answers it.
+LoopbackPeer::Script closingHost(std::shared_ptr<std::promise<Frame>> closeChain) {
+    return [closeChain](int fd) {
+        if (!answerAttach(fd, {0, 0})) return;
+        auto send = [fd](const Frame& bytes) { writeAppcFrame(fd, wire::FrameType::kData, bytes); };
+        const Frame level = {0xE5, 0xF0, 0xF7, 0xD9, 0xF0, 0xF4, 0xD4, 0xF0, 0xF0};
+        auto request = readChain(fd);
+        if (!request) return;
+        send(dss(0x02, 1, object(0x1443, object(0x115A, level))));
+        if (!(request = readChain(fd))) return;
+        send(dss(0x03, 2, join(object(0xD404, blockedOutputFeedback()), object(0xD402, ioFeedback(0)))));
+        if (!(request = readChain(fd))) return;
+        closeChain->set_value(*request);
+        send(dss(0x02, 4, object(0xD201, object(0x1149, Frame{0, 0}))));
+    };
+}
+
 class ScriptedHost : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -102,17 +154,23 @@ protected:
         platform::setEnv("HLX_SNA_NODE_DIR", sandboxPath("sna"));
         writeFile(sandboxPath("sna/node.state"), "active\n");
     }
+
+    // Opens the file of `request` at the scripted host behind `peer`.
+    int open(const LoopbackPeer& peer, const HlxOpenRequest& request) {
+        enterLoopbackHost("SCRIPTED", peer.port(), wire::kAppcPort, true);
+        WVCC_Set_UserID_and_Password("SCRIPTED", "HLXDEMO", "DEMOPASS");
+        return WVCR_Open(ufcb(), hlxBuildUfcb(ufcb(), block.size(), &request), "SCRIPTED");
+    }
+    _UFCB_T* ufcb() { return reinterpret_cast<_UFCB_T*>(block.data()); }
+
+    std::vector<unsigned char> block = std::vector<unsigned char>(HLX_UFCB_SIZE);
 };
 
 TEST_F(ScriptedHost, RecordDataAsLongAsTheInputBufferFitsAndOneByteMoreIsRefused) {
     const Frame exact(kInputBuffer, 0xC1), tooLong(kInputBuffer + 1, 0xC2);
     LoopbackPeer peer(host({exact, tooLong}));
-    enterLoopbackHost("SCRIPTED", peer.port(), wire::kAppcPort, true);
-    WVCC_Set_UserID_and_Password("SCRIPTED", "HLXDEMO", "DEMOPASS");
-    std::vector<unsigned char> block(HLX_UFCB_SIZE);
-    auto* ufcb = reinterpret_cast<_UFCB_T*>(block.data());
-    const HlxOpenRequest request{"CUSTF", "HLXDATA", nullptr, nullptr, HLX_OPEN_READ_ONLY, 0, 1, HLX_COMMIT_NONE};
-    ASSERT_EQ(WVCR_Open(ufcb, hlxBuildUfcb(ufcb, block.size(), &request), "SCRIPTED"), 0);
+    ASSERT_EQ(open(peer, {"CUSTF", "HLXDATA", nullptr, nullptr, HLX_OPEN_READ_ONLY, 0, 1, HLX_COMMIT_NONE}), 0);
+    _UFCB_T* ufcb = this->ufcb();
     auto* buffer = static_cast<unsigned char*>(ufcb->input);
     ASSERT_NE(buffer, nullptr);
     unsigned char options[4];
@@ -126,6 +184,41 @@ TEST_F(ScriptedHost, RecordDataAsLongAsTheInputBufferFitsAndOneByteMoreIsRefused
         logged = logged || (logText(line).find("118") != std::string::npos && logText(line).find("117") != std::string::npos);
     EXPECT_TRUE(logged);
     EXPECT_EQ(WVCR_Close(ufcb), 0);
+    EXPECT_EQ(ufcb->state, nullptr);
+}
+
+// A close with 3 of 5 blocked records pending sends, in one chain: force end
+// of data, the pending records in an object DSS of the same correlator, then
+// the close. Request DSSs of a process are numbered 1 (EXCSAT), 2 (open),
+// 3, 4; the file's declared name is VIZ0, the first of the process.
+TEST_F(ScriptedHost, AClosePrecededByPendingBlockedOutputIsOneChain) {
+    auto closeChain = std::make_shared<std::promise<Frame>>();
+    std::future<Frame> sent = closeChain->get_future();
+    LoopbackPeer peer(closingHost(closeChain));
+    ASSERT_EQ(open(peer, {"CUSTF", "HLXDATA", nullptr, nullptr, HLX_OPEN_WRITE_ONLY, 5, 0, HLX_COMMIT_NONE}), 0);
+    _UFCB_T* ufcb = this->ufcb();
+    auto& output = *static_cast<WvcrBlockDescriptor*>(ufcb->output);
+    ASSERT_EQ(output.recordLength, 12);
+    for (unsigned char r = 0; r < 3; ++r) {
+        std::memset(output.position, 0xC1 + r, 12);
+        output.position += 12;
+        ++output.count;
+    }
+    EXPECT_EQ(WVCR_Close(ufcb), 0);
+    ASSERT_EQ(sent.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    const Frame viz0 = {0x00, 0x08, 0x11, 0x36, 'V', 'I', 'Z', '0'};
+    Frame expected = {0x00, 0x1A, 0xD0, 0x51, 0x00, 0x03,  // request, chained, next DSS same correlator
+                      0x00, 0x14, 0xD0, 0x0B};            // force end of data
+    expected.insert(expected.end(), viz0.begin(), viz0.end());
+    expected.insert(expected.end(), {0x00, 0x08, 0xD1, 0x19, 0x02, 0x00, 0x00, 0x0A,  // its option bytes
+                                     0x00, 0x2E, 0xD0, 0x43, 0x00, 0x03,              // object DSS, chained
+                                     0x00, 0x28, 0xD4, 0x05});                        // 36 bytes of records
+    for (unsigned char r = 0; r < 3; ++r) expected.insert(expected.end(), 12, static_cast<unsigned char>(0xC1 + r));
+    expected.insert(expected.end(), {0x00, 0x17, 0xD0, 0x01, 0x00, 0x04,  // request, the chain's last
+                                     0x00, 0x11, 0xD0, 0x04});            // close
+    expected.insert(expected.end(), viz0.begin(), viz0.end());
+    expected.insert(expected.end(), {0x00, 0x05, 0xD1, 0x21, 0x00});  // close option 0
+    EXPECT_EQ(sent.get(), expected);
     EXPECT_EQ(ufcb->state, nullptr);
 }
 

@@ -38,26 +38,38 @@ TEST(SessionRequests, AccessSecurityAndSecurityCheck) {
     DssCorrelation correlation;
     const unsigned char seed[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     DdmChain substitute(correlation);
-    buildAccessSecurity(substitute, seed, true);
+    buildAccessSecurity(substitute, seed, kSecmecSubstitute);
     EXPECT_EQ(composed(substitute), (Bytes{0, 28, 0xD0, 0x01, 0, 1, 0, 22, 0x10, 0x6D, 0, 6, 0x11, 0xA2, 0, 6,
                                            0, 12, 0x11, 0xDC, 1, 2, 3, 4, 5, 6, 7, 8}));
     DdmChain clear(correlation);
-    buildAccessSecurity(clear, nullptr, false);
+    buildAccessSecurity(clear, nullptr, kSecmecPassword);
     EXPECT_EQ(composed(clear), (Bytes{0, 16, 0xD0, 0x01, 0, 2, 0, 10, 0x10, 0x6D, 0, 6, 0x11, 0xA2, 0, 3}));
 
     DdmChain check(correlation);
-    buildSecurityCheck(check, "USER1", "SECRET", false, 37);
+    buildSecurityCheck(check, "USER1", "SECRET", kSecmecPassword, 37);
     EXPECT_EQ(composed(check), (Bytes{0, 35, 0xD0, 0x01, 0, 3, 0, 29, 0x10, 0x6E,
                                       0, 6, 0x11, 0xA2, 0, 3,
                                       0, 10, 0x11, 0xA1, 0xE2, 0xC5, 0xC3, 0xD9, 0xC5, 0xE3,
                                       0, 9, 0x11, 0xA0, 0xE4, 0xE2, 0xC5, 0xD9, 0xF1}));
     DdmChain token(correlation);
     const char substituteBytes[8] = {'\0', '\x01', '\xFF', 'a', '\0', 'b', 'c', 'd'};
-    buildSecurityCheck(token, "U", std::string_view(substituteBytes, 8), true, 37);
+    buildSecurityCheck(token, "U", std::string_view(substituteBytes, 8), kSecmecSubstitute, 37);
     EXPECT_EQ(composed(token), (Bytes{0, 33, 0xD0, 0x01, 0, 4, 0, 27, 0x10, 0x6E,
                                       0, 6, 0x11, 0xA2, 0, 6,
                                       0, 12, 0x11, 0xA1, 0, 1, 0xFF, 'a', 0, 'b', 'c', 'd',
                                       0, 5, 0x11, 0xA0, 0xE4}));
+    // SECMEC 8: the seed as with 6; a 20-byte SHA-1 substitute as it is.
+    DdmChain sha(correlation);
+    buildAccessSecurity(sha, seed, kSecmecShaSubstitute);
+    EXPECT_EQ(composed(sha), (Bytes{0, 28, 0xD0, 0x01, 0, 5, 0, 22, 0x10, 0x6D, 0, 6, 0x11, 0xA2, 0, 8,
+                                    0, 12, 0x11, 0xDC, 1, 2, 3, 4, 5, 6, 7, 8}));
+    DdmChain shaCheck(correlation);
+    const std::string sha1(20, '\x5A');
+    buildSecurityCheck(shaCheck, "U", sha1, kSecmecShaSubstitute, 37);
+    Bytes expected{0, 45, 0xD0, 0x01, 0, 6, 0, 39, 0x10, 0x6E, 0, 6, 0x11, 0xA2, 0, 8, 0, 24, 0x11, 0xA1};
+    expected.insert(expected.end(), 20, 0x5A);
+    expected.insert(expected.end(), {0, 5, 0x11, 0xA0, 0xE4});
+    EXPECT_EQ(composed(shaCheck), expected);
 }
 
 TEST(SessionRequests, UnitOfWorkAndRemoteCommand) {

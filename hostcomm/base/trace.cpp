@@ -218,8 +218,11 @@ void traceDssChain(const std::string& what, const void* bytes, std::size_t lengt
             std::snprintf(object, sizeof object, "; object 0x%04X length %zu", be(data + at + 8, 2), objectLength);
             line += object;
             const std::size_t objectEnd = std::min(end, at + 6 + std::max<std::size_t>(objectLength, 4));
+            // Parameters only when they fill the object exactly: the data of
+            // a scalar object (a record, feedback) is not read as parameters.
             std::string parameters;
-            for (std::size_t p = at + 10; p + 4 <= objectEnd;) {
+            std::size_t p = at + 10;
+            while (p + 4 <= objectEnd) {
                 const std::size_t ll = be(data + p, 2);
                 if (ll < 4) break;
                 char item[32];
@@ -227,7 +230,7 @@ void traceDssChain(const std::string& what, const void* bytes, std::size_t lengt
                 parameters += item;
                 p += ll;
             }
-            if (!parameters.empty()) line += "; parameters" + parameters;
+            if (!parameters.empty() && p == objectEnd) line += "; parameters" + parameters;
         }
         traceLine(TraceCategory::kDdm, line);
         at += dssLength;

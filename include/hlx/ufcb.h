@@ -220,6 +220,8 @@ static inline size_t hlxControlKey(unsigned char* out, const char* format, const
 static inline unsigned hlxRecordLength(const _UFCB_T* ufcb) { return hlxGet16(ufcb->openFeedback + 44); }
 static inline unsigned hlxRecordIncrement(const _UFCB_T* ufcb) { return hlxGet16(ufcb->openFeedback + 109); }
 static inline unsigned hlxRecordCount(const _UFCB_T* ufcb) { return hlxGet16(ufcb->ioFeedback + 126); }
+/* The number of records in the member when it was opened, as the host told. */
+static inline uint32_t hlxMemberRecordCount(const _UFCB_T* ufcb) { return hlxGet32(ufcb->openFeedback + 75); }
 
 static inline uint32_t hlxSlotRecordNumber(const unsigned char* slot, unsigned recordLength) {
     return hlxGet32(slot + recordLength + 2);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,23 @@ protected:
     ProgramResult signedOn(std::vector<std::string> args, const std::string& password = kPassword) {
         args.insert(args.end(), {"--user", "HLXDEMO", "--password-stdin"});
         return hlx(args, password + "\n");
+    }
+    // hlx write FILE with the rows after the password on standard input.
+    ProgramResult write(const std::string& file, const std::string& rows, std::vector<std::string> options = {}) {
+        std::vector<std::string> args{"write", "HALIX", file, "--user", "HLXDEMO", "--password-stdin"};
+        args.insert(args.end(), options.begin(), options.end());
+        return hlx(args, std::string(kPassword) + "\n" + rows);
+    }
+    // The customer numbers of HLXDATA/CUSTF, one per line.
+    std::string customerNumbers() {
+        const auto run = signedOn({"read", "HALIX", "HLXDATA/CUSTF", "--format", "csv"});
+        EXPECT_EQ(run.exitCode, kOk) << run.errors;
+        std::string numbers;
+        std::istringstream lines(run.output);
+        std::string line;
+        std::getline(lines, line);  // the header
+        while (std::getline(lines, line)) numbers += line.substr(0, line.find(',')) + " ";
+        return numbers;
     }
     ProgramResult hlx(const std::vector<std::string>& args, const std::string& input = "",
                       const std::vector<std::string>& env = {}) {
@@ -193,6 +211,32 @@ TEST_F(HlxTool, TablesListsTheShippedTablesAndDownloadsOne) {
     EXPECT_EQ(hlx({"tables", "--download", "HALIX", "37"}).exitCode, kUsage);
 }
 
+// Libraries kept in a folder named "system" find their tables in the HALTBL
+// folder beside it, and hlx tables lists that one; a download goes there.
+TEST_F(HlxTool, TablesOfLibrariesInASystemFolderAreBesideIt) {
+    const std::string libraries = sandboxPath("runtime/System"), tables = sandboxPath("runtime/HALTBL");
+    fs::create_directories(libraries);
+    fs::create_directories(tables);
+    for (const auto& entry : fs::directory_iterator(HLX_BUILD_LIB_DIR))
+        if (!entry.is_directory())
+            fs::copy(entry.path(), libraries + "/" + entry.path().filename().string(), fs::copy_options::copy_symlinks);
+    fs::copy(std::string(HLX_BUILD_LIB_DIR) + "/HALTBL/002504e4.TBL", tables + "/002504e4.TBL");
+    const std::string env = "LD_LIBRARY_PATH=" + libraries;
+    auto run = hlx({"tables", "--format", "csv"}, "", {env});
+    ASSERT_EQ(run.exitCode, kOk) << run.errors;
+    EXPECT_EQ(run.output, "from,to,size,file\r\n37,1252,262," + tables + "/002504e4.TBL\r\n");
+    // The engine converts with that table: "Hi" from CCSID 37.
+    run = hlx({"convert", "--from", "37", "--to", "1252", "--in-hex"}, "C889", {env});
+    EXPECT_EQ(run.output, "Hi");
+
+    run = hlx({"tables", "--download", "HALIX", "37", "500", "--user", "HLXDEMO", "--password-stdin"},
+              std::string(kPassword) + "\n", {env});
+    ASSERT_EQ(run.exitCode, kOk) << run.errors;
+    EXPECT_NE(run.output.find("into " + tables), std::string::npos) << run.output;
+    run = hlx({"tables", "--format", "csv"}, "", {env});
+    EXPECT_NE(run.output.find("\r\n37,500,262," + tables + "/002501f4.tbl\r\n"), std::string::npos) << run.output;
+}
+
 TEST_F(HlxTool, ListShowsTheObjectsOfALibrary) {
     auto run = signedOn({"list", "HALIX", "HLXDEMO", "--type", "*PGM", "--format", "json"});
     ASSERT_EQ(run.exitCode, kOk) << run.errors;
@@ -207,8 +251,218 @@ TEST_F(HlxTool, ListShowsTheObjectsOfALibrary) {
     EXPECT_EQ(hlx({"list", "HALIX", "HLX/DEMO"}).exitCode, kUsage);
 }
 
+// The demo fixture's customer file HLXDATA/CUSTF: CUSNO zoned 6,0 (the
+// key), CUSNAME 30, CUSCITY 20, CUSBAL packed 9,2, CUSEMAIL 40 null-capable.
+constexpr const char* kCustomersCsv =
+    "CUSNO,CUSNAME,CUSCITY,CUSBAL,CUSEMAIL\r\n"
+    "1001,Acme Tools,Springfield,1250.75,orders@acme.example\r\n"
+    "1002,Baker & Sons,Riverton,0.00,\r\n"
+    "1003,Cobalt Mining,Ironvale,-42.10,info@cobalt.example\r\n"
+    "1004,Delta Freight,Port Ash,9800.00,\r\n"
+    "1005,Evergreen Farms,Millbrook,315.40,hello@evergreen.example\r\n"
+    "1006,Falcon Air,Springfield,77.00,ops@falcon.example\r\n";
+
+TEST_F(HlxTool, ReadConvertsEveryFieldByTheRecordFormat) {
+    auto run = signedOn({"read", "HALIX", "HLXDATA/CUSTF", "--format", "csv"});
+    ASSERT_EQ(run.exitCode, kOk) << run.errors;
+    EXPECT_EQ(run.output, kCustomersCsv);
+    EXPECT_EQ(run.errors, "");
+
+    // Numbers are JSON numbers, the null value null.
+    run = signedOn({"read", "HALIX", "HLXDATA/CUSTF", "--limit", "2", "--format", "json"});
+    ASSERT_EQ(run.exitCode, kOk) << run.errors;
+    EXPECT_EQ(run.output,
+              "[\n {\"CUSNO\": 1001, \"CUSNAME\": \"Acme Tools\", \"CUSCITY\": \"Springfield\", \"CUSBAL\": 1250.75, "
+              "\"CUSEMAIL\": \"orders@acme.example\"},\n"
+              " {\"CUSNO\": 1002, \"CUSNAME\": \"Baker & Sons\", \"CUSCITY\": \"Riverton\", \"CUSBAL\": 0.00, "
+              "\"CUSEMAIL\": null}\n]\n");
+
+    run = signedOn({"read", "HALIX", "HLXDATA/CUSTF", "--key", "1003", "--format", "json", "--show-rrn"});
+    ASSERT_EQ(run.exitCode, kOk) << run.errors;
+    EXPECT_EQ(run.output, "[\n {\"rrn\": 3, \"CUSNO\": 1003, \"CUSNAME\": \"Cobalt Mining\", \"CUSCITY\": \"Ironvale\", "
+                          "\"CUSBAL\": -42.10, \"CUSEMAIL\": \"info@cobalt.example\"}\n]\n");
+
+    run = signedOn({"read", "HALIX", "HLXDATA/CUSTF", "--rrn", "4", "--format", "csv"});
+    ASSERT_EQ(run.exitCode, kOk) << run.errors;
+    EXPECT_EQ(run.output, "CUSNO,CUSNAME,CUSCITY,CUSBAL,CUSEMAIL\r\n1004,Delta Freight,Port Ash,9800.00,\r\n");
+
+    // A key that is not unique: every record with it, in order; a date field as text.
+    run = signedOn({"read", "HALIX", "HLXDATA/ORDERF", "--key", "1003", "--format", "csv"});
+    ASSERT_EQ(run.exitCode, kOk) << run.errors;
+    EXPECT_EQ(run.output, "ORDNO,ORDCUS,ORDDATE,ORDAMT,ORDSTAT\r\n5001,1003,2024-01-15,120.00,S\r\n"
+                          "5003,1003,2024-02-01,980.25,O\r\n5007,1003,2024-03-07,5.75,O\r\n");
+    run = signedOn({"read", "HALIX", "HLXDATA/ORDERF", "--key", "1003", "--limit", "1", "--format", "csv"});
+    EXPECT_EQ(run.output, "ORDNO,ORDCUS,ORDDATE,ORDAMT,ORDSTAT\r\n5001,1003,2024-01-15,120.00,S\r\n");
+
+    // Text: numbers right-aligned, null shown as such.
+    run = signedOn({"read", "HALIX", "HLXDATA/CUSTF", "--limit", "3"});
+    ASSERT_EQ(run.exitCode, kOk) << run.errors;
+    EXPECT_EQ(run.output, "CUSNO  CUSNAME        CUSCITY       CUSBAL  CUSEMAIL\n"
+                          " 1001  Acme Tools     Springfield  1250.75  orders@acme.example\n"
+                          " 1002  Baker & Sons   Riverton        0.00  (null)\n"
+                          " 1003  Cobalt Mining  Ironvale      -42.10  info@cobalt.example\n");
+}
+
+TEST_F(HlxTool, ReadFailuresHaveTheirStatus) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {{"HLXDATA/NOSUCHF"}, kNotFound, "CPF9812"},
+        {{"NOSUCHLIB/CUSTF"}, kNotFound, "CPF9810"},
+        {{"HLXDATA/CUSTF", "--member", "NOSUCHMBR"}, kNotFound, "CPF4102"},
+        {{"HLXDATA/CUSTF", "--key", "4711"}, kNotFound, "key 4711: no such record"},
+        {{"HLXDATA/CUSTF", "--rrn", "99"}, kNotFound, "record number 99: no such record"},
+        {{"HLXDATA/CUSTF", "--key", "12345678"}, kUsage, "does not fit 6 digits"},
+        {{"HLXDATA/CUSTF", "--key", "1001,2"}, kUsage, "1 key fields"},
+        {{"HLXDATA/CUSTF", "--key", "1001", "--rrn", "1"}, kUsage, "do not go together"},
+        {{"HLXDATA/CUSTF", "--limit", "0"}, kUsage, "--limit"},
+        {{"HLXDATA/CUSTF", "--rrn", "x"}, kUsage, "--rrn"},
+        {{"HLX DATA/CUSTF"}, kUsage, "not a file name"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"read", "HALIX"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto run = signedOn(args);
+        EXPECT_EQ(run.exitCode, c.status) << c.args[0] << " " << run.errors;
+        EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+        EXPECT_EQ(run.output, "") << c.args[0];
+    }
+    const auto run = signedOn({"read", "HALIX", "HLXDATA/CUSTF"}, "WRONGPW");
+    EXPECT_EQ(run.exitCode, kSignOn) << run.errors;
+}
+
+// A host without the tools' description programs (library DAZAR): each
+// record is one column of text in the job's CCSID 37. CUSBAL's packed bytes
+// 00 01 25 07 5F show as four control characters (".") and 0x5F, "¬".
+TEST_F(HlxTool, ReadShowsRecordsAsTextWhenTheHostDoesNotDescribeThem) {
+    std::string fixture = readFile(demoFixturePath());
+    const std::string dazar = "{\"name\": \"DAZAR\", \"text\": \"Host programs of the workstation tools\"},";
+    ASSERT_NE(fixture.find(dazar), std::string::npos);
+    fixture.erase(fixture.find(dazar), dazar.size());
+    writeFile(sandboxPath("nodazar.json"), fixture);
+    host = std::make_unique<SimProcess>(std::vector<std::string>{}, sandboxPath("nodazar.json"), sandboxPath("data2"));
+    writeFile(sandboxPath("hosts"), "HALIX 127.0.0.1 " + std::to_string(host->offset()) + "\n");
+
+    const auto run = signedOn({"read", "HALIX", "HLXDATA/CUSTF", "--limit", "1", "--show-rrn", "--format", "csv"});
+    ASSERT_EQ(run.exitCode, kOk) << run.errors;
+    EXPECT_EQ(run.output, "rrn,record\r\n1,001001Acme Tools" + std::string(20, ' ') + "Springfield" + std::string(9, ' ') +
+                              "....\xC2\xACorders@acme.example\r\n");
+    EXPECT_NE(run.errors.find("the host does not describe the record format of HLXDATA/CUSTF"), std::string::npos)
+        << run.errors;
+}
+
+TEST_F(HlxTool, WriteConvertsTheColumnsAndReadsBack) {
+    // A header naming some fields (the others get their defaults: blanks,
+    // and null for the null-capable CUSEMAIL), quoting, a sign, fewer
+    // decimals than the field has, and a row without a header.
+    auto run = write("HLXDATA/CUSTF",
+                     "cusname,CUSNO,CUSBAL\n\"Lovelace, Ada\",7001,-12.5\n\"Hopper \"\"Amazing\"\" Grace\",7002,3\n");
+    ASSERT_EQ(run.exitCode, kOk) << run.errors;
+    EXPECT_EQ(run.output, "2 records written to HLXDATA/CUSTF\n");
+    run = write("HLXDATA/CUSTF", "7003,Turing,Wilmslow,0.01,\"\"\r\n7004,Dijkstra,Nuenen,,ewd@example.org\r\n");
+    EXPECT_EQ(run.exitCode, kUsage) << run.errors;  // CUSBAL is not null-capable: an empty value is refused
+    EXPECT_NE(run.errors.find("line 2: field CUSBAL has no value and cannot be null; nothing was written"),
+              std::string::npos) << run.errors;
+    run = write("HLXDATA/CUSTF", "7003,Turing,Wilmslow,0.01,\"\"\r\n");
+    ASSERT_EQ(run.exitCode, kOk) << run.errors;
+
+    run = signedOn({"read", "HALIX", "HLXDATA/CUSTF", "--format", "csv"});
+    ASSERT_EQ(run.exitCode, kOk) << run.errors;
+    EXPECT_EQ(run.output, std::string(kCustomersCsv) +
+                              "7001,\"Lovelace, Ada\",\"\",-12.50,\r\n"
+                              "7002,\"Hopper \"\"Amazing\"\" Grace\",\"\",3.00,\r\n"
+                              "7003,Turing,Wilmslow,0.01,\"\"\r\n");
+}
+
+// HLXDATA/TOOLREF: binary REFID (9 digits) and packed REFSEQ (5,0) keys,
+// defaults A, 0, -1.50 and null (REFCNT), a null-capable REFNOTE without a
+// default, date, time and timestamp fields.
+TEST_F(HlxTool, WriteFillsTheDefaultsAndReadShowsEveryFieldType) {
+    auto run = write("HLXDATA/TOOLREF", "REFID,REFSEQ,REFNAME,REFTIME,REFSTAMP\n"
+                                        "-200000000,12,Negative id,12.30.00,2024-01-01-12.30.00.000000\n"
+                                        "7,-5,Small,00.00.00,2024-01-01-00.00.00.000000\n");
+    ASSERT_EQ(run.exitCode, kOk) << run.errors;
+    run = signedOn({"read", "HALIX", "HLXDATA/TOOLREF", "--format", "csv"});
+    ASSERT_EQ(run.exitCode, kOk) << run.errors;
+    EXPECT_EQ(run.output,
+              "REFID,REFSEQ,REFNAME,REFSTAT,REFQTY,REFAMT,REFCNT,REFPHONE,REFDATE,REFTIME,REFSTAMP,REFNOTE\r\n"
+              "-200000000,12,Negative id,A,0.00,-1.50,,0,2024-01-01,12.30.00,2024-01-01-12.30.00.000000,\r\n"
+              "7,-5,Small,A,0.00,-1.50,,0,2024-01-01,00.00.00,2024-01-01-00.00.00.000000,\r\n");
+    // Both key fields, the second negative.
+    run = signedOn({"read", "HALIX", "HLXDATA/TOOLREF", "--key", "7,-5", "--format", "json"});
+    ASSERT_EQ(run.exitCode, kOk) << run.errors;
+    EXPECT_EQ(run.output, "[\n {\"REFID\": 7, \"REFSEQ\": -5, \"REFNAME\": \"Small\", \"REFSTAT\": \"A\", \"REFQTY\": 0.00, "
+                          "\"REFAMT\": -1.50, \"REFCNT\": null, \"REFPHONE\": 0, \"REFDATE\": \"2024-01-01\", "
+                          "\"REFTIME\": \"00.00.00\", \"REFSTAMP\": \"2024-01-01-00.00.00.000000\", \"REFNOTE\": null}\n]\n");
+    // A binary field of 9 digits holds no more.
+    run = write("HLXDATA/TOOLREF", "REFID,REFSEQ\n1000000000,1\n");
+    EXPECT_EQ(run.exitCode, kUsage);
+    EXPECT_NE(run.errors.find("field REFID: '1000000000' does not fit 9 digits"), std::string::npos) << run.errors;
+}
+
+TEST_F(HlxTool, WriteUnderCommitmentControlRollsBackWhenARecordIsRefused) {
+    const std::string before = customerNumbers();
+    // 1001 exists already: the host refuses it after taking 7101.
+    auto run = write("HLXDATA/CUSTF", "7101,New,,1,\n1001,Again,,1,\n7102,Later,,1,\n", {"--commit"});
+    EXPECT_EQ(run.exitCode, kHostMessage) << run.errors;
+    EXPECT_NE(run.errors.find("the record of line 2 was refused: return code 2 (CPF5026)"), std::string::npos)
+        << run.errors;
+    EXPECT_NE(run.errors.find("rolled back: nothing was written"), std::string::npos) << run.errors;
+    EXPECT_EQ(customerNumbers(), before);
+
+    // Without it the records before the refused one stay, and it says so.
+    run = write("HLXDATA/CUSTF", "7101,New,,1,\n1001,Again,,1,\n7102,Later,,1,\n");
+    EXPECT_EQ(run.exitCode, kHostMessage) << run.errors;
+    EXPECT_NE(run.errors.find("1 of 3 records were written to HLXDATA/CUSTF, those before line 2"), std::string::npos)
+        << run.errors;
+    EXPECT_EQ(customerNumbers(), before + "7101 ");
+
+    run = write("HLXDATA/CUSTF", "7102,Later,,1,\n7103,Last,,2,\n", {"--commit"});
+    ASSERT_EQ(run.exitCode, kOk) << run.errors;
+    EXPECT_EQ(run.output, "2 records written to HLXDATA/CUSTF and committed\n");
+    EXPECT_EQ(customerNumbers(), before + "7101 7102 7103 ");
+}
+
+TEST_F(HlxTool, WriteRefusesInputThatIsNotRecordsAndWritesNothing) {
+    const std::string before = customerNumbers();
+    struct Case {
+        const char* rows;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"7201,Fine,,1,\n7202,Bad,,1.234,\n", "line 2: field CUSBAL: '1.234' has more than 2 decimal positions"},
+        {"7201,Fine,,1,\n7202,Bad,,12345678,\n", "line 2: field CUSBAL: '12345678' does not fit 9 digits"},
+        {"7201,Fine,,1,\nx7202,Bad,,1,\n", "line 2: field CUSNO: not a number: 'x7202'"},
+        {"7201,Fine,,1,\n7202,Bad,,1\n", "line 2: 4 columns, not 5"},
+        {"7201,This name is longer than thirty characters,,1,\n", "is longer than the field (30 bytes"},
+        {"CUSNO,NOSUCH\n7201,1\n", "line 1: 'NOSUCH' names no field"},
+        {"CUSNO,CUSNO\n7201,7202\n", "line 1: field CUSNO named twice"},
+        {"7201,\"open,,1,\n", "line 1: a quoted field is not closed"},
+        {"7201,\"Ab\"c,,1,\n", "line 1: text after the closing quote"},
+        {"7201,Euro \xE2\x82\xAC,,1,\n", "holds characters CCSID 37 lacks"},
+    };
+    // The whole input is converted before a record is sent, with --commit or
+    // without; both once for a bad value and once for input that is not CSV.
+    for (const auto& c : cases) {
+        const auto run = write("HLXDATA/CUSTF", c.rows);
+        EXPECT_EQ(run.exitCode, kUsage) << c.rows << run.errors;
+        EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find("nothing was written"), std::string::npos) << run.errors;
+    }
+    for (const Case* c : {&cases[0], &cases[7]}) {
+        const auto run = write("HLXDATA/CUSTF", c->rows, {"--commit"});
+        EXPECT_EQ(run.exitCode, kUsage) << c->rows << run.errors;
+        EXPECT_NE(run.errors.find(c->says), std::string::npos) << run.errors;
+    }
+    EXPECT_EQ(customerNumbers(), before);
+    EXPECT_EQ(write("HLXDATA/NOSUCHF", "1,2\n").exitCode, kNotFound);
+}
+
 TEST_F(HlxTool, EveryCommandHasHelpAndWrongUsageIsStatusTwo) {
-    for (const char* command : {"ping", "cmd", "call", "convert", "tables", "list"}) {
+    for (const char* command : {"ping", "cmd", "call", "convert", "tables", "list", "read", "write"}) {
         auto run = hlx({command, "--help"});
         EXPECT_EQ(run.exitCode, kOk) << command;
         EXPECT_EQ(run.output.rfind(std::string("usage: hlx ") + command, 0), 0u) << run.output;

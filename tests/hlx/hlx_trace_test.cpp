@@ -1,7 +1,7 @@
 // The datastream trace of a run of hlx against halixsim: every category
-// that its commands reach shows (DDM record access is not among them: see
-// trace_unit_test.cpp), the file is the user's alone, and neither the
-// password nor a seed or password substitute appears in it.
+// shows (hlx read drives the DDM record access), the file is the user's
+// alone, and neither the password nor a seed or password substitute
+// appears in it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -79,6 +79,8 @@ TEST_F(Trace, ShowsEveryCategoryAndNoSecret) {
     const auto sna = hlx({"cmd", "HALIXSNA", "CRTLIB LIB(TRACED)", "--sna"});
     ASSERT_EQ(sna.exitCode, 0) << sna.output;
     ASSERT_EQ(hlx({"list", "HALIX", "NOSUCHLIB"}).exitCode, 6);
+    const auto read = hlx({"read", "HALIX", "HLXDATA/CUSTF", "--limit", "1"});
+    ASSERT_EQ(read.exitCode, 0) << read.errors;
 
     struct stat st{};
     ASSERT_EQ(::stat(tracePath.c_str(), &st), 0);
@@ -87,7 +89,9 @@ TEST_F(Trace, ShowsEveryCategoryAndNoSecret) {
     for (const char* category : {" conversation: connect ", " conversation: send (TCP)", " conversation: receive (TCP)",
                                  " conversation: send (APPC)", " conversation: receive (APPC)",
                                  " call: program QGPL/ECHOPGM on HALIX", " call: command on HALIX",
-                                 " conversion: conversion library loaded", " error: "})
+                                 " conversion: conversion library loaded", " error: ",
+                                 " ddm: send DSS length", " ddm: receive DSS length", "object 0x106E",
+                                 "object 0xD011", "object 0xD405"})
         EXPECT_NE(trace.find(category), std::string::npos) << category;
     // Lines carry a time stamp, the process and the thread.
     EXPECT_NE(trace.find(" pid "), std::string::npos);
@@ -98,14 +102,33 @@ TEST_F(Trace, ShowsEveryCategoryAndNoSecret) {
     EXPECT_EQ(trace.find(kPassword), std::string::npos);
     EXPECT_EQ(trace.find("SECRET7"), std::string::npos);
     EXPECT_NE(trace.find("PASSWORD(**)"), std::string::npos);
-    int startServers = 0, seedReplies = 0;
+    int startServers = 0, seedReplies = 0, ddmSecurity = 0;
     for (const Dump& d : dumpsOf(trace)) {
         std::string all;
         for (const auto& b : d.bytes) all += b;
         EXPECT_EQ(all.find(kPasswordEbcdic), std::string::npos) << d.heading;
+        if (d.bytes.size() < 10) continue;
+        // DDM access security (0x106D) and security check (0x106E), and the
+        // host's answer to the first (0x14AC): every security token
+        // (0x11DC: seeds) and password (0x11A1: the substitute) masked.
+        const std::string object = d.at(8, 2);
+        if (d.at(2, 1) == "D0" && (object == "106D" || object == "106E" || object == "14AC")) {
+            for (std::size_t p = 10; p + 4 <= d.bytes.size();) {
+                const std::size_t ll = std::stoul(d.at(p, 2), nullptr, 16);
+                if (ll < 4) break;
+                const std::string codePoint = d.at(p + 2, 2);
+                if (codePoint == "11DC" || codePoint == "11A1") {
+                    ++ddmSecurity;
+                    EXPECT_EQ(d.at(p + 4, ll - 4), std::string(2 * (ll - 4), '*')) << d.heading << " " << codePoint;
+                }
+                p += ll;
+            }
+        }
         if (d.bytes.size() < 20) continue;
         const std::string id = d.at(18, 2);
-        if (id == "7001") EXPECT_EQ(d.at(20, 8), std::string(16, '*')) << "client seed";
+        if (id == "7001") {
+            EXPECT_EQ(d.at(20, 8), std::string(16, '*')) << "client seed";
+        }
         if (id == "F001") {
             ++seedReplies;
             EXPECT_EQ(d.at(24, 8), std::string(16, '*')) << "server seed";
@@ -123,6 +146,7 @@ TEST_F(Trace, ShowsEveryCategoryAndNoSecret) {
     }
     EXPECT_GE(startServers, 1);
     EXPECT_GE(seedReplies, 1);
+    EXPECT_GE(ddmSecurity, 3);  // the two seeds and the substitute at least
 }
 
 TEST_F(Trace, IsOffUnlessAskedAndAppends) {

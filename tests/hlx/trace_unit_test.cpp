@@ -40,6 +40,18 @@ TEST_F(TraceFacility, DecomposesEachDssOfAChain) {
         << trace;
 }
 
+TEST_F(TraceFacility, TheDataOfAScalarObjectIsNotReadAsParameters) {
+    // Record data 0xD405 whose bytes F1F0 F0F1 would read as a parameter of
+    // length 0xF1F0.
+    const unsigned char dss[] = {0x00, 0x10, 0xD0, 0x03, 0x00, 0x05, 0x00, 0x0A,
+                                 0xD4, 0x05, 0xF1, 0xF0, 0xF0, 0xF1, 0x40, 0x40};
+    traceDssChain("receive", dss, sizeof dss);
+    const std::string trace = readFile(path);
+    EXPECT_NE(trace.find(" ddm: receive DSS length 16, object, format 0x03, correlator 5; object 0xD405 length 10\n"),
+              std::string::npos)
+        << trace;
+}
+
 TEST_F(TraceFacility, DumpsShowSecretsAsStars) {
     const unsigned char secret[] = {0x11, 0x22, 0x33, 0x44, 0x55};
     traceSecret(secret, sizeof secret);

@@ -9,9 +9,9 @@ namespace hlx::cli {
 
 bool isNotFoundMessage(const std::string& messageId) {
     // Object, library, file, member and program not found.
-    static constexpr std::array<const char*, 11> kNotFound = {"CPF9801", "CPF9810", "CPF9811", "CPF9812",
+    static constexpr std::array<const char*, 12> kNotFound = {"CPF9801", "CPF9810", "CPF9811", "CPF9812",
                                                                "CPF9815", "CPF8122", "CPD0170", "CPF3C21",
-                                                               "MCH3401", "CPF2105", "CPF2110"};
+                                                               "MCH3401", "CPF2105", "CPF2110", "CPF4102"};
     for (const char* id : kNotFound)
         if (messageId == id) return true;
     return false;

@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
         ExitStatus (*run)(int, char**, int);
     };
     static constexpr Entry kCommands[] = {{"ping", runPing},       {"cmd", runCmd},       {"call", runCall},
-                                          {"convert", runConvert}, {"tables", runTables}, {"list", runList}};
+                                          {"convert", runConvert}, {"tables", runTables}, {"list", runList},
+                                          {"read", runRead},       {"write", runWrite}};
     for (const auto& c : kCommands)
         if (command == c.name) {
             const ExitStatus status = c.run(argc, argv, 2);

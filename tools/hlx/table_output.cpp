@@ -5,10 +5,12 @@
 namespace hlx::cli {
 namespace {
 
-std::string csvCell(const std::string& cell) {
-    if (cell.find_first_of(",\"\r\n") == std::string::npos) return cell;
+std::string csvCell(const Cell& cell) {
+    if (cell.null) return "";
+    if (cell.text.empty()) return "\"\"";
+    if (cell.text.find_first_of(",\"\r\n") == std::string::npos) return cell.text;
     std::string quoted = "\"";
-    for (char c : cell) {
+    for (char c : cell.text) {
         if (c == '"') quoted += '"';
         quoted += c;
     }
@@ -37,6 +39,30 @@ std::string jsonString(const std::string& text) {
     return out + "\"";
 }
 
+// Display width of UTF-8 text: one per character.
+std::size_t widthOf(const std::string& text) {
+    std::size_t n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+const char* kNullText = "(null)";
+
+// "-42.10", "7": what a numeric cell holds, in JSON's form (a cell that is
+// not, such as the hex of bytes that are no number, is written as a string).
+bool isJsonNumber(const std::string& text) {
+    std::size_t i = text.size() > 1 && text[0] == '-' ? 1 : 0, digits = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) ++digits;
+    if (digits == 0 || (digits > 1 && text[text[0] == '-' ? 1 : 0] == '0')) return false;
+    if (i < text.size() && text[i] == '.') {
+        std::size_t fraction = 0;
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) ++fraction;
+        if (fraction == 0) return false;
+    }
+    return i == text.size();
+}
+
 }  // namespace
 
 bool parseOutputFormat(const std::string& name, OutputFormat& format) {
@@ -47,58 +73,92 @@ bool parseOutputFormat(const std::string& name, OutputFormat& format) {
     return true;
 }
 
-void writeTable(std::FILE* out, const Table& table, OutputFormat format) {
-    const std::size_t n = table.columns.size();
-    auto cell = [](const std::vector<std::string>& row, std::size_t i) -> const std::string& {
-        static const std::string empty;
-        return i < row.size() ? row[i] : empty;
-    };
-    switch (format) {
-    case OutputFormat::kText: {
-        std::vector<std::size_t> width(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            width[i] = table.columns[i].size();
-            for (const auto& row : table.rows) width[i] = std::max(width[i], cell(row, i).size());
-        }
-        auto line = [&](const std::vector<std::string>& row) {
-            std::string text;
-            for (std::size_t i = 0; i < n; ++i) {
-                text += cell(row, i);
-                if (i + 1 < n) text += std::string(width[i] - cell(row, i).size() + 2, ' ');
-            }
-            std::fprintf(out, "%s\n", text.c_str());
-        };
-        line(table.columns);
-        for (const auto& row : table.rows) line(row);
+TableWriter::TableWriter(std::FILE* out, OutputFormat format, std::vector<std::string> columns,
+                         std::vector<bool> numeric)
+    : out_(out), format_(format), columns_(std::move(columns)), numeric_(std::move(numeric)) {
+    numeric_.resize(columns_.size(), false);
+    if (format_ == OutputFormat::kCsv) {
+        std::string text;
+        for (std::size_t i = 0; i < columns_.size(); ++i) text += (i ? "," : "") + csvCell({columns_[i], false});
+        std::fprintf(out_, "%s\r\n", text.c_str());
+    } else if (format_ == OutputFormat::kJson) {
+        std::fprintf(out_, "[");
+    }
+}
+
+void TableWriter::row(const std::vector<Cell>& cells) {
+    static const Cell kEmpty;
+    auto cell = [&](std::size_t i) -> const Cell& { return i < cells.size() ? cells[i] : kEmpty; };
+    switch (format_) {
+    case OutputFormat::kText:
+        held_.push_back(cells);
+        break;
+    case OutputFormat::kCsv: {
+        std::string text;
+        for (std::size_t i = 0; i < columns_.size(); ++i) text += (i ? "," : "") + csvCell(cell(i));
+        std::fprintf(out_, "%s\r\n", text.c_str());
         break;
     }
-    case OutputFormat::kCsv:
-        for (const auto* row = &table.columns;; ) {
-            std::string text;
-            for (std::size_t i = 0; i < n; ++i) text += (i ? "," : "") + csvCell(cell(*row, i));
-            std::fprintf(out, "%s\r\n", text.c_str());
-            if (row == &table.columns) {
-                if (table.rows.empty()) break;
-                row = &table.rows.front();
-            } else if (row == &table.rows.back()) {
-                break;
-            } else {
-                ++row;
-            }
-        }
-        break;
     case OutputFormat::kJson: {
-        std::fprintf(out, "[");
-        for (std::size_t r = 0; r < table.rows.size(); ++r) {
-            std::string text = r ? ",\n {" : "\n {";
-            for (std::size_t i = 0; i < n; ++i)
-                text += (i ? ", " : "") + jsonString(table.columns[i]) + ": " + jsonString(cell(table.rows[r], i));
-            std::fprintf(out, "%s}", text.c_str());
+        std::string text = rows_ ? ",\n {" : "\n {";
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            const Cell& c = cell(i);
+            const std::string value = c.null ? "null" : numeric_[i] && isJsonNumber(c.text) ? c.text : jsonString(c.text);
+            text += (i ? ", " : "") + jsonString(columns_[i]) + ": " + value;
         }
-        std::fprintf(out, table.rows.empty() ? "]\n" : "\n]\n");
+        std::fprintf(out_, "%s}", text.c_str());
         break;
     }
     }
+    ++rows_;
+}
+
+void TableWriter::finish() {
+    if (finished_) return;
+    finished_ = true;
+    if (format_ == OutputFormat::kJson) {
+        std::fprintf(out_, rows_ ? "\n]\n" : "]\n");
+        return;
+    }
+    if (format_ != OutputFormat::kText) return;
+    const std::size_t n = columns_.size();
+    auto shown = [](const std::vector<Cell>& row, std::size_t i) -> std::string {
+        if (i >= row.size()) return "";
+        return row[i].null ? kNullText : row[i].text;
+    };
+    std::vector<std::size_t> width(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        width[i] = widthOf(columns_[i]);
+        for (const auto& row : held_) width[i] = std::max(width[i], widthOf(shown(row, i)));
+    }
+    auto line = [&](const std::vector<std::string>& cells) {
+        std::string text;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::string pad(width[i] - widthOf(cells[i]), ' ');
+            if (numeric_[i]) text += pad + cells[i];
+            else text += cells[i] + (i + 1 < n ? pad : "");
+            if (i + 1 < n) text += "  ";
+        }
+        std::fprintf(out_, "%s\n", text.c_str());
+    };
+    line(columns_);
+    for (const auto& row : held_) {
+        std::vector<std::string> cells(n);
+        for (std::size_t i = 0; i < n; ++i) cells[i] = shown(row, i);
+        line(cells);
+    }
+    held_.clear();
+}
+
+void writeTable(std::FILE* out, const Table& table, OutputFormat format) {
+    TableWriter writer(out, format, table.columns);
+    for (const auto& row : table.rows) {
+        std::vector<Cell> cells;
+        cells.reserve(row.size());
+        for (const auto& text : row) cells.push_back({text, false});
+        writer.row(cells);
+    }
+    writer.finish();
 }
 
 }  // namespace hlx::cli

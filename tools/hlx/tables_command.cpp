@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,8 +17,33 @@
 namespace hlx::cli {
 namespace {
 
-// The table directory of libHLX4CPXL.so: "HALTBL" beside the library when
-// that folder exists, else the library's own folder.
+std::string upperCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
+}
+
+// The folder named "HALTBL" (any letter case) inside `folder`, or "".
+std::string tableFolderIn(const std::string& folder) {
+    DIR* dir = ::opendir(folder.empty() ? "/" : folder.c_str());
+    if (!dir) return "";
+    std::string found;
+    while (const dirent* e = ::readdir(dir)) {
+        struct stat st{};
+        const std::string path = folder + "/" + e->d_name;
+        if (upperCase(e->d_name) == "HALTBL" && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            found = path;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+// The table directory of libHLX4CPXL.so, found as the library finds it:
+// the "HALTBL" folder beside the library; else, for a library kept in a
+// folder named "SYSTEM" (any letter case), the "HALTBL" folder of the
+// folder that holds that one, or that folder itself; else the library's
+// own folder.
 std::string tableDirectory() {
     Dl_info info{};
     if (!dladdr(reinterpret_cast<void*>(&FVDCXL_Convert), &info) || !info.dli_fname) return "";
@@ -26,9 +52,19 @@ std::string tableDirectory() {
     std::free(resolved);
     const auto slash = folder.rfind('/');
     folder = slash == std::string::npos ? "." : folder.substr(0, slash);
-    struct stat st{};
-    for (const char* name : {"HALTBL", "haltbl"})
-        if (::stat((folder + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return folder + "/" + name;
+    if (std::string tables = tableFolderIn(folder); !tables.empty()) return tables;
+    // The last path component named SYSTEM.
+    for (std::size_t end = folder.size(); end > 0;) {
+        const std::size_t cut = folder.rfind('/', end - 1);
+        const std::size_t begin = cut == std::string::npos ? 0 : cut + 1;
+        if (upperCase(folder.substr(begin, end - begin)) == "SYSTEM") {
+            const std::string outer = begin > 0 ? folder.substr(0, begin - 1) : "";
+            if (std::string tables = tableFolderIn(outer); !tables.empty()) return tables;
+            return outer.empty() ? "/" : outer;
+        }
+        if (cut == std::string::npos) break;
+        end = cut;
+    }
     return folder;
 }
 

@@ -1,7 +1,7 @@
 #include "remotecall/table_file_writer.h"
 
 #include <algorithm>
-#include <cctype>
+#include <vector>
 
 #include "base/error_log.h"
 #include "base/exceptions.h"
@@ -35,14 +35,12 @@ std::optional<std::string> engineDirectory() {
     return platform::directoryOf(path);
 }
 
-// The folder up to the last "SYSTEM" (any letter case) of the path, as the
-// engine looks for its tables beside a system folder.
-std::string besideSystemFolder(std::string directory) {
-    std::string upper = directory;
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    if (const auto system = upper.rfind("SYSTEM"); system != std::string::npos) directory.erase(system);
-    return directory;
+// The folder the engine looks in for its tables when they have no "HALTBL"
+// folder: for an engine kept in a folder named "SYSTEM" (any letter case) the
+// folder that holds that one, else the engine's own folder. Only a whole
+// folder name counts, so that "/opt/ecosystem" is not cut.
+std::string besideSystemFolder(const std::string& directory) {
+    return platform::beforeLastFolderNamed(directory, "SYSTEM").value_or(directory);
 }
 
 // The file on the executable search path, or nothing.
@@ -80,15 +78,25 @@ std::string runTimeDirectory() {
 }
 
 std::string tableFilePath(const std::string& fileName) {
-    const std::string tables = platform::resolveCaseInsensitive(platform::joinPath(runTimeDirectory(), kTableFolder));
-    if (platform::directoryExists(tables)) return platform::resolveCaseInsensitive(platform::joinPath(tables, fileName));
+    // The engine reads the "HALTBL" folder beside itself before the one of
+    // the run-time directory; the download writes where it will be read.
+    std::vector<std::string> folders;
+    if (const auto engine = engineDirectory()) folders.push_back(*engine);
+    folders.push_back(runTimeDirectory());
+    for (const std::string& folder : folders) {
+        const std::string tables = platform::resolveCaseInsensitive(platform::joinPath(folder, kTableFolder));
+        if (platform::directoryExists(tables))
+            return platform::resolveCaseInsensitive(platform::joinPath(tables, fileName));
+    }
     if (const auto found = onSearchPath(fileName)) return *found;
     if (const auto data = platform::readProfileValue(kRunTimeKey, "Data")) {
         const std::string folder = withoutTrailingBlanks(*data);
         if (folder.empty()) return fileName;
         return platform::joinPath(platform::joinPath(folder, kTableFolder), fileName);
     }
-    if (const auto engine = engineDirectory()) return platform::joinPath(*engine, fileName);
+    // Where the engine reads tables from when it has no "HALTBL" folder, so
+    // that the table downloaded is the table found.
+    if (const auto engine = engineDirectory()) return platform::joinPath(besideSystemFolder(*engine), fileName);
     return std::string();
 }
 

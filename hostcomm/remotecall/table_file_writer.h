@@ -1,11 +1,11 @@
 #pragma once
-// Where a downloaded conversion table file goes: the "HALTBL" folder of the
-// run-time directory, which is the folder of the translation engine
-// libHLX4CPXL.so as the run-time loads it (a folder under one named
-// "SYSTEM..." is looked beside: the path up to the last "SYSTEM"). Without
-// that folder: the table file found on the executable search path (PATH), or
-// the folder named by the profile value "Data" of [SOFTWARE\Norvex\Vantix for
-// RPG Applications\Run-Time] with "HALTBL", or the engine's own folder.
+// Where a downloaded conversion table file goes, so that the translation
+// engine libHLX4CPXL.so finds it: the "HALTBL" folder beside the engine, else
+// the "HALTBL" folder of the run-time directory (the engine's folder; for an
+// engine kept in a folder named "SYSTEM", the folder holding that one).
+// Without either: the table file found on the executable search path (PATH),
+// or the folder named by the profile value "Data" of [SOFTWARE\Norvex\Vantix
+// for RPG Applications\Run-Time] with "HALTBL", or the run-time directory.
 #include <string>
 
 namespace hlx::remotecall {

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 
 #include "platform/win_errors.h"
@@ -100,6 +102,24 @@ std::string resolveCaseInsensitive(const std::string& path) {
     if (path.empty()) return path;
     const std::string found = matchIgnoringCase(path, false);
     return found.empty() ? path : found;
+}
+
+std::optional<std::string> beforeLastFolderNamed(const std::string& path, const std::string& name) {
+    const auto sameIgnoringCase = [&name](const std::string& component) {
+        return component.size() == name.size() &&
+               std::equal(component.begin(), component.end(), name.begin(), [](char a, char b) {
+                   return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+               });
+    };
+    std::size_t end = path.size();
+    while (end > 0) {
+        const std::size_t slash = path.rfind('/', end - 1);
+        const std::size_t begin = slash == std::string::npos ? 0 : slash + 1;
+        if (sameIgnoringCase(path.substr(begin, end - begin))) return path.substr(0, begin);
+        if (slash == std::string::npos) break;
+        end = slash;
+    }
+    return std::nullopt;
 }
 
 int makeOwnerOnly(const std::string& path) {

@@ -37,6 +37,11 @@ std::string ensureFolderPath(const std::string& base, const std::vector<std::str
 // Only the last component is matched this way.
 std::string resolveCaseInsensitive(const std::string& path);
 
+// The part of `path` before its last component named `name` (compared
+// ignoring letter case, whole components only), with its trailing "/"; nothing
+// when no component is named so. "/opt/System/lib", "SYSTEM" -> "/opt/".
+std::optional<std::string> beforeLastFolderNamed(const std::string& path, const std::string& name);
+
 // Sets mode 0600 on an existing file. Returns 0 or a Windows error code.
 int makeOwnerOnly(const std::string& path);
 

@@ -17,18 +17,21 @@ class ConvTableDownload : public HostCallTest {
 protected:
     void SetUp() override {
         HostCallTest::SetUp();
-        libraries = sandboxPath("runtime/lib");
-        fs::create_directories(libraries + "/HALTBL");
-        // The libraries under their plain names and their SONAMEs.
-        for (const char* file : {"libHLX4WVC9.so", "libHLX4WVC9.so.0", "libHLX4CPXL.so", "libHLX4CPXL.so.0",
-                                 "libHLX4TCP9.so", "libHLX4LOG9.so",
-                                 "libHLX4STYL.so", "HLX4WVCC.MSG"})
-            fs::copy_file(std::string(HLX_BUILD_LIB_DIR) + "/" + file, libraries + "/" + file);
         startHost();
         // The helper's credentials come from the logon file.
         SecurityManager& security = DdmGlobal::securMgr();
         security.resetSetofEntries({SMelement{kTcpHost, "HLXDEMO", "DEMOPASS", "", false}});
         ASSERT_TRUE(security.saveLogonFile());
+    }
+    // The libraries under their plain names and their SONAMEs in the
+    // sandbox's folder `folder`, with an empty HALTBL beside them or none.
+    void placeLibraries(const std::string& folder, bool withTableFolder) {
+        libraries = sandboxPath(folder);
+        fs::create_directories(libraries);
+        if (withTableFolder) fs::create_directories(libraries + "/HALTBL");
+        for (const char* file : {"libHLX4WVC9.so", "libHLX4WVC9.so.0", "libHLX4CPXL.so", "libHLX4CPXL.so.0",
+                                 "libHLX4TCP9.so", "libHLX4LOG9.so", "libHLX4STYL.so", "HLX4WVCC.MSG"})
+            fs::copy_file(std::string(HLX_BUILD_LIB_DIR) + "/" + file, libraries + "/" + file);
     }
     ProgramResult convert(const std::string& host, const std::string& hex) {
         return runProgram({buildProgram("convtable_client"), host, "37", "500", hex},
@@ -38,6 +41,7 @@ protected:
 };
 
 TEST_F(ConvTableDownload, TheFirstConversionDownloadsTheTableAndLaterOnesReadIt) {
+    placeLibraries("runtime/lib", true);
     // "[]!|^A" in CCSID 37, and in 500 (Python's codecs).
     const ProgramResult first = convert(kTcpHost, "BABB5A4FB0C1");
     ASSERT_EQ(first.exitCode, 0) << first.output;
@@ -58,6 +62,31 @@ TEST_F(ConvTableDownload, TheFirstConversionDownloadsTheTableAndLaterOnesReadIt)
     const ProgramResult later = convert("-", "BABB5A4FB0C1");
     ASSERT_EQ(later.exitCode, 0) << later.output;
     EXPECT_EQ(later.output, "4A5A4FBB5FC1\n");
+}
+
+// The table is written where the engine will look for it: a "system" inside
+// a folder name is no SYSTEM folder, and libraries kept in a SYSTEM folder
+// without any HALTBL read their tables from the folder holding it.
+TEST_F(ConvTableDownload, TheTableGoesWhereTheEngineReadsIt) {
+    const struct {
+        const char* libraries;
+        bool withTableFolder;
+        const char* table;
+    } cases[] = {
+        {"ecosystem/lib", true, "ecosystem/lib/HALTBL/002501f4.tbl"},
+        {"win/System", false, "win/002501f4.tbl"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.libraries);
+        placeLibraries(c.libraries, c.withTableFolder);
+        const ProgramResult first = convert(kTcpHost, "BABB5A4FB0C1");
+        ASSERT_EQ(first.exitCode, 0) << first.output;
+        EXPECT_TRUE(fs::is_regular_file(sandboxPath(c.table)));
+        // No host this time: the table must come from disk.
+        const ProgramResult later = convert("-", "BABB5A4FB0C1");
+        ASSERT_EQ(later.exitCode, 0) << later.output;
+        EXPECT_EQ(later.output, "4A5A4FBB5FC1\n");
+    }
 }
 
 TEST_F(ConvTableDownload, WithoutAKnownHostNothingIsSent) {

@@ -34,17 +34,17 @@ std::string FileTarget::shown() const {
     return library + "/" + file + (member.empty() ? "" : "(" + member + ")");
 }
 
-std::string parseFileTarget(const Arguments& args, const std::string& spec, FileTarget& target) {
-    const auto slash = spec.find('/');
+std::string parseFileTarget(const Arguments& args, const std::string& qualifiedName, FileTarget& target) {
+    const auto slash = qualifiedName.find('/');
     if (slash != std::string::npos) {
-        target.library = upper(spec.substr(0, slash));
-        target.file = upper(spec.substr(slash + 1));
+        target.library = upper(qualifiedName.substr(0, slash));
+        target.file = upper(qualifiedName.substr(slash + 1));
     } else {
-        target.file = upper(spec);
+        target.file = upper(qualifiedName);
     }
     target.member = upper(args.value("--member").value_or(""));
     if (!hostName(target.library, true) || !hostName(target.file, false))
-        return "not a file name LIB/FILE or FILE: '" + spec + "'";
+        return "not a file name LIB/FILE or FILE: '" + qualifiedName + "'";
     if (args.has("--member") && !hostName(target.member, true))
         return "not a member name: '" + target.member + "'";
     return "";

@@ -19,7 +19,7 @@ struct FileTarget {
 };
 
 // LIB/FILE or FILE and --member; returns why not, or "".
-std::string parseFileTarget(const Arguments& args, const std::string& spec, FileTarget& target);
+std::string parseFileTarget(const Arguments& args, const std::string& qualifiedName, FileTarget& target);
 
 // The record format of the file on the host of `location`: 0, or the
 // return code of the request that failed (`format` then has no fields).

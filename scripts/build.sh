@@ -4,11 +4,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 variant=${1:-release}
+# Debug information is line tables only (-g1): enough for file and line in
+# backtraces and sanitizer reports, and it compiles and links a good deal
+# faster than full debug information.
 case "$variant" in
-  release)  args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
-  sanitize) args=(-DCMAKE_BUILD_TYPE=Debug -DHLX_SANITIZE=ON -DHLX_BUILD_BENCH=OFF) ;;
+  release)  args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo
+                  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG") ;;
+  sanitize) args=(-DCMAKE_BUILD_TYPE=Debug -DHLX_SANITIZE=ON -DHLX_BUILD_BENCH=OFF
+                  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1) ;;
   fuzz)     args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DHLX_FUZZ=ON -DHLX_BUILD_TESTS=OFF
-                  -DHLX_BUILD_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
+                  -DHLX_BUILD_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+                  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG") ;;
   *) echo "usage: $0 [release|sanitize|fuzz]" >&2; exit 2 ;;
 esac
 # A compiler cache, when the machine has one, makes rebuilds of other checkouts

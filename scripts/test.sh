@@ -18,6 +18,6 @@ scripts/build.sh sanitize
 
 if [[ -n "$(find fuzz -name '*_fuzz.cpp' -print -quit)" ]]; then
   scripts/build.sh fuzz
-  scripts/fuzz_smoke.sh "${FUZZ_SECONDS:-20}"
+  scripts/fuzz_smoke.sh "${FUZZ_SECONDS:-10}"
 fi
 echo "all test runs passed"

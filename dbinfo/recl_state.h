@@ -2,8 +2,9 @@
 // The process-wide state of the database information library: the server
 // the last request went to and the CCSIDs it used (exported as the C data
 // of hlx4recl.h), and a guard that keeps C++ failures inside the library.
-#include <new>
 #include <string>
+
+#include "platform/guarded_call.h"
 
 namespace hlx::recl {
 
@@ -17,13 +18,7 @@ int selectServer(const char* server);
 // failure 24.
 template <typename Body>
 int guarded(Body&& body) noexcept {
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        return 7;
-    } catch (...) {
-        return 24;
-    }
+    return platform::guardedCall<24>(body);
 }
 
 }  // namespace hlx::recl

@@ -1,7 +1,7 @@
 #pragma once
 // Keeps every failure inside the library: a reply that leaves its block
 // gives the code of a bad reply, memory exhausted 7, anything else 24.
-#include <new>
+#include "platform/guarded_call.h"
 
 #include "byte_view.h"
 #include "hlx4impo.h"
@@ -10,15 +10,7 @@ namespace hlx::impo {
 
 template <typename Body>
 int guarded(Body&& body) noexcept {
-    try {
-        return body();
-    } catch (const BadReply&) {
-        return IMPO_RC_BAD_REPLY;
-    } catch (const std::bad_alloc&) {
-        return IMPO_RC_NO_MEMORY;
-    } catch (...) {
-        return IMPO_RC_BAD_REPLY;
-    }
+    return platform::guardedCall<IMPO_RC_BAD_REPLY>(body);
 }
 
 }  // namespace hlx::impo

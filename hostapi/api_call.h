@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "hlx4hapi.h"
+#include "platform/guarded_call.h"
 
 namespace hlx::hapi {
 
@@ -79,13 +80,7 @@ std::size_t countGiven(const Given&... given) {
 // exhausted gives 7, any other failure 3.
 template <typename Body>
 int guarded(Body&& body) noexcept {
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        return 7;
-    } catch (...) {
-        return 3;
-    }
+    return platform::guardedCall<3>(body);
 }
 
 // Big-endian 4-byte integers of host data, and native ones of receivers in

@@ -326,7 +326,7 @@ TEST_F(ImpoHost, ASymbolicLinkAtTheOutputNameIsNeverWrittenThrough) {
               IMPO_OK);
     EXPECT_EQ(readFile(victim), "keep me");
     EXPECT_FALSE(std::filesystem::is_symlink(outDir + "/KEYS7000.ODG"));
-    EXPECT_EQ(odg("KEYS7000.ODG"), odg("KEYS7001.ODG"));
+    EXPECT_EQ(withoutTimes(odg("KEYS7000.ODG")), withoutTimes(odg("KEYS7001.ODG")));
     // A name in another letter case is the same file.
     ASSERT_EQ(convert.convert("HALIX", "HLXDEMO", "CTLDSPF", "KEYS7     R", "keys7001.odg", outDir.c_str(), 0),
               IMPO_OK);

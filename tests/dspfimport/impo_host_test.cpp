@@ -11,6 +11,7 @@
 #include "hapi_fixture.h"
 #include "hlx4impo_cpp.h"
 #include "hlx4recl.h"
+#include "support/run_program.h"
 
 namespace hlx::test {
 namespace {
@@ -309,6 +310,53 @@ TEST_F(ImpoHost, AFileThatCannotBeWrittenLeavesThePreviousOne) {
                                      outDir.c_str(), 0);
     EXPECT_GE(code, 1002);
     EXPECT_EQ(odg(longName + ".ODG"), "previous");
+}
+
+// A conversion in a process of its own under the fault shim: the disk full
+// part-way through the new file (or from its first byte), a folder that takes
+// no new file, a read-only file system. Each ends in the code of its failure
+// (112 and 5 and 19 as file failures), the previous file stays byte for byte
+// (or no file appears) and no new file is left beside it. Without a fault the
+// same run replaces the file.
+TEST_F(ImpoHost, AFullDiskOrAReadOnlyFolderLeavesThePreviousFile) {
+    startAndSelect();
+    const std::string previous = "B 100 0\nprevious \x01\xFF content\nE \n";
+    const std::string odgName = "KEYS7000.ODG";
+    const struct {
+        const char* what;
+        std::string fault;
+        bool hadPrevious;
+        const char* code;
+    } cases[] = {
+        {"a disk full after 40 bytes", "HLX_FAULT_DISK_FULL=/." + odgName + ".:40", true, "1112\n"},
+        {"a disk full from the first byte, no previous file", "HLX_FAULT_DISK_FULL=/." + odgName + ".:0", false,
+         "1112\n"},
+        {"a folder that takes no new file", "HLX_FAULT_READONLY_FOLDER=" + outDir, true, "1005\n"},
+        {"a folder that takes no new file, no previous file", "HLX_FAULT_READONLY_FOLDER=" + outDir, false,
+         "1005\n"},
+        {"a read-only file system", "HLX_FAULT_READONLY_FS=" + outDir, true, "1019\n"},
+        {"no fault", "HLX_FAULT_NONE=", true, "0\n"},
+    };
+    std::filesystem::create_directories(outDir);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(outDir + "/" + odgName);
+        if (c.hadPrevious) writeFile(outDir + "/" + odgName, previous);
+        const ProgramResult run =
+            runUnderFaultShim({buildProgram("impo_convert_probe"), kTcpHost, "HLXDEMO", "DEMOPASS", "HLXDEMO",
+                               "CTLDSPF", "KEYS7     R", odgName, outDir},
+                              {c.fault});
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.output, c.code);
+        std::set<std::string> entries;
+        for (const auto& e : std::filesystem::directory_iterator(outDir)) entries.insert(e.path().filename());
+        EXPECT_EQ(entries, (c.hadPrevious ? std::set<std::string>{odgName} : std::set<std::string>{}));
+        if (std::string(c.code) == "0\n") {
+            EXPECT_NE(odg(odgName).find(" V CF07  D D D D \n"), std::string::npos);
+        } else if (c.hadPrevious) {
+            EXPECT_EQ(odg(odgName), previous);
+        }
+    }
 }
 
 TEST_F(ImpoHost, ASymbolicLinkAtTheOutputNameIsNeverWrittenThrough) {

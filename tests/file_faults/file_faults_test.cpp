@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -65,15 +64,6 @@ std::vector<Writer> writers() {
         {"quilexit", sharedPath("FVDCSEC.TXT"), logonFile(), {buildProgram("quilexit")},
          "REMOTE_LOCATION_NAME(HOST9)", 0, 3, 1},
     };
-}
-
-ProgramResult runUnderFaults(const std::vector<std::string>& argv, std::vector<std::string> faults) {
-    faults.push_back("LD_PRELOAD=" + std::string(HLX_BUILD_LIB_DIR) + "/libhlx_fault_shim.so");
-    // Under AddressSanitizer the shim comes before the sanitizer's runtime.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    faults.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
-                     "verify_asan_link_order=0");
-    return runProgram(argv, faults);
 }
 
 // The names in `folder` that start with "." (new files of a save).
@@ -156,7 +146,7 @@ TEST(FileFaults, EachWriterKeepsTheFileOrUpdatesItWhole) {
             writeFile(writer.path, writer.content);
             ::chmod(writer.path.c_str(), 0600);
             const ino_t before = inodeOf(writer.path);
-            const ProgramResult run = runUnderFaults(writer.argv, fault.faults(writer));
+            const ProgramResult run = runUnderFaultShim(writer.argv, fault.faults(writer));
             const std::string after = readFile(writer.path);
             if (fault.saves) {
                 EXPECT_EQ(run.exitCode, writer.savedCode) << run.output;
@@ -177,16 +167,16 @@ TEST(FileFaults, EachWriterKeepsTheFileOrUpdatesItWhole) {
 TEST(FileFaults, RefusalsAreLoggedWithTheirReason) {
     const Writer logon = writers()[0];
     writeFile(logon.path, logon.content);
-    EXPECT_EQ(runUnderFaults(logon.argv, {"HLX_FAULT_READ_EIO=/FVDCSEC.TXT:40"}).exitCode, 1);
+    EXPECT_EQ(runUnderFaultShim(logon.argv, {"HLX_FAULT_READ_EIO=/FVDCSEC.TXT:40"}).exitCode, 1);
     EXPECT_TRUE(loggedText("could not be read to its end"));
     EXPECT_TRUE(loggedText("The logon file " + logon.path + " was not saved"));
 
-    EXPECT_EQ(runUnderFaults(logon.argv, {"HLX_FAULT_DISK_FULL=/.FVDCSEC.TXT.:10"}).exitCode, 1);
+    EXPECT_EQ(runUnderFaultShim(logon.argv, {"HLX_FAULT_DISK_FULL=/.FVDCSEC.TXT.:10"}).exitCode, 1);
     EXPECT_TRUE(loggedText("The logon file " + logon.path + " could not be written (error 112)"));
 
     const Writer rst = writers()[1];
     writeFile(rst.path, rst.content);
-    const ProgramResult refused = runUnderFaults(rst.argv, {"HLX_FAULT_DENY_OPEN=/APP.RST:0"});
+    const ProgramResult refused = runUnderFaultShim(rst.argv, {"HLX_FAULT_DENY_OPEN=/APP.RST:0"});
     EXPECT_EQ(refused.output.rfind("not saved: The RST file " + rst.path + " was not saved", 0), 0u) << refused.output;
     EXPECT_TRUE(loggedText("The RST file " + rst.path + " was not saved"));
     EXPECT_EQ(readFile(rst.path), rst.content);
@@ -205,7 +195,7 @@ TEST(FileFaults, SymbolicLinksAreFollowedAndKept) {
             writeFile(target, writer.content);
             fs::create_directories(folderOf(writer.path));
             fs::create_symlink(relative ? fs::relative(target, folderOf(writer.path)) : fs::path(target), writer.path);
-            const ProgramResult run = runUnderFaults(writer.argv, {});
+            const ProgramResult run = runUnderFaultShim(writer.argv, {});
             EXPECT_EQ(run.exitCode, writer.savedCode) << run.output;
             EXPECT_TRUE(fs::is_symlink(writer.path));
             EXPECT_TRUE(converted(writer, readFile(target)));
@@ -228,7 +218,7 @@ TEST(FileFaults, NewFilesLeftByACrashGoWithTheNextSave) {
         writeFile(folder + "/" + stale, "half a save");
         writeFile(folder + "/." + baseOf(writer.path) + ".note", "the user's own");
         writeFile(folder + "/.OTHER.TXT.Ab12Cd", "another file's");
-        ASSERT_EQ(runUnderFaults(writer.argv, {}).exitCode, writer.savedCode);
+        ASSERT_EQ(runUnderFaultShim(writer.argv, {}).exitCode, writer.savedCode);
         EXPECT_FALSE(fs::exists(folder + "/" + stale));
         EXPECT_TRUE(fs::exists(folder + "/." + baseOf(writer.path) + ".note"));
         EXPECT_TRUE(fs::exists(folder + "/.OTHER.TXT.Ab12Cd"));
@@ -254,15 +244,15 @@ TEST(FileFaults, LegacyCopyIsOwnerOnlyAndWholeOrNothing) {
         ::chmod(legacy.c_str(), 0644);
 
         // A full disk: nothing is put in place, and the failure is logged.
-        runUnderFaults(program.argv, {"HLX_FAULT_DISK_FULL=Shared Files/.:10"});
+        runUnderFaultShim(program.argv, {"HLX_FAULT_DISK_FULL=Shared Files/.:10"});
         EXPECT_EQ(hiddenEntries(sandboxPath(kShared)), std::vector<std::string>{});
         EXPECT_FALSE(fs::exists(program.copy));
         EXPECT_TRUE(loggedText("could not be copied from the legacy folder")) << readFile(errorLogPath());
         // A read of the legacy file that fails part-way: nothing either.
-        runUnderFaults(program.argv, {"HLX_FAULT_READ_EIO=NORVEXCOM/FVDCSEC.TXT:40"});
+        runUnderFaultShim(program.argv, {"HLX_FAULT_READ_EIO=NORVEXCOM/FVDCSEC.TXT:40"});
         EXPECT_FALSE(fs::exists(program.copy));
 
-        const ProgramResult run = runUnderFaults(program.argv, {});
+        const ProgramResult run = runUnderFaultShim(program.argv, {});
         EXPECT_EQ(run.exitCode, 0) << run.output;
         ASSERT_TRUE(fs::exists(program.copy));
         EXPECT_EQ(modeOf(program.copy), 0600u);
@@ -271,7 +261,7 @@ TEST(FileFaults, LegacyCopyIsOwnerOnlyAndWholeOrNothing) {
     }
     // The run-time's copy is the legacy file byte for byte, and it is read.
     fs::remove_all(sandboxPath("ProgramFiles"));
-    const ProgramResult run = runUnderFaults(programs[0].argv, {});
+    const ProgramResult run = runUnderFaultShim(programs[0].argv, {});
     EXPECT_EQ(run.output, "0 ANN3\n");
     EXPECT_EQ(readFile(sharedPath("FVDCSEC.TXT")), logonFile());
 }

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -39,6 +40,15 @@ std::vector<std::string> mergedEnvironment(const std::vector<std::string>& extra
 ProgramResult runProgram(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
                          const std::string& input) {
     return runWith(argv, mergedEnvironment(extraEnv), input, false);
+}
+
+ProgramResult runUnderFaultShim(const std::vector<std::string>& argv, std::vector<std::string> faults) {
+    faults.push_back("LD_PRELOAD=" + std::string(HLX_BUILD_LIB_DIR) + "/libhlx_fault_shim.so");
+    // Under AddressSanitizer the shim comes before the sanitizer's runtime.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    faults.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
+                     "verify_asan_link_order=0");
+    return runProgram(argv, faults);
 }
 
 ProgramResult runProgramApart(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,

@@ -28,6 +28,11 @@ ProgramResult runProgramInEnvironment(const std::vector<std::string>& argv,
 ProgramResult runProgramApart(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv = {},
                               const std::string& input = "");
 
+// runProgram under the fault shim of tests/file_faults (libhlx_fault_shim.so
+// preloaded) with the fault settings `faults` ("HLX_FAULT_...=VALUE"). A test
+// that uses it depends on hlx_fault_shim.
+ProgramResult runUnderFaultShim(const std::vector<std::string>& argv, std::vector<std::string> faults);
+
 // Path of a program built into bin/.
 std::string buildProgram(const std::string& name);
 

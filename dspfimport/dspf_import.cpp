@@ -24,7 +24,7 @@ constexpr int kTuneDone = 3;
 constexpr std::size_t kEntry = IMPO_LIST_ENTRY_LENGTH;
 
 WindowWriter& writer() {
-    static WindowWriter instance;
+    static WindowWriter instance(hostReply);
     return instance;
 }
 
@@ -54,17 +54,9 @@ int ImportConvert::getFileInfo() {
         int code = GetObjectSize();
         if (code != IMPO_OK) return code;
         std::vector<unsigned char> block;
-        code = runDspfRequest(HLX_QVDEDSPF_FILE_INFO, std::string(10, ' '), 10, block);
+        code = hostReply(HLX_QVDEDSPF_FILE_INFO, std::string(10, ' '), block);
         if (code != IMPO_OK) return code;
-        const ByteView data(block.data(), block.size());
-        std::memcpy(IMfilehead, data.bytes(0, sizeof IMfilehead), sizeof IMfilehead);
-        data.at32(HLX_LIST_INPUT_OFFSET);
-        data.at32(HLX_LIST_HEADER_OFFSET);
-        std::memcpy(IMfilekwds, data.at32(HLX_LIST_DATA_OFFSET).bytes(0, sizeof IMfilekwds), sizeof IMfilekwds);
-        writer().startFile();
-        if ((IMfilehead[HLX_QVDEDSPF_HEAD_PRINT_FLAGS] & HLX_QVDEDSPF_HEAD_PRINT_FILE) ||
-            (IMfilehead[HLX_QVDEDSPF_HEAD_FLAGS] & HLX_QVDEDSPF_HEAD_PRINT))
-            writer().addPrintButton();
+        writer().readFileInfo(ByteView(block.data(), block.size()));
         return IMPO_OK;
     });
 }

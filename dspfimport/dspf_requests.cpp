@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "byte_view.h"
 #include "hlx/tool_display_replies.h"
 #include "hlx4hapi.h"
 #include "hlx4impo_cpp.h"
 #include "hlx4wvc9.h"
 #include "impo_guard.h"
+#include "reply_source.h"
 
 namespace hlx::impo {
 
@@ -117,15 +117,7 @@ int objectSize() {
     return IMPO_OK;
 }
 
-
-}  // namespace
-
-std::string padded(const char* text, std::size_t length) {
-    std::string field(length, ' ');
-    if (text) field.replace(0, strnlen(text, length), text, strnlen(text, length));
-    return field;
-}
-
+// Runs request `type` with a data block of IMObjectSize / `divisor`.
 int runDspfRequest(int type, const std::string& recordName, int divisor, std::vector<unsigned char>& block) {
     // A size of 0 (or a tiny one) would leave the data block with nothing.
     if (IMObjectSize < HLX_TOOL_OBJECT_SIZE_FLOOR) IMObjectSize = HLX_TOOL_OBJECT_SIZE_FLOOR;
@@ -154,12 +146,16 @@ int runDspfRequest(int type, const std::string& recordName, int divisor, std::ve
     }
 }
 
-int fetchRecord(const std::string& recordName, bool fields, std::vector<unsigned char>& block) {
-    const int code = fields ? runDspfRequest(HLX_QVDEDSPF_RECORD_FIELDS, recordName, 3, block)
-                            : runDspfRequest(HLX_QVDEDSPF_RECORD, recordName, 10, block);
-    if (code != IMPO_OK) return code;
-    if (!fields) IMRecordIndex = ByteView(block.data(), block.size()).u16(HLX_QVDEDSPF_REC_INDEX);
-    return IMPO_OK;
+}  // namespace
+
+std::string padded(const char* text, std::size_t length) {
+    std::string field(length, ' ');
+    if (text) field.replace(0, strnlen(text, length), text, strnlen(text, length));
+    return field;
+}
+
+int hostReply(int type, const std::string& recordName, std::vector<unsigned char>& block) {
+    return runDspfRequest(type, recordName, type == HLX_QVDEDSPF_RECORD_FIELDS ? 3 : 10, block);
 }
 
 }  // namespace hlx::impo
@@ -193,7 +189,7 @@ namespace {
 int handOver(const char* recordName, bool fields, unsigned char** block, int32_t* size) {
     return guarded([&] {
         std::vector<unsigned char> reply;
-        const int code = fetchRecord(padded(recordName, 10), fields, reply);
+        const int code = fetchRecord(hostReply, padded(recordName, 10), fields, reply);
         if (code != IMPO_OK) return code;
         auto* copy = static_cast<unsigned char*>(std::malloc(reply.size()));
         if (!copy) return IMPO_RC_NO_MEMORY;

@@ -9,13 +9,10 @@
 namespace hlx::impo {
 
 // Runs request `type` for `recordName` (blank for type 2) with a data block
-// of IMObjectSize / `divisor` (at most the largest block); `block` receives
-// the data block as the program left it. 0 or the return code.
-int runDspfRequest(int type, const std::string& recordName, int divisor, std::vector<unsigned char>& block);
-
-// A record format's reply (type 3, and type 4 with `fields`). A record
-// reply sets IMRecordIndex.
-int fetchRecord(const std::string& recordName, bool fields, std::vector<unsigned char>& block);
+// of IMObjectSize / 10 (a third for the fields of type 4; at most the
+// largest block); `block` receives the data block as the program left it.
+// 0 or the return code. The writer's ReplySource of the library.
+int hostReply(int type, const std::string& recordName, std::vector<unsigned char>& block);
 
 // `text` blank-padded (or cut) to `length` characters.
 std::string padded(const char* text, std::size_t length);

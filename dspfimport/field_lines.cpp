@@ -4,7 +4,6 @@
 // their pull-down submenus.
 #include <ctime>
 
-#include "dspf_requests.h"
 #include "field_record.h"
 #include "hlx/tool_display_replies.h"
 #include "hlx4impo.h"
@@ -63,7 +62,7 @@ int WindowWriter::getFields(const std::string& recordName) {
     sflWidth_ = sflRow_ = sflCol_ = 0;
     sflPlaced_ = false;
     std::vector<unsigned char> block;
-    const int code = fetchRecord(recordName, true, block);
+    const int code = fetch(recordName, true, block);
     if (code != IMPO_OK) return code;
     const ByteView data(block.data(), block.size());
     editInfo_ = false;
@@ -207,14 +206,14 @@ int WindowWriter::menuBarItems(const Field& f, ByteView k) {
 
 int WindowWriter::getPullDown(const std::string& name) {
     std::vector<unsigned char> block;
-    int code = fetchRecord(name, false, block);
+    int code = fetch(name, false, block);
     if (code != IMPO_OK) return code;
     subMenuItem_.clear();
     subMenu_ = "   W VODOVSubmenu D D D D D D V 1 V 1 D ";
     subMenuColor_ = "V 0 V 0000FF V 0 V E3FFFF ";
     subMenu3_ = "D D D V " + name + " D D D\n";
     subMenuEnd_ = "   X \n";
-    code = fetchRecord(name, true, block);
+    code = fetch(name, true, block);
     if (code != IMPO_OK) return code;
     const ByteView data(block.data(), block.size());
     const ByteView k = data.at32(HLX_LIST_HEADER_OFFSET);

@@ -1,6 +1,7 @@
 #include "window_writer.h"
 
-#include "dspf_requests.h"
+#include <cstring>
+
 #include "hlx/tool_display_replies.h"
 #include "hlx4impo.h"
 #include "host_texts.h"
@@ -17,6 +18,17 @@ ByteView viewOf(const std::vector<unsigned char>& block) { return ByteView(block
 }  // namespace
 
 bool isSubfileType(char type) { return type == 'S' || type == 'X' || type == 'Q'; }
+
+void WindowWriter::readFileInfo(ByteView data) {
+    std::memcpy(IMfilehead, data.bytes(0, sizeof IMfilehead), sizeof IMfilehead);
+    data.at32(HLX_LIST_INPUT_OFFSET);
+    data.at32(HLX_LIST_HEADER_OFFSET);
+    std::memcpy(IMfilekwds, data.at32(HLX_LIST_DATA_OFFSET).bytes(0, sizeof IMfilekwds), sizeof IMfilekwds);
+    startFile();
+    if ((IMfilehead[HLX_QVDEDSPF_HEAD_PRINT_FLAGS] & HLX_QVDEDSPF_HEAD_PRINT_FILE) ||
+        (IMfilehead[HLX_QVDEDSPF_HEAD_FLAGS] & HLX_QVDEDSPF_HEAD_PRINT))
+        addPrintButton();
+}
 
 void WindowWriter::startFile() {
     keyButtonsLine_.clear();
@@ -167,7 +179,7 @@ int WindowWriter::writeRecord(const std::string& recordListText, std::string& co
         if (controlName_.find_first_not_of(' ') == std::string::npos) controlName_.clear();
     }
     std::vector<unsigned char> block;
-    int code = fetchRecord(recName_, false, block);
+    int code = fetch(recName_, false, block);
     if (code != IMPO_OK) return code;
     std::string frame, canvas;
     code = buildRecordHead(viewOf(block), frame, canvas);
@@ -182,7 +194,7 @@ int WindowWriter::writeRecord(const std::string& recordListText, std::string& co
     content += canvas;
     if (!isSubfileType(recType_)) content += fieldLines_;
     if (isSubfileType(recType_) && !controlName_.empty()) {
-        code = fetchRecord(controlName_, false, block);
+        code = fetch(controlName_, false, block);
         if (code != IMPO_OK) return code;
         addRecordKeys(viewOf(block));
         content += subfileStart(viewOf(block)) + fieldLines_ + "  X \n";

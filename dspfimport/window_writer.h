@@ -4,19 +4,28 @@
 // replies of QVDEDSPF. Each line is built from fixed pieces and values in
 // the designer's order; the whole file is kept in memory and handed back
 // only when every request succeeded, so that nothing half-made is written.
+// The replies come from a ReplySource; every read of one is bounded, a
+// reply that leaves its block throws BadReply.
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "byte_view.h"
 #include "field_record.h"
+#include "reply_source.h"
 
 namespace hlx::impo {
 
 class WindowWriter {
 public:
+    explicit WindowWriter(ReplySource source) : source_(std::move(source)) {}
+
+    // The file information reply (type 2): keeps its head and file keywords
+    // (IMfilehead, IMfilekwds) and starts a new file with them.
+    void readFileInfo(ByteView data);
     // The key button positions and lines of a new file (after the file
     // information): x 10, y 475, no buttons yet.
     void startFile();
@@ -63,6 +72,11 @@ private:
     std::string keyText(int key) const;
     void advanceButton();
 
+    int fetch(const std::string& recordName, bool fields, std::vector<unsigned char>& block) const {
+        return fetchRecord(source_, recordName, fields, block);
+    }
+
+    ReplySource source_;
     std::string recName_;
     char recType_ = ' ';
     bool wide_ = false;

@@ -10,11 +10,12 @@
 // turn; with none left the record format is not there.
 //
 // A reply may be refused (BadReply); anything else that escapes is a fault,
-// and so is a definition whose texts break its lines: every byte of it is
-// printable, a line end or the blank mark.
+// and so is a definition whose texts break its lines.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -48,11 +49,22 @@ private:
     std::size_t at_ = 0;
 };
 
+// Every line is one of the definition's kinds (after its indent), and every
+// byte printable or the blank mark: no text broke a line.
 bool keepsItsLines(const std::string& content) {
-    return std::all_of(content.begin(), content.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte >= 0x20 || c == '\n' || c == hlx::impo::kBlankMark;
-    });
+    static const char* const kStarts[] = {"B 100 0", "E ", "W VODOV", "P VODOV", "X"};
+    std::size_t at = 0;
+    for (std::size_t end; (end = content.find('\n', at)) != std::string::npos; at = end + 1) {
+        const std::string line = content.substr(at, end - at);
+        const std::size_t indent = line.find_first_not_of(' ');
+        if (indent == std::string::npos) return false;
+        if (std::none_of(std::begin(kStarts), std::end(kStarts),
+                         [&](const char* start) { return line.compare(indent, std::strlen(start), start) == 0; }))
+            return false;
+        for (const char c : line)
+            if (static_cast<unsigned char>(c) < 0x20 && c != hlx::impo::kBlankMark) return false;
+    }
+    return at == content.size();
 }
 
 }  // namespace

@@ -153,12 +153,16 @@ TEST_F(SourceTransfer, ALineLongerThanTheRecordGives3003OnlyWithTheFlag) {
     EXPECT_EQ(save("LONG2", longerThanABlock), RECL_RC_OTHER_MESSAGE);
 }
 
+// The transfer also tells the workstation CCSID (WsCCSID): the code page the
+// run is given, 1208.
 TEST_F(SourceTransfer, Utf8TextWithGermanJapaneseAndTheEuroSign) {
     platform::setEnv("HLX_ANSI_CODEPAGE", "1208");
     startAndSelect({"--job-ccsid", "1399"});
     // Grüße, €5 / 日本語 and text
     const std::string file = "Gr\xC3\xBC\xC3\x9F" "e, \xE2\x82\xAC" "5\r\n\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E and text\n";
     ASSERT_EQ(save("HELLO", file), RECL_OK);
+    EXPECT_EQ(WsCCSID, 1208);
+    EXPECT_EQ(HostCCSID, 1399);
     EXPECT_EQ(restored("HELLO"),
               "Gr\xC3\xBC\xC3\x9F" "e, \xE2\x82\xAC" "5\n\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E and text\n");
 }

@@ -70,7 +70,9 @@ Frame ioFeedback(unsigned count) {
     return v;
 }
 
-// Answers EXCSAT, the open and then each read with `records` (in turn).
+// Answers EXCSAT, the open, then each read with `records` (in turn) and the
+// close, and hangs up: the run-time keeps its conversation for the next file,
+// so waiting for it to close would only wait out the receive timeout.
 LoopbackPeer::Script host(std::vector<Frame> records) {
     return [records = std::move(records)](int fd) {
         if (!answerAttach(fd, {0, 0})) return;
@@ -95,7 +97,6 @@ LoopbackPeer::Script host(std::vector<Frame> records) {
         }
         if (!next(correlator)) return;  // the close
         send(dss(0x02, correlator, object(0xD201, object(0x1149, Frame{0, 0}))));
-        LoopbackPeer::drainUntilClosed(fd);
     };
 }
 

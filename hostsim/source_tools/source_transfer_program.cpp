@@ -3,7 +3,8 @@
 // restores a member, as host text or binary data, in blocks; answers the
 // record length of a member. The contract, with the choices it makes, is
 // hlx/source_transfer.h; the blocks themselves are member_save.cpp and
-// member_restore.cpp. A transfer's state between its blocks lives in the job.
+// member_restore.cpp. A transfer's state between its blocks lives in the job;
+// a save is staged there and reaches the member only with its last block.
 #include <algorithm>
 
 #include "hlx/source_transfer.h"

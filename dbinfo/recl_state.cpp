@@ -4,6 +4,7 @@
 
 #include "hlx4hapi.h"
 #include "hlx4recl.h"
+#include "hlx4wvc9.h"
 
 extern "C" {
 HLX4RECL_API char ReclServerName[257] = "";
@@ -20,6 +21,12 @@ std::string currentServer() {
     if (name.size() >= sizeof ReclServerName) name.resize(sizeof ReclServerName - 1);
     std::memcpy(ReclServerName, name.c_str(), name.size() + 1);
     return name;
+}
+
+void noteConversionCcsids(std::uint16_t host) {
+    HostCCSID = host;
+    U2 workstation = 0;
+    if (WVCR_Get_Workstation_Ccsid(&workstation) == 0) WsCCSID = workstation;
 }
 
 int selectServer(const char* server) {

@@ -2,6 +2,7 @@
 // The process-wide state of the database information library: the server
 // the last request went to and the CCSIDs it used (exported as the C data
 // of hlx4recl.h), and a guard that keeps C++ failures inside the library.
+#include <cstdint>
 #include <string>
 
 #include "platform/guarded_call.h"
@@ -10,6 +11,11 @@ namespace hlx::recl {
 
 // The current server of libHLX4HAPI.so, copied into ReclServerName.
 std::string currentServer();
+
+// Records the CCSIDs of the conversions between the host and the
+// workstation: `host` in HostCCSID, and the workstation CCSID of the
+// conversion service in WsCCSID.
+void noteConversionCcsids(std::uint16_t host);
 
 // Selects `server` (NULL or empty: keep the current one).
 int selectServer(const char* server);

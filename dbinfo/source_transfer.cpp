@@ -116,9 +116,8 @@ int readWorkstationFile(const Transfer& t, std::string& content, std::uint64_t& 
         anyClose(fd);
         return code;
     }
-    size = static_cast<std::uint64_t>(st.st_size);
     content.clear();
-    content.reserve(size);
+    content.reserve(static_cast<std::uint64_t>(st.st_size));
     std::string chunk(kReadChunk, '\0');
     for (;;) {
         std::size_t n = 0;
@@ -131,6 +130,9 @@ int readWorkstationFile(const Transfer& t, std::string& content, std::uint64_t& 
         content.append(chunk, 0, n);
     }
     anyClose(fd);
+    // The size sent is that of what was read: a binary save ends on the host
+    // when that many bytes have come.
+    size = content.size();
     return code;
 }
 

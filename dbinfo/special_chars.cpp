@@ -70,7 +70,7 @@ HLX4RECL_API int RirSpecialCharsXlate(char* text, int flags) {
         std::uint16_t ccsid = 0;
         const int code = cachedHostCcsid(flags, ccsid);
         if (code != kOk || (flags & RECL_CACHE_EXISTS)) return code;
-        HostCCSID = ccsid;
+        noteConversionCcsids(ccsid);
         const int length = static_cast<int>(std::strlen(text));
         if (length == 0) return kOk;
         apiRtnCode = (flags & RECL_TO_HOST) ? WVCR_Convert_BPString_To_Ccsid(text, length, ccsid)

@@ -86,7 +86,7 @@ int hostCcsid(std::uint16_t& ccsid) {
     apiRtnCode = WVCC_Get_Server_CCSID(currentServer().c_str(), &value);
     if (apiRtnCode != 0) return communicationCode(apiRtnCode);
     ccsid = value;
-    HostCCSID = value;
+    noteConversionCcsids(value);
     return kOk;
 }
 

@@ -97,7 +97,9 @@ extern "C" {
 
 /* Process-wide: the current server (read only), the host CCSID of the last
    request, the CCSID of the texts of the last file description and the
-   workstation CCSID. */
+   workstation CCSID (set with the host CCSID: 0 until that is first
+   learned, then the CCSID of the workstation's ANSI code page as
+   WVCR_Get_Workstation_Ccsid tells it). */
 HLX4RECL_API extern char ReclServerName[257];
 HLX4RECL_API extern int HostCCSID;
 HLX4RECL_API extern int DdsCCSID;

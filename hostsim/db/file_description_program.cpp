@@ -20,7 +20,7 @@ namespace {
 CallOutcome qvdefile(CallContext& context, std::vector<ProgramParameter>& parameters) {
     ToolCall call(context, parameters, HLX_TOOL_QVDEFILE);
     if (auto refusal = call.refused()) return *refusal;
-    const ToolRequest& request = call.request();
+    const ToolRequestFields& request = call.request();
     bool known = request.type == HLX_QVDEFILE_RECORD_FORMATS || request.type == HLX_QVDEFILE_FIELDS ||
                  request.type == HLX_QVDEFILE_KEY_FIELDS;
     if (!known || !request.interfaceLevel.starts_with("V") || !isHostName(request.file))

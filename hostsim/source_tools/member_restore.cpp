@@ -18,10 +18,6 @@ Bytes withoutTrailingBlanks(Bytes data) {
     return data;
 }
 
-ApiException recordTooLong(const TransferTarget& target) {
-    return {st::message::kRecordTooLong, {{target.file.name, 10}, {target.file.library, 10}, {target.member, 10}}};
-}
-
 }  // namespace
 
 RestoreState restorePicture(SqliteStore& store, const TransferTarget& target, bool binary) {
@@ -47,7 +43,7 @@ BlockAnswer restoreBlock(const TransferTarget& target, RestoreState& state, std:
         std::size_t length = db::sourceDataLength(target.file);
         std::size_t whole = length == 0 ? room : room / length * length;
         if (whole == 0 && !restoreDone(state)) {
-            answer.failure = recordTooLong(target);
+            answer.failure = memberMessage(st::message::kRecordTooLong, target);
             return answer;
         }
         std::size_t count = std::min(whole, state.stream.size() - state.next);
@@ -56,7 +52,7 @@ BlockAnswer restoreBlock(const TransferTarget& target, RestoreState& state, std:
         state.next += count;
     } else if (!restoreDone(state)) {
         if (state.records[state.next].size() > room) {
-            answer.failure = recordTooLong(target);
+            answer.failure = memberMessage(st::message::kRecordTooLong, target);
             return answer;
         }
         answer.data = state.records[state.next++];

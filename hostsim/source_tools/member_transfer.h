@@ -2,7 +2,7 @@
 // The steps of the source member transfer program QVDESAPI (its contract is
 // hlx/source_transfer.h): one block of a save applied to a member, one block
 // of a restore taken from the picture of a member, and what a job keeps
-// between the blocks of one transfer.
+// between the blocks of one transfer (it ends with the job).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +23,12 @@ struct TransferTarget {
     std::string key() const { return file.library + "/" + file.name + "(" + member + ")"; }
 };
 
+// A failure whose message names the member: file, library and member, 10
+// characters each.
+inline ApiException memberMessage(const char* id, const TransferTarget& target) {
+    return {id, {{target.file.name, 10}, {target.file.library, 10}, {target.member, 10}}};
+}
+
 // What a request is answered with.
 struct BlockAnswer {
     std::uint16_t status = 0;
@@ -30,15 +36,19 @@ struct BlockAnswer {
     Bytes data;                           // a restore's block
 };
 
-// A save between its blocks: the record still open at the end of the last
-// block (it may go on in the next one) and its number.
+// A save between its blocks, staged: nothing of it reaches the member
+// before its last block has come and been accepted (commitSave). A save that
+// fails or is left unfinished leaves the member as it was.
 struct SaveState {
     bool binary = false;
     std::string key;
-    std::uint32_t openRecord = 1;
-    Bytes open;
-    bool begun = false;  // text: a byte or a separator has come
-    bool ended = false;  // text: the end byte has come
+    std::vector<Bytes> records;  // text: the records completed so far
+    Bytes open;                  // text: the record still open (the next block may go on with it);
+                                 // binary: the stream so far, without its end byte
+    bool begun = false;          // text: a byte or a separator has come
+    std::uint32_t streamSize = 0;    // binary: the bytes the save announced (request's object size)
+    std::uint32_t recordLength = 0;  // binary: the request's record length, for a file without one
+    bool complete = false;       // the last block has come: the save may be committed
 };
 
 // A restore between its blocks: the member's picture taken at the first
@@ -54,16 +64,21 @@ struct RestoreState {
 
 using TransferState = std::variant<SaveState, RestoreState>;
 
-// Applies one block of a text save to the member (inside the caller's
-// transaction) and advances `state`; a failure leaves the store to the
-// caller's rollback. `truncate`: cut a line longer than the record and
-// answer 3003 instead of refusing the block.
-BlockAnswer saveTextBlock(SqliteStore& store, const TransferTarget& target, SaveState& state, const Bytes& data,
-                          bool truncate);
-// The same for binary data. `recordLength` is the request's record length,
-// given to a file that has none.
-BlockAnswer saveBinaryBlock(SqliteStore& store, TransferTarget& target, SaveState& state, const Bytes& data,
-                            std::uint32_t recordLength);
+// Stages one block of a text save: checks its records against the file's
+// record length and adds them to `state`, which is changed only when the
+// block is accepted. `truncate`: cut a line longer than the record and
+// answer 3003 instead of refusing the block. The block that ends the text
+// makes the state complete.
+BlockAnswer stageTextBlock(const TransferTarget& target, SaveState& state, const Bytes& data, bool truncate);
+// The same for binary data; the block that brings the stream to the
+// announced size and its end byte makes the state complete. `recordLength`
+// is the request's record length, given to a file that has none at commit.
+BlockAnswer stageBinaryBlock(const TransferTarget& target, SaveState& state, const Bytes& data,
+                             std::uint32_t recordLength);
+// Makes the member what a complete save holds (inside the caller's
+// transaction): creates it when it does not exist, gives a file without a
+// record length the binary save's one, and replaces every record.
+void commitSave(SqliteStore& store, TransferTarget& target, const SaveState& state);
 
 // The picture of the member a restore sends.
 RestoreState restorePicture(SqliteStore& store, const TransferTarget& target, bool binary);

@@ -3,7 +3,8 @@
 // restores a member, as host text or binary data, in blocks; answers the
 // record length of a member. The contract, with the choices it makes, is
 // hlx/source_transfer.h; the blocks themselves are member_save.cpp and
-// member_restore.cpp. A transfer's state between its blocks lives in the job.
+// member_restore.cpp. A transfer's state between its blocks lives in the job;
+// a save is staged there and reaches the member only with its last block.
 #include <algorithm>
 
 #include "hlx/source_transfer.h"
@@ -39,6 +40,8 @@ const RegisterMessages kTransferMessages{{
      "A record of member &3 of file &1 in library &2 does not fit into the data block."},
     {"VDE1006", "15", 40, st::kMessageFile, st::kProgramLibrary,
      "File &1 in library &2 has no record length for member &3."},
+    {"VDE1007", "15", 40, st::kMessageFile, st::kProgramLibrary,
+     "The data saved into member &3 of file &1 in library &2 does not end where its size says."},
 }};
 
 enum class Kind { kTextSave, kBinarySave, kTextRestore, kBinaryRestore, kRecordLength, kNotValid };
@@ -64,10 +67,6 @@ RequestKind kindOf(std::uint16_t type) {
 }
 
 bool isSave(Kind kind) { return kind == Kind::kTextSave || kind == Kind::kBinarySave; }
-
-ApiException memberException(const char* id, const TransferTarget& target) {
-    return {id, {{target.file.name, 10}, {target.file.library, 10}, {target.member, 10}}};
-}
 
 // One request being served: the job's state of the transfer, the store.
 class Transfer {
@@ -150,34 +149,36 @@ BlockAnswer Transfer::save(SqliteStore& store, RequestKind kind) {
     }
     Bytes data(block_.begin(), block_.begin() + length);
     std::uint32_t recordLength = request_.u32(request::kIntegerOption);
-    SaveState next;
-    if (kind.first) {
-        next.binary = binary;
-        next.key = target_.key();
-    } else if (SaveState* held = state<SaveState>(binary)) {
-        next = *held;
-    } else {
-        answer.failure = memberException(msg::kNoTransfer, target_);
-        return answer;
-    }
-    WriteTransaction transaction(store);
-    if (!target_.found) target_.found = db::MemberInfo{db::createMember(store, target_.file.id, target_.member), target_.member, "", ""};
     if (binary && kind.first && length == 0) {
         // Preparing a member for a binary save: its records stay.
+        WriteTransaction transaction(store);
+        if (!target_.found) db::createMember(store, target_.file.id, target_.member);
         if (db::sourceDataLength(target_.file) == 0 && recordLength > 0 && recordLength <= st::kLargestDataLength)
             db::setSourceDataLength(store, target_.file, recordLength);
         transaction.commit();
         return answer;
     }
-    if (kind.first) db::clearMember(store, target_.found->id);
-    answer = binary ? saveBinaryBlock(store, target_, next, data, recordLength)
-                    : saveTextBlock(store, target_, next, data, request_.character(request::kCharacterOption) == st::kTruncateLines);
-    if (answer.failure) return answer;
+    if (kind.first) {
+        SaveState begun;
+        begun.binary = binary;
+        begun.key = target_.key();
+        begun.streamSize = request_.u32(request::kObjectSize);
+        stateSlot() = TransferState{std::move(begun)};
+    }
+    SaveState* held = state<SaveState>(binary);
+    if (!held) {
+        answer.failure = memberMessage(msg::kNoTransfer, target_);
+        return answer;
+    }
+    answer = binary ? stageBinaryBlock(target_, *held, data, recordLength)
+                    : stageTextBlock(target_, *held, data,
+                                     request_.character(request::kCharacterOption) == st::kTruncateLines);
+    if (answer.failure || !held->complete) return answer;
+    SaveState complete = std::move(*held);
+    endTransfer();
+    WriteTransaction transaction(store);
+    commitSave(store, target_, complete);
     transaction.commit();
-    if (next.ended)
-        endTransfer();
-    else
-        stateSlot() = TransferState{std::move(next)};
     return answer;
 }
 
@@ -187,7 +188,7 @@ BlockAnswer Transfer::restore(SqliteStore& store, RequestKind kind) {
     RestoreState* held = nullptr;
     if (kind.first) {
         if (!target_.found) {
-            answer.failure = memberException(msg::kMemberNotFound, target_);
+            answer.failure = memberMessage(msg::kMemberNotFound, target_);
             return answer;
         }
         stateSlot() = TransferState{restorePicture(store, target_, binary)};
@@ -195,7 +196,7 @@ BlockAnswer Transfer::restore(SqliteStore& store, RequestKind kind) {
     } else {
         held = state<RestoreState>(binary);
         if (!held) {
-            answer.failure = memberException(msg::kNoTransfer, target_);
+            answer.failure = memberMessage(msg::kNoTransfer, target_);
             return answer;
         }
     }

@@ -25,7 +25,7 @@ namespace hlx::toolrequest {
 inline constexpr std::size_t kLength = HLX_TOOL_REQUEST_LENGTH;
 inline constexpr std::size_t kType = HLX_TOOL_REQ_TYPE;                 // BIN2, the request type
 inline constexpr std::size_t kDataLength = HLX_TOOL_REQ_DATA_SIZE;      // BIN4, bytes of the data block that count
-inline constexpr std::size_t kObjectSize = HLX_TOOL_REQ_OBJECT_SIZE;    // BIN4; a save sends the workstation file's size (not used)
+inline constexpr std::size_t kObjectSize = HLX_TOOL_REQ_OBJECT_SIZE;    // BIN4; a save sends the workstation file's size (a binary save's end)
 inline constexpr std::size_t kLevel = HLX_TOOL_REQ_INTERFACE;           // 4, "V3R6"
 inline constexpr std::size_t kMember = HLX_TOOL_REQ_FORMAT;             // 10 (the record format in the file programs)
 inline constexpr std::size_t kLibrary = HLX_TOOL_REQ_LIBRARY;           // 10
@@ -77,9 +77,9 @@ inline constexpr std::uint16_t kRecordLength = 20;
 
 // Statuses at toolrequest::kStatus. The statuses 3043 and 3102, which a
 // client takes as "go on", are not answered by this program.
-inline constexpr std::uint16_t kDone = 0;            // saved; or the last block of a restore
+inline constexpr std::uint16_t kDone = 0;            // a save block accepted (the last: saved); or the last block of a restore
 inline constexpr std::uint16_t kMoreFollows = 6;     // a restore block with more blocks after it
-inline constexpr std::uint16_t kLineTruncated = 3003;  // saved, with at least one line cut to the record
+inline constexpr std::uint16_t kLineTruncated = 3003;  // a save block accepted with at least one line cut to the record
 inline constexpr std::uint16_t kEndedWithMessage = toolrequest::kEndedWithMessage;
 
 // Bytes of the text form.
@@ -92,16 +92,23 @@ inline constexpr std::uint8_t kHostBlank = 0x40;
 // byte of the last block included: the host reads exactly that many bytes and
 // nothing after them, so the end byte must be inside the count to be seen.
 //
-// A first block (6 or 8) replaces every record of the member, and creates the
-// member when the file has none of that name (text and source type blank): a
-// save makes the member what the workstation file holds, and the first save
-// of a new source is a save to a member that does not exist yet. A further
-// block (7 or 9) continues the save that a first block of the same job began
-// for the same member; without one it is refused (kNoTransfer).
+// A save replaces every record of the member, and creates the member when
+// the file has none of that name (text and source type blank): a save makes
+// the member what the workstation file holds, and the first save of a new
+// source is a save to a member that does not exist yet. A first block (6 or
+// 8) begins a save; a further block (7 or 9) continues the save that a first
+// block of the same job began for the same member; without one it is refused
+// (kNoTransfer).
 //
-// Each block is written when it arrives, in one piece: a refused block leaves
-// nothing of itself in the member (the blocks before it stay). The host cannot
-// tell the last block of a save from the others, so there is no final commit.
+// A save is staged: its blocks are checked and kept by the job, and the
+// member is replaced, in one piece, only when the last block has come and
+// every block was accepted. A refused block, a new transfer begun in the job,
+// or the job's end (the client's connection closing) before the last block
+// drops what was staged: the member stays as it was, record for record. The
+// last block is the one that ends the text with its end byte (text), or the
+// one that brings the stream to the size at toolrequest::kObjectSize and its
+// end byte (binary; the client sends the size of the file it read). A text
+// that never gets its end byte is never saved: the client always sends it.
 //
 // Text: the data is host text in which two separator bytes FF FF separate
 // records and one end byte FF left at the end of the data ends the text. FF
@@ -119,9 +126,9 @@ inline constexpr std::uint8_t kHostBlank = 0x40;
 // blanks to the data length.
 //
 // A line longer than the data length: with kTruncateLines at kCharacterOption
-// it is cut to the data length, the block is written and answered
+// it is cut to the data length, the block is accepted and answered
 // kLineTruncated (the client goes on with the next block); otherwise the block
-// is refused with kLineTooLong. A client that reports a cut line at the end
+// is refused with kLineTooLong and the save ends. A client that reports a cut line at the end
 // asks for it; one that does not gets the refusal and loses no line silently.
 inline constexpr char kTruncateLines = '1';
 //
@@ -129,14 +136,18 @@ inline constexpr char kTruncateLines = '1';
 // length, each in the data part of a record (sequence number and date as for
 // text, so that the member stays a source member); the last record is padded
 // with blanks. The client's end byte FF after the last byte read is stored as
-// data: the host cannot tell the last block, and the end byte is what marks
-// where the data ends (below). The record length at kIntegerOption is not
-// used for cutting; a block need not hold whole records.
+// data: in the member it marks where the data ends (below). The stream must
+// end exactly with the end byte after the announced size: a block that goes
+// past it, or one that reaches it without the end byte there, is refused
+// (kSizeNotKept). The record length at kIntegerOption is not used for
+// cutting; a block need not hold whole records. A file without a record
+// length gets the request's one when the save is written.
 //
 // Type 8 with data length 0 prepares the member for a binary save: it creates
-// the member when there is none, and gives a file without a record length (0)
-// the data length at kIntegerOption (the client sends kPrepareRecordLength).
-// The records stay as they are.
+// the member when there is none (empty; a save that then fails leaves it
+// so), and gives a file without a record length (0) the data length at
+// kIntegerOption (the client sends kPrepareRecordLength). The records stay as
+// they are, and so does a save being staged.
 inline constexpr std::uint32_t kPrepareRecordLength = 132;
 
 // ---- Record length (type 20) ----
@@ -188,6 +199,7 @@ inline constexpr char kNoTransfer[] = "VDE1003";       // file 10, library 10, m
 inline constexpr char kLineTooLong[] = "VDE1004";      // record number 10 (digits), data length 10 (digits), member 10
 inline constexpr char kRecordTooLong[] = "VDE1005";    // file 10, library 10, member 10
 inline constexpr char kNoRecordLength[] = "VDE1006";   // file 10, library 10, member 10
+inline constexpr char kSizeNotKept[] = "VDE1007";      // file 10, library 10, member 10: a binary save not ending where its size says
 }  // namespace message
 // The tools' own messages are in message file QVDEMSG of DAZAR.
 inline constexpr char kMessageFile[] = "QVDEMSG";

@@ -1,11 +1,11 @@
 // Source members saved from and restored into workstation files against
 // halixsim: line ends of every kind, trailing blanks, empty lines, a file of
 // several blocks, double-byte and UTF-8 text, binary members with FF bytes and
-// a file without a record length, lines longer than the record, the cached
-// copy, the host's failures, and restores that fail half-way (connection
-// dropped, full disk, a folder that refuses new files, a symbolic link) with
-// the workstation file left byte for byte. Expected texts are written by hand
-// from the fixture and the inputs.
+// a file without a record length, lines longer than the record, a save
+// refused in its second block, the cached copy, the host's failures, and
+// restores that fail half-way (connection dropped, full disk, a folder that
+// refuses new files, a symbolic link) with the workstation file left byte for
+// byte. Expected texts are written by hand from the fixture and the inputs.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -153,12 +153,16 @@ TEST_F(SourceTransfer, ALineLongerThanTheRecordGives3003OnlyWithTheFlag) {
     EXPECT_EQ(save("LONG2", longerThanABlock), RECL_RC_OTHER_MESSAGE);
 }
 
+// The transfer also tells the workstation CCSID (WsCCSID): the code page the
+// run is given, 1208.
 TEST_F(SourceTransfer, Utf8TextWithGermanJapaneseAndTheEuroSign) {
     platform::setEnv("HLX_ANSI_CODEPAGE", "1208");
     startAndSelect({"--job-ccsid", "1399"});
     // Grüße, €5 / 日本語 and text
     const std::string file = "Gr\xC3\xBC\xC3\x9F" "e, \xE2\x82\xAC" "5\r\n\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E and text\n";
     ASSERT_EQ(save("HELLO", file), RECL_OK);
+    EXPECT_EQ(WsCCSID, 1208);
+    EXPECT_EQ(HostCCSID, 1399);
     EXPECT_EQ(restored("HELLO"),
               "Gr\xC3\xBC\xC3\x9F" "e, \xE2\x82\xAC" "5\n\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E and text\n");
 }
@@ -216,6 +220,7 @@ TEST_F(SourceTransfer, BinaryMembersComeBackByteForByte) {
         std::string content;
     } cases[] = {{"every byte value, ending with FF FF", every},
                  {"an exact multiple of the record length", std::string(160, '\xFF')},
+                 {"three blocks", std::string(60000, '\xA5') + every},
                  {"an empty file", ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -322,6 +327,28 @@ TEST_F(SourceTransfer, ARestoreThatFailsLeavesTheFileAsItWas) {
     struct stat st {};
     ::stat(at("mine.txt").c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// A save reaches the member only whole: one refused in its second block
+// (a line too long there) leaves it record for record; one of several
+// blocks replaces it whole, and so does a short one after it.
+TEST_F(SourceTransfer, ASaveRefusedInALaterBlockLeavesTheMemberAsItWas) {
+    startAndSelect();
+    std::string lines, others;  // 600 lines of 60 characters: about 456 fill the first block
+    for (int i = 0; i < 600; ++i) {
+        lines += "line " + std::to_string(1000 + i) + std::string(51, '-') + "\n";
+        others += "LINE " + std::to_string(1000 + i) + std::string(51, '+') + "\n";
+    }
+    ASSERT_EQ(save("HELLO", lines), RECL_OK);
+    EXPECT_TRUE(restored("HELLO") == lines) << "the member differs from the file saved";
+
+    const int before = transferCalls();
+    EXPECT_EQ(save("HELLO", others + std::string(100, 'x') + "\n"), RECL_RC_OTHER_MESSAGE);
+    EXPECT_EQ(transferCalls() - before, 2) << "not refused in its second block";
+    EXPECT_TRUE(restored("HELLO") == lines) << "the refused save changed the member";
+
+    ASSERT_EQ(save("HELLO", "short\n"), RECL_OK);
+    EXPECT_EQ(restored("HELLO"), "short\n");
 }
 
 // With the cache flag a restore is answered from the copy of the member when

@@ -28,7 +28,7 @@ void keepInWorkSpace(CallContext& context, const ToolReply& reply) {
 CallOutcome qvdedspf(CallContext& context, std::vector<ProgramParameter>& parameters) {
     ToolCall call(context, parameters, HLX_TOOL_QVDEDSPF);
     if (auto refusal = call.refused()) return *refusal;
-    const ToolRequest& request = call.request();
+    const ToolRequestFields& request = call.request();
     if (request.type < HLX_QVDEDSPF_RECORD_LIST || request.type > HLX_QVDEDSPF_RECORD_FIELDS ||
         !request.interfaceLevel.starts_with("V") || !isHostName(request.file))
         return call.finish(HLX_TOOL_STATUS_NOT_VALID);

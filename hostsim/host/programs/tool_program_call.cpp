@@ -10,33 +10,16 @@
 #include "sim_log.h"
 #include "sim_settings.h"
 #include "system_api.h"
+#include "tool_request_block.h"
 #include "user_spaces.h"
 
 namespace halixsim {
 
 namespace {
 
-void putU16(Bytes& bytes, std::size_t at, std::uint16_t value) {
-    bytes.at(at) = static_cast<std::uint8_t>(value >> 8);
-    bytes.at(at + 1) = static_cast<std::uint8_t>(value);
-}
-
-void putU32(Bytes& bytes, std::size_t at, std::uint32_t value) {
-    for (std::size_t i = 0; i < 4; ++i) bytes.at(at + i) = static_cast<std::uint8_t>(value >> (8 * (3 - i)));
-}
-
 void putText(Bytes& bytes, std::size_t at, const std::string& text, std::size_t width, std::uint16_t ccsid) {
     Bytes field = toHostField(text, width, ccsid);
     std::copy_n(field.begin(), width, bytes.begin() + static_cast<std::ptrdiff_t>(at));
-}
-
-std::uint16_t u16At(const Bytes& bytes, std::size_t at) {
-    return static_cast<std::uint16_t>((bytes[at] << 8) | bytes[at + 1]);
-}
-
-std::uint32_t u32At(const Bytes& bytes, std::size_t at) {
-    return (static_cast<std::uint32_t>(bytes[at]) << 24) | (static_cast<std::uint32_t>(bytes[at + 1]) << 16) |
-           (static_cast<std::uint32_t>(bytes[at + 2]) << 8) | bytes[at + 3];
 }
 
 const RegisterMessages kToolProgramMessages{{
@@ -63,24 +46,24 @@ Bytes ToolReply::build(std::size_t count) const {
     std::size_t listAt = secondAt + second_.size();
     Bytes out(listAt + count * entrySize_, 0x00);
     std::copy(userArea_.begin(), userArea_.end(), out.begin());
-    if (countAt_) putU16(out, *countAt_, static_cast<std::uint16_t>(count));
-    putU32(out, HLX_LIST_HEADER_SIZE, HLX_LIST_HEADER_LENGTH);
+    if (countAt_) storeU16(out, *countAt_, static_cast<std::uint16_t>(count));
+    storeU32(out, HLX_LIST_HEADER_SIZE, HLX_LIST_HEADER_LENGTH);
     putText(out, HLX_LIST_LEVEL, level_, 4, ccsid_);
     putText(out, HLX_LIST_FORMAT, format_, 8, ccsid_);
     putText(out, HLX_LIST_PROGRAM, program_, 10, ccsid_);
     putText(out, HLX_LIST_CREATED, centuryDateTime(hostNow()).value_or(""), 13, ccsid_);
     bool complete = count == entries_.size();
     out[HLX_LIST_STATUS] = toHostField(std::string(1, complete ? HLX_LIST_STATUS_COMPLETE : HLX_LIST_STATUS_PARTIAL), 1, ccsid_)[0];
-    putU32(out, HLX_LIST_SPACE_USED, static_cast<std::uint32_t>(out.size()));
-    putU32(out, HLX_LIST_INPUT_OFFSET, static_cast<std::uint32_t>(firstAt));
-    putU32(out, HLX_LIST_INPUT_SIZE, static_cast<std::uint32_t>(first_.size()));
-    putU32(out, HLX_LIST_HEADER_OFFSET, static_cast<std::uint32_t>(secondAt));
-    putU32(out, HLX_LIST_HEADER_SECTION_SIZE, static_cast<std::uint32_t>(second_.size()));
-    putU32(out, HLX_LIST_DATA_OFFSET, static_cast<std::uint32_t>(listAt));
-    putU32(out, HLX_LIST_DATA_SIZE, static_cast<std::uint32_t>(count * entrySize_));
-    putU32(out, HLX_LIST_ENTRY_COUNT, static_cast<std::uint32_t>(count));
-    putU32(out, HLX_LIST_ENTRY_SIZE, static_cast<std::uint32_t>(entrySize_));
-    putU32(out, HLX_LIST_CCSID, ccsid_);
+    storeU32(out, HLX_LIST_SPACE_USED, static_cast<std::uint32_t>(out.size()));
+    storeU32(out, HLX_LIST_INPUT_OFFSET, static_cast<std::uint32_t>(firstAt));
+    storeU32(out, HLX_LIST_INPUT_SIZE, static_cast<std::uint32_t>(first_.size()));
+    storeU32(out, HLX_LIST_HEADER_OFFSET, static_cast<std::uint32_t>(secondAt));
+    storeU32(out, HLX_LIST_HEADER_SECTION_SIZE, static_cast<std::uint32_t>(second_.size()));
+    storeU32(out, HLX_LIST_DATA_OFFSET, static_cast<std::uint32_t>(listAt));
+    storeU32(out, HLX_LIST_DATA_SIZE, static_cast<std::uint32_t>(count * entrySize_));
+    storeU32(out, HLX_LIST_ENTRY_COUNT, static_cast<std::uint32_t>(count));
+    storeU32(out, HLX_LIST_ENTRY_SIZE, static_cast<std::uint32_t>(entrySize_));
+    storeU32(out, HLX_LIST_CCSID, ccsid_);
     putText(out, HLX_LIST_COUNTRY, "US", 2, ccsid_);
     putText(out, HLX_LIST_LANGUAGE, "ENU", 3, ccsid_);
     putText(out, HLX_LIST_SUBSETTED, "0", 1, ccsid_);
@@ -104,21 +87,16 @@ ToolFilePlace locateToolFile(CallContext& context, const std::string& library, c
 
 ToolCall::ToolCall(CallContext& context, std::vector<ProgramParameter>& parameters, std::string program)
     : context_(context), parameters_(parameters), program_(std::move(program)) {
-    if (parameters_.empty() || parameters_[0].data.size() < HLX_TOOL_REQUEST_LENGTH) return;
-    const Bytes& block = parameters_[0].data;
-    auto text = [&](std::size_t at, std::size_t width) {
-        return upperAscii(trimBlanks(fromHostField(Bytes(block.begin() + static_cast<std::ptrdiff_t>(at),
-                                                          block.begin() + static_cast<std::ptrdiff_t>(at + width)),
-                                                    ccsid())));
-    };
-    request_.type = u16At(block, HLX_TOOL_REQ_TYPE);
-    request_.levelWord = u16At(block, HLX_TOOL_REQ_LEVEL_WORD);
-    request_.dataSize = u32At(block, HLX_TOOL_REQ_DATA_SIZE);
-    request_.objectSize = u32At(block, HLX_TOOL_REQ_OBJECT_SIZE);
-    request_.interfaceLevel = text(HLX_TOOL_REQ_INTERFACE, 4);
-    request_.format = text(HLX_TOOL_REQ_FORMAT, 10);
-    request_.library = text(HLX_TOOL_REQ_LIBRARY, 10);
-    request_.file = text(HLX_TOOL_REQ_FILE, 10);
+    if (parameters_.empty() || !ToolRequest::isComplete(parameters_[0].data)) return;
+    const ToolRequest block(parameters_[0].data, ccsid());
+    request_.type = block.type();
+    request_.levelWord = block.u16(HLX_TOOL_REQ_LEVEL_WORD);
+    request_.dataSize = block.u32(HLX_TOOL_REQ_DATA_SIZE);
+    request_.objectSize = block.u32(HLX_TOOL_REQ_OBJECT_SIZE);
+    request_.interfaceLevel = block.name(HLX_TOOL_REQ_INTERFACE, 4);
+    request_.format = block.name(HLX_TOOL_REQ_FORMAT, 10);
+    request_.library = block.name(HLX_TOOL_REQ_LIBRARY, 10);
+    request_.file = block.name(HLX_TOOL_REQ_FILE, 10);
 }
 
 std::optional<CallOutcome> ToolCall::refused() {
@@ -149,9 +127,9 @@ std::optional<std::uint16_t> ToolCall::forcedStatus() const {
 }
 
 void ToolCall::writeStatus(std::uint16_t status, std::uint16_t textCcsid) {
-    Bytes& block = parameters_[HLX_TOOL_REQUEST_PARAMETER].data;
-    putU16(block, HLX_TOOL_REQ_STATUS, status);
-    putU16(block, HLX_TOOL_REQ_TEXT_CCSID, textCcsid);
+    ToolRequest block(parameters_[HLX_TOOL_REQUEST_PARAMETER].data, ccsid());
+    block.setStatus(status);
+    block.setU16(HLX_TOOL_REQ_TEXT_CCSID, textCcsid);
 }
 
 void ToolCall::fillBlock(const Bytes& content) {
@@ -165,7 +143,7 @@ void ToolCall::spoilOffsets() {
     for (const auto& fault : context_.settings.toolOffsetFaults) {
         if (fault.program != program_ || (fault.requestType != 0 && fault.requestType != request_.type)) continue;
         if (fault.place > blockSize() || blockSize() - fault.place < 4) continue;
-        putU32(block, fault.place, static_cast<std::uint32_t>(blockSize() + 1));
+        storeU32(block, fault.place, static_cast<std::uint32_t>(blockSize() + 1));
     }
 }
 

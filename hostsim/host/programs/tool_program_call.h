@@ -18,9 +18,9 @@
 
 namespace halixsim {
 
-// The fields of the request block a program reads; names upper-cased
-// without blanks, in the job's CCSID.
-struct ToolRequest {
+// The fields of the request block these programs read, as ToolRequest
+// reads them (names upper-cased without blanks, in the job's CCSID).
+struct ToolRequestFields {
     std::uint16_t type = 0;
     std::uint16_t levelWord = 0;
     std::uint32_t dataSize = 0;
@@ -93,7 +93,7 @@ public:
     std::optional<CallOutcome> refused();
 
     CallContext& context() { return context_; }
-    const ToolRequest& request() const { return request_; }
+    const ToolRequestFields& request() const { return request_; }
     // The job's CCSID for names and texts.
     std::uint16_t ccsid() const { return context_.job.textCcsid(); }
     // The data block's usable size: the size in the request, at most the parameter's length.
@@ -114,7 +114,7 @@ private:
     CallContext& context_;
     std::vector<ProgramParameter>& parameters_;
     std::string program_;
-    ToolRequest request_;
+    ToolRequestFields request_;
 };
 
 }  // namespace halixsim

@@ -2,8 +2,9 @@
 // calls it ("*LIBL/QVDESAPI", request block and data block input-output):
 // text saves and restores with their separators, trimming and blocks; binary
 // members with FF bytes; a line too long with and without the truncation
-// option; the record length; failures with their message; a connection that
-// a test setting drops in the middle of a restore; the same over APPC.
+// option; saves staged until their last block; the record length; failures
+// with their message; a connection that a test setting drops in the middle
+// of a restore; the same over APPC.
 // Expected bytes are written from the demo fixture and the choices of
 // hlx/source_transfer.h (offsets spelled out here).
 #include <gtest/gtest.h>
@@ -24,11 +25,12 @@ struct Request {
     std::uint32_t dataLength = 28315;  // the client's restore block
     std::string option = "0";          // offset 90
     std::uint32_t recordLength = 0;    // offset 104
+    std::uint32_t objectSize = 0;      // offset 8: a save's file size
 };
 
 Bytes requestBlock(const Request& r) {
     return toolRequestBlock(r.type, r.dataLength,
-                            {{20, cp37(r.member, 10)}, {30, cp37(r.library, 10)}, {40, cp37(r.file, 10)},
+                            {{8, bin4(static_cast<std::int32_t>(r.objectSize))}, {20, cp37(r.member, 10)}, {30, cp37(r.library, 10)}, {40, cp37(r.file, 10)},
                              {90, cp37(r.option)}, {104, bin4(static_cast<std::int32_t>(r.recordLength))},
                              {116, cp37("*INT", 10)}});
 }
@@ -74,6 +76,19 @@ Answer save(WireClient& client, std::uint16_t type, const std::string& member, c
     r.dataLength = static_cast<std::uint32_t>(data.size());
     r.option = option;
     return call(client, r, data);
+}
+
+// A block of a binary save of a file of `fileSize` bytes (offset 8).
+Answer saveBytes(WireClient& client, std::uint16_t type, const std::string& file, const std::string& member,
+                 const Bytes& data, std::uint32_t recordLength, std::uint32_t fileSize) {
+    Request r;
+    r.type = type;
+    r.file = file;
+    r.member = member;
+    r.dataLength = static_cast<std::uint32_t>(data.size());
+    r.recordLength = recordLength;
+    r.objectSize = fileSize;
+    return call(client, r, data.empty() ? Bytes(1, 0x00) : data);
 }
 
 Answer restore(WireClient& client, std::uint16_t type, const std::string& member, std::uint32_t room = 28315,
@@ -127,7 +142,7 @@ TEST(SourceTransferTest, TextRestoreSendsWholeRecordsPerBlock) {
 
 // FF FF separates records (the one after it exists even when empty), one FF
 // at the end ends the text; a block that does not end the text leaves its
-// last record open for the next block; a first block replaces the member.
+// last record open for the next block; a save replaces the member.
 TEST(SourceTransferTest, TextSaveSeparatorsEndAndBlocks) {
     SimProcess sim;
     auto client = remoteCommandSession(sim.port(8475), "HLXDEMO", "DEMOPASS");
@@ -138,12 +153,13 @@ TEST(SourceTransferTest, TextSaveSeparatorsEndAndBlocks) {
     };
     const Case cases[] = {
         {"lines, an empty one, trailing blanks, a final line end",
-         {text({"first", "", "  indented  ", "last", ""})}, text({"first", "", "  indented", "last", ""})},
+         {text({"first", "", "  indented  ", "last", ""}, {kFF})}, text({"first", "", "  indented", "last", ""})},
         {"no final line end: the end byte", {text({"a", "b"}, {kFF})}, text({"a", "b"})},
         {"a line end and the end byte", {text({"a", ""}, {kFF})}, text({"a", ""})},
         {"the end byte alone: an empty member", {{kFF}}, {}},
         {"a line continued in the next block", {text({"a", "b"}), text({"c", "d"}, {kFF})}, text({"a", "bc", "d"})},
         {"a block ending with a line end", {text({"a", ""}), text({"b"}, {kFF})}, text({"a", "b"})},
+        {"a line end, then the end byte alone", {text({"a", ""}), {kFF}}, text({"a", ""})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -191,6 +207,63 @@ Bytes logoBytes() {
     return b;  // 100 bytes, as the fixture's HLXDATA/QBINSRC(LOGO)
 }
 
+// A save is staged in the job: another job sees the member as it was until
+// the last block (text: the end byte; binary: the announced size and the
+// end byte) replaces it whole. A block refused, a restore begun in the job,
+// a binary size not kept or the client going away ends the save and leaves
+// the member record for record; a member that did not exist is not created.
+TEST(SourceTransferTest, ASaveReachesTheMemberOnlyWithItsLastBlock) {
+    SimProcess sim;
+    auto client = remoteCommandSession(sim.port(8475), "HLXDEMO", "DEMOPASS");
+    auto other = remoteCommandSession(sim.port(8475), "HLXDEMO", "DEMOPASS");
+    auto seen = [&](const std::string& member) { return restore(*other, 10, member); };
+
+    ASSERT_EQ(save(*client, 6, "HELLO", text({"new", "text"})).status, 0);
+    EXPECT_EQ(seen("HELLO").data, text(kHello)) << "a staged block reached the member";
+    ASSERT_EQ(save(*client, 7, "HELLO", text({"", "end"}, {kFF})).status, 0);
+    const Bytes saved = text({"new", "text", "end"});
+    EXPECT_EQ(seen("HELLO").data, saved);
+
+    ASSERT_EQ(save(*client, 6, "HELLO", text({"one", "two"})).status, 0);
+    EXPECT_EQ(save(*client, 7, "HELLO", text({"", std::string(81, 'x')}, {kFF})).messageId, "VDE1004");
+    EXPECT_EQ(save(*client, 7, "HELLO", text({"three"}, {kFF})).messageId, "VDE1003") << "the save ended";
+    EXPECT_EQ(seen("HELLO").data, saved) << "refused in its second block";
+
+    ASSERT_EQ(save(*client, 6, "HELLO", text({"one"})).status, 0);
+    EXPECT_EQ(restore(*client, 10, "HELLO").data, saved);
+    EXPECT_EQ(save(*client, 7, "HELLO", text({"two"}, {kFF})).messageId, "VDE1003");
+    EXPECT_EQ(seen("HELLO").data, saved) << "a restore begun in the job";
+
+    for (const char* member : {"HELLO", "NEWONE"}) {
+        auto leaving = remoteCommandSession(sim.port(8475), "HLXDEMO", "DEMOPASS");
+        ASSERT_EQ(save(*leaving, 6, member, text({"gone", "away"})).status, 0) << member;
+        leaving->close();
+    }
+    EXPECT_EQ(seen("HELLO").data, saved) << "the client went away";
+    EXPECT_EQ(seen("NEWONE").messageId, "CPF4102");
+
+    // Binary, over the fixture's 100-byte LOGO: 80 bytes, then 20 and the end byte.
+    const Bytes logo = logoBytes();
+    const Bytes stream(100, 0xC1);
+    auto seenLogo = [&] { return restore(*other, 12, "LOGO", 28316, "QBINSRC").data; };
+    ASSERT_EQ(saveBytes(*client, 8, "QBINSRC", "LOGO", Bytes(80, 0xC1), 80, 100).status, 0);
+    EXPECT_EQ(seenLogo(), logo);
+    Bytes last(20, 0xC1);
+    last.push_back(kFF);
+    ASSERT_EQ(saveBytes(*client, 9, "QBINSRC", "LOGO", last, 80, 100).status, 0);
+    EXPECT_EQ(seenLogo(), stream);
+    const struct {
+        const char* what;
+        Bytes data;
+        std::uint32_t size;
+    } notKept[] = {{"past the size", Bytes(20, 0xC2), 10}, {"no end byte after the size", Bytes(5, 0xC2), 4}};
+    for (const auto& c : notKept) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(saveBytes(*client, 8, "QBINSRC", "LOGO", c.data, 80, c.size).messageId, "VDE1007");
+        EXPECT_EQ(seenLogo(), stream);
+    }
+}
+
 // Binary members: the stream comes back exactly (FF bytes and all), in
 // blocks of whole 80-byte records; a save stores what it gets up to the end
 // byte; a file without a record length is prepared with type 8 first.
@@ -213,17 +286,12 @@ TEST(SourceTransferTest, BinaryMembersRoundTripExactly) {
     for (std::size_t i = 0; i < stream.size(); ++i) stream[i] = static_cast<std::uint8_t>(0xFF - i);
     Bytes first(stream.begin(), stream.begin() + 160), second(stream.begin() + 160, stream.end());
     second.push_back(kFF);
-    auto saveBinary = [&](std::uint16_t type, const std::string& file, const Bytes& data, std::uint32_t recordLength) {
-        Request r;
-        r.type = type;
-        r.file = file;
-        r.member = "BLOB";
-        r.dataLength = static_cast<std::uint32_t>(data.size());
-        r.recordLength = recordLength;
-        return call(*client, r, data.empty() ? Bytes(1, 0x00) : data);
+    auto saveBinary = [&](std::uint16_t type, const std::string& file, const Bytes& data, std::uint32_t recordLength,
+                          std::uint32_t fileSize = 0) {
+        return saveBytes(*client, type, file, "BLOB", data, recordLength, fileSize);
     };
-    EXPECT_EQ(saveBinary(8, "QRPGSRC", first, 80).status, 0);
-    EXPECT_EQ(saveBinary(9, "QRPGSRC", second, 80).status, 0);
+    EXPECT_EQ(saveBinary(8, "QRPGSRC", first, 80, 165).status, 0);
+    EXPECT_EQ(saveBinary(9, "QRPGSRC", second, 80, 165).status, 0);
     EXPECT_EQ(restore(*client, 12, "BLOB", 28316).data, stream);
 
     // The record length: 80 for the fixture's source files; 0 for a file
@@ -243,7 +311,7 @@ TEST(SourceTransferTest, BinaryMembersRoundTripExactly) {
     EXPECT_EQ(recordLength("QNEWSRC", "NEWMBR"), 0u);
     EXPECT_EQ(saveBinary(8, "QNEWSRC", {}, 132).status, 0);
     EXPECT_EQ(recordLength("QNEWSRC", "NEWMBR"), 132u);
-    EXPECT_EQ(saveBinary(8, "QNEWSRC", second, 132).status, 0);
+    EXPECT_EQ(saveBinary(8, "QNEWSRC", second, 132, 5).status, 0);
     EXPECT_EQ(restore(*client, 12, "BLOB", 28316, "QNEWSRC").data, Bytes(second.begin(), second.end() - 1));
 }
 

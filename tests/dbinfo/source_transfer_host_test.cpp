@@ -309,12 +309,9 @@ TEST_F(SourceTransfer, ARestoreThatFailsLeavesTheFileAsItWas) {
     };
     for (const auto& f : faults) {
         SCOPED_TRACE(f.what);
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        const ProgramResult run = runProgram(
-            {buildProgram("source_restore_probe"), kTcpHost, "HLXDEMO", "DEMOPASS", "HLXDATA", "QRPGSRC", "HELLO",
-             at("mine.txt")},
-            {f.fault, "LD_PRELOAD=" + std::string(HLX_BUILD_LIB_DIR) + "/libhlx_fault_shim.so",
-             std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0"});
+        const ProgramResult run = runUnderFaultShim({buildProgram("source_restore_probe"), kTcpHost, "HLXDEMO",
+                                                     "DEMOPASS", "HLXDATA", "QRPGSRC", "HELLO", at("mine.txt")},
+                                                    {f.fault});
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_EQ(run.output, f.code);
         EXPECT_EQ(readFile(at("mine.txt")), mine);

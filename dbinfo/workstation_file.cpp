@@ -6,10 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
 #include <vector>
 
 #include "hlx4hapi.h"
+#include "platform/file_save.h"
+#include "platform/file_system.h"
 #include "platform/win_errors.h"
 
 namespace hlx::recl {
@@ -23,15 +24,10 @@ constexpr std::size_t kCopyChunk = 64 * 1024;
 int errnoCode(int err) { return SetDosRC(platform::winErrorFromErrno(err)); }
 int lastErrnoCode() { return errnoCode(errno); }
 
+// The folder that holds `path` ("." for a bare name).
 std::string folderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string folder = platform::directoryOf(path);
+    return folder.empty() ? "." : folder;
 }
 
 unsigned defaultMode() {
@@ -154,19 +150,12 @@ int ReplacingFile::begin(const std::string& target, std::uint32_t creation) {
     mustNotExist_ = creation == kCreateNew;
     mode_ = hadTarget_ ? (st.st_mode & 07777) : defaultMode();
     // A name no one uses: created exclusively, never through a link.
-    std::random_device random;
-    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = folderOf(target) + "/." + nameOf(target) + ".";
-        for (int i = 0; i < 6; ++i) name.push_back(kLetters[random() % (sizeof kLetters - 1)]);
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) return lastErrnoCode();
-        fd_ = fd;
-        temporary_ = name;
-        return 0;
-    }
-    return SetDosRC(platform::kWinAlreadyExists);
+    std::string name;
+    const int fd = platform::createReplacementFile(target, 0600, name);
+    if (fd < 0) return errno == EEXIST ? SetDosRC(platform::kWinAlreadyExists) : lastErrnoCode();
+    fd_ = fd;
+    temporary_ = name;
+    return 0;
 }
 
 int ReplacingFile::write(const void* data, std::size_t length) {

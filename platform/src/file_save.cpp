@@ -225,6 +225,10 @@ int writeFileAtomically(const std::string& path, const std::string& content, boo
     return winErrorFromErrno(replaceThroughNewFile(target, content, keptAttributes(target, ownerOnly)).err);
 }
 
+int createReplacementFile(const std::string& target, mode_t mode, std::string& name) {
+    return createLockedFile(directoryOf(target), tempPrefix(target), mode, name);
+}
+
 int replaceFile(const std::string& path, const std::string& content) {
     return winErrorFromErrno(replaceThroughNewFile(path, content, std::nullopt).err);
 }

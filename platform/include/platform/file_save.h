@@ -16,6 +16,8 @@
 // replace (a new one gets 0666 less the umask). Every function returns 0 or
 // the Windows error code of the failure (win_errors.h); after a failure the
 // target is as it was.
+#include <sys/types.h>
+
 #include <string>
 
 namespace hlx::platform {
@@ -33,6 +35,13 @@ int replaceFile(const std::string& path, const std::string& content);
 // writeFileAtomically, else (the folder forbids new files) the careful
 // rewrite in place of an existing target.
 int saveFile(const std::string& path, const std::string& content, bool ownerOnly);
+
+// A new file ".NAME.XXXXXX" beside `target` for content that is to replace
+// it: created exclusively (never through a link), with `mode` less the
+// umask, and locked while its descriptor is open, so that no save takes it
+// for one a crash left behind. The descriptor (read-write) and its `name`,
+// or -1 and errno.
+int createReplacementFile(const std::string& target, mode_t mode, std::string& name);
 
 // Copies `from` to `to` through a new file that is put in place only when the
 // whole source was read and written; a failed copy leaves nothing at `to`.

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +19,22 @@ namespace hlx::test {
 std::string buildProgram(const std::string& name) { return std::string(HLX_BUILD_BIN_DIR) + "/" + name; }
 
 namespace {
+// Writes the program's standard input. A program that ends without reading
+// it (a usage error, say) closes the pipe: the write fails with EPIPE, and
+// the SIGPIPE it raises is held back and taken here, never ending the test.
+void writeIgnoringHangUp(int fd, const std::string& input) {
+    sigset_t pipeSignal, previous;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+    ssize_t ignored = ::write(fd, input.data(), input.size());
+    (void)ignored;
+    const timespec now{0, 0};
+    while (sigtimedwait(&pipeSignal, nullptr, &now) == SIGPIPE) {
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
 ProgramResult runWith(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                       const std::string& input, bool apart);
 
@@ -94,10 +112,7 @@ ProgramResult runWith(const std::vector<std::string>& argv, const std::vector<st
         result.output = std::string("cannot start ") + args[0] + ": " + std::strerror(rc);
         return result;
     }
-    if (!input.empty()) {
-        ssize_t ignored = ::write(in[1], input.data(), input.size());
-        (void)ignored;
-    }
+    if (!input.empty()) writeIgnoringHangUp(in[1], input);
     ::close(in[1]);
     // Both pipes drained together, so that neither fills up and stalls the program.
     pollfd fds[2] = {{out[0], POLLIN, 0}, {apart ? err[0] : -1, POLLIN, 0}};

@@ -142,7 +142,9 @@ static int listCustomers(const char* title) {
         }
         hlxOptions(options, HLX_POS_NEXT, HLX_LOCK_NONE, HLX_OP_GET);
     }
-    printf("  (%d records in %d blocked reads; end of file)\n", records, blocks);
+    /* The host delivers the first record by itself, then blocks from there. */
+    printf("  (%d records: the first by itself, then %d blocked read%s; end of file)\n", records,
+           blocks > 0 ? blocks - 1 : 0, blocks == 2 ? "" : "s");
     if (rc != 0) check("read", rc);
     return check("close", WVCR_Close(ufcbOf(&f)));
 }

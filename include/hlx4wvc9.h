@@ -289,7 +289,9 @@ typedef struct _UFCB_T {
    ufcbLength: the whole block's length. */
 HLX4WVC9_API int WVCR_Open(_UFCB_T* ufcb, U2 ufcbLength, const char* remoteLocation);
 /* Sends pending blocked output, closes the file and frees what the open
-   allocated, whatever the host answers. */
+   allocated, whatever the host answers. When the host refused the pending
+   output and ended the request chain there, the close goes again by itself,
+   so that the file is closed on the host as well (the result is then 2). */
 HLX4WVC9_API int WVCR_Close(_UFCB_T* ufcb);
 /* Reads a record into the input buffer (a block of them with blocked input):
    options are the 4 option bytes, data/length the key or record-number
@@ -315,7 +317,9 @@ HLX4WVC9_API int WVCR_Feod(_UFCB_T* ufcb, unsigned char* options);
 /* Releases the record lock held for the file. */
 HLX4WVC9_API int WVCR_Rlsrcd(_UFCB_T* ufcb, unsigned char* options);
 /* Activates the commitment control definition `name` of the RST file
-   (its remote location and lock level "*CHG", "*CS", "*ALL" or "*NONE"). */
+   (its remote location and lock level "*CHG", "*CS", "*ALL" or "*NONE").
+   A host that does not take the start request gets the command
+   QSYS/STRCMTCTL LCKLVL(...) on the same DDM conversation instead. */
 HLX4WVC9_API int WVCR_Start_Commitment_Control(const char* name);
 /* Ends the unit of work on the active definition's conversation by a
    commit (pending blocked output of its files under commitment control is

@@ -9,6 +9,7 @@
 #include "base/message_numbers.h"
 #include "base/message_text.h"
 #include "ddm/objects/ddm_code_points.h"
+#include "ddm/objects/ddm_orrinmsgrm.h"
 #include "ddm/objects/ddm_scalar.h"
 #include "ddm/session/ddm_conversation_table.h"
 #include "ddm/stream/ddm_session_requests.h"
@@ -38,6 +39,13 @@ constexpr LockLevelCode kLockLevels[] = {{"*CHG", 0x2441}, {"*CS", 0x2442}, {"*A
 
 constexpr ddm::U1 kCommitted = 1;
 constexpr ddm::U1 kRolledBack = 2;
+constexpr ddm::U2 kLockNone = 0x2444;
+
+// Reply messages of a host that does not take start commitment control as a
+// DDM request: command not supported, parameter or value not supported.
+constexpr ddm::U2 kRequestNotTaken[] = {0x1250, 0x1251, 0x1252};
+// The informational message of a commitment definition that is active.
+constexpr const char* kAlreadyActive = "CPI8351";
 
 bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
@@ -49,6 +57,34 @@ ddm::U2 lockLevelCode(const std::string& text) {
         if (upper == level.text) return level.code;
     diag::errorLog().logMessage(msg::kUnknownLockLevel, {text});
     HLX_RAISE(WvccException(diag::messageText(msg::kUnknownLockLevel, {text}), msg::kUnknownLockLevel));
+}
+
+bool startRequestNotTaken(const ddm::DdmReplyList& reply) {
+    for (ddm::U2 codePoint : kRequestNotTaken)
+        if (reply.findCodePoint(codePoint)) return true;
+    return false;
+}
+
+// Starts commitment control with the host command STRCMTCTL on the
+// conversation itself: commitment control belongs to the conversation's host
+// job. Done when the host answers no message, a first message without an
+// identifier, or CPI8351; 2 for any other answer and for *NONE, which the
+// command does not know.
+int startByCommand(ddm::DdmConversation& conversation, ddm::U2 code) {
+    const LockLevelCode* level = nullptr;
+    for (const auto& l : kLockLevels)
+        if (l.code == code && code != kLockNone) level = &l;
+    if (!level) return WVCR_FILE_HOST_ERROR;
+    diag::errorLog().writeLine("Start commitment control is not a request " + conversation.remoteLocation() +
+                               " takes: started with STRCMTCTL LCKLVL(" + level->text + ").");
+    const std::string command = std::string("QSYS/STRCMTCTL LCKLVL(") + level->text + ")";
+    ddm::DdmChain chain(conversation.correlation());
+    ddm::buildSubmitRemoteCommand(chain, ddm::textConverter().toHost(command, conversation.datastreamCcsid()));
+    ddm::DdmReplyList reply;
+    if (const int rc = conversation.sendReceive(chain, reply); rc != 0) return transportCode(rc);
+    auto* first = dynamic_cast<ddm::DdmOrrinmsgrm*>(reply.findCodePoint(ddm::cp::kOrrinmsgrm));
+    const bool started = !first || first->messageId().empty() || first->messageId() == kAlreadyActive;
+    return started ? 0 : WVCR_FILE_HOST_ERROR;
 }
 
 // The unit-of-work disposition of the reply; 0 without one.
@@ -95,7 +131,11 @@ int startCommitmentControl(const std::string& remoteLocation, const std::string&
     ddm::buildStartCommitmentControl(chain, code);
     ddm::DdmReplyList reply;
     if (const int rc = conversation.sendReceive(chain, reply); rc != 0) return transportCode(rc);
-    if (reply.hasError()) return WVCR_FILE_HOST_ERROR;
+    if (startRequestNotTaken(reply)) {
+        if (const int rc = startByCommand(conversation, code); rc != 0) return rc;
+    } else if (reply.hasError()) {
+        return WVCR_FILE_HOST_ERROR;
+    }
     active() = {&conversation, code};
     return 0;
 }

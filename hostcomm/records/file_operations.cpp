@@ -70,6 +70,14 @@ void addPendingRecords(OpenFileState& state, DdmChain& chain) {
     ddm::buildBlockedRecords(chain, state.outputBuffer().data(), static_cast<ddm::U4>(state.pendingOutputBytes()));
 }
 
+// True when a DSS of the reply answers the request with that correlation
+// identifier.
+bool answers(const DdmReplyList& reply, ddm::U2 correlation) {
+    for (std::size_t i = 0; i < reply.count(); ++i)
+        if (reply.dss(i).getCorrelation() == correlation) return true;
+    return false;
+}
+
 // Records the host took of the last block: the I/O feedback's count.
 std::size_t processedRecords(OpenFileState& state) { return bigEndian16(state.ioFeedback() + iofb::kRecordCount); }
 
@@ -144,9 +152,22 @@ int closeFile(_UFCB_T* ufcb) {
         addPendingRecords(*state, chain);
     }
     ddm::buildClose(chain, state->declaredName(), state->closeOption());
+    const ddm::U2 closeCorrelation = chain.dss(chain.count() - 1)->getCorrelation();
     DdmReplyList reply;
     if (const int rc = exchange(*state, chain, reply); rc != 0) return rc;
-    return reply.hasError() ? kHostError : 0;
+    int result = reply.hasError() ? kHostError : 0;
+    // A host that does not go on with a chain after a failed request (the
+    // force end of data refused at a duplicate key, say) has not closed the
+    // file: the close goes again by itself, so that the file is never freed
+    // here while the host keeps it open.
+    if (!answers(reply, closeCorrelation)) {
+        DdmChain again(state->conversation().correlation());
+        ddm::buildClose(again, state->declaredName(), state->closeOption());
+        DdmReplyList closed;
+        if (const int rc = exchange(*state, again, closed); rc != 0) return rc;
+        if (closed.hasError()) result = kHostError;
+    }
+    return result;
 }
 
 int getCommon(GetType type, _UFCB_T* ufcb, const unsigned char* options, const unsigned char* data, U2 length) {

@@ -1,6 +1,7 @@
 #include "sim_settings.h"
 
 #include <charconv>
+#include <functional>
 
 namespace halixsim {
 
@@ -95,104 +96,164 @@ bool productLibraryListedAtStart(const SimSettings& settings) {
     return settings.productLibraryListed.value_or(settings.serverVersion >= kFirstVersionListingProductLibrary);
 }
 
+namespace {
+
+// One command-line option: its name, the value it takes (empty for a flag)
+// as the usage text shows it, whether it may be given more than once, and
+// what it sets; false for a value that is not valid.
+struct OptionRule {
+    const char* name;
+    const char* value;
+    bool repeatable;
+    std::function<bool(SimSettings&, const std::string&)> apply;
+};
+
+// Every option in the order the usage text lists them.
+const std::vector<OptionRule>& optionRules() {
+    static const std::vector<OptionRule> rules = {
+        {"--data", "DIR", false, [](SimSettings& s, const std::string& v) { s.dataDir = v; return true; }},
+        {"--fixture", "FILE", false, [](SimSettings& s, const std::string& v) { s.fixturePath = v; return true; }},
+        {"--listen", "ADDRESS", false, [](SimSettings& s, const std::string& v) { s.address = v; return true; }},
+        {"--port-offset", "N|auto", false,
+         [](SimSettings& s, const std::string& v) {
+             // The highest port is checked where the ports are known (main).
+             s.portOffsetAuto = v == "auto";
+             return s.portOffsetAuto || (parseNumber(v, s.portOffset) && s.portOffset >= 0 && s.portOffset <= 65535);
+         }},
+        {"--release", "VxRyMz", false,
+         [](SimSettings& s, const std::string& v) {
+             auto version = parseReleaseLevel(v);
+             if (!version) return false;
+             s.releaseLevel = v;
+             if (!s.serverVersionGiven) s.serverVersion = *version;
+             return true;
+         }},
+        {"--server-version", "HEX", false,
+         [](SimSettings& s, const std::string& v) {
+             s.serverVersionGiven = true;
+             return parseNumber(v, s.serverVersion, 16);
+         }},
+        {"--server-level", "N", false, [](SimSettings& s, const std::string& v) { return parseNumber(v, s.serverLevel); }},
+        {"--remote-command-level", "N", false,
+         [](SimSettings& s, const std::string& v) {
+             return parseNumber(v, s.remoteCommandLevel) && s.remoteCommandLevel <= kHighestRemoteCommandLevel;
+         }},
+        {"--password-level", "0-4", false,
+         [](SimSettings& s, const std::string& v) { return parseNumber(v, s.passwordLevel) && s.passwordLevel <= 4; }},
+        {"--server-ccsid", "N", false, [](SimSettings& s, const std::string& v) { return parseNumber(v, s.serverCcsid); }},
+        {"--job-ccsid", "N", false,
+         [](SimSettings& s, const std::string& v) {
+             std::uint16_t ccsid = 0;
+             if (!parseNumber(v, ccsid)) return false;
+             s.jobCcsid = ccsid;
+             return true;
+         }},
+        {"--expire-user", "USER", true,
+         [](SimSettings& s, const std::string& v) {
+             s.expiredUsers.push_back(v);
+             return true;
+         }},
+        {"--drop-after", "N", false,
+         [](SimSettings& s, const std::string& v) { return parseNumber(v, s.dropAfterMessages) && s.dropAfterMessages >= 0; }},
+        {"--idle-timeout", "SECONDS", false,
+         [](SimSettings& s, const std::string& v) {
+             return parseNumber(v, s.idleTimeoutSeconds) && s.idleTimeoutSeconds > 0;
+         }},
+        {"--max-connections", "N", false,
+         [](SimSettings& s, const std::string& v) { return parseNumber(v, s.maxConnections) && s.maxConnections > 0; }},
+        {"--product-library-listed", "yes|no", false,
+         [](SimSettings& s, const std::string& v) {
+             s.productLibraryListed = v == "yes";
+             return v == "yes" || v == "no";
+         }},
+        {"--ddm-message", "ID:TYPE[:COMMAND]", true,
+         [](SimSettings& s, const std::string& v) {
+             auto message = parseInjectedMessage(v);
+             if (message) s.ddmMessages.push_back(*message);
+             return message.has_value();
+         }},
+        {"--refuse-start-commitment", "", false,
+         [](SimSettings& s, const std::string&) {
+             s.refuseStartCommitment = true;
+             return true;
+         }},
+        {"--tool-status", "PROGRAM:TYPE:STATUS[:RECORD]", true,
+         [](SimSettings& s, const std::string& v) {
+             auto forced = parseForcedStatus(v);
+             if (forced) s.toolStatuses.push_back(*forced);
+             return forced.has_value();
+         }},
+        {"--tool-bad-offset", "PROGRAM:TYPE:PLACE", true,
+         [](SimSettings& s, const std::string& v) {
+             auto fault = parseOffsetFault(v);
+             if (fault) s.toolOffsetFaults.push_back(*fault);
+             return fault.has_value();
+         }},
+        {"--zero-object-size", "NAME", true,
+         [](SimSettings& s, const std::string& v) {
+             s.zeroSizeObjects.push_back(upperName(v));
+             return validName(v);
+         }},
+        {"--drop-restore-block", "N", false,
+         [](SimSettings& s, const std::string& v) { return parseNumber(v, s.dropRestoreBlock) && s.dropRestoreBlock > 0; }},
+        {"--log-level", "normal|detail", false,
+         [](SimSettings& s, const std::string& v) {
+             s.logDetail = v == "detail";
+             return v == "normal" || v == "detail";
+         }},
+        {"--tls", "", false,
+         [](SimSettings& s, const std::string&) {
+             s.tls = true;
+             return true;
+         }},
+        {"--tls-cert", "FILE", false, [](SimSettings& s, const std::string& v) { s.tlsCertificate = v; return true; }},
+        {"--tls-key", "FILE", false, [](SimSettings& s, const std::string& v) { s.tlsKey = v; return true; }},
+    };
+    return rules;
+}
+
+const OptionRule* ruleNamed(const std::string& name) {
+    for (const auto& rule : optionRules())
+        if (name == rule.name) return &rule;
+    return nullptr;
+}
+
+}  // namespace
+
 std::string usageText() {
-    return "usage: halixsim --data DIR [--fixture FILE] [--listen ADDRESS] [--port-offset N|auto]\n"
-           "                [--release VxRyMz] [--server-version HEX] [--server-level N]\n"
-           "                [--remote-command-level N] [--password-level 0-4]\n"
-           "                [--server-ccsid N] [--job-ccsid N] [--expire-user USER]...\n"
-           "                [--drop-after N] [--idle-timeout SECONDS] [--max-connections N]\n"
-           "                [--product-library-listed yes|no]\n"
-           "                [--ddm-message ID:TYPE[:COMMAND]]...\n"
-           "                [--tool-status PROGRAM:TYPE:STATUS[:RECORD]]...\n"
-           "                [--tool-bad-offset PROGRAM:TYPE:PLACE]... [--zero-object-size NAME]...\n"
-           "                [--drop-restore-block N] [--tls [--tls-cert FILE --tls-key FILE]]\n";
+    std::string text = "usage: halixsim";
+    std::size_t lineLength = text.size();
+    for (const auto& rule : optionRules()) {
+        std::string item = std::string(rule.name) + (*rule.value ? std::string(" ") + rule.value : std::string());
+        item = (std::string(rule.name) == "--data" ? item : "[" + item + "]") + (rule.repeatable ? "..." : "");
+        if (lineLength + 1 + item.size() > 78) {
+            text += "\n               ";
+            lineLength = 15;
+        }
+        text += " " + item;
+        lineLength += 1 + item.size();
+    }
+    return text + "\n";
 }
 
 std::optional<SimSettings> parseSettings(int argc, char** argv, std::string& error) {
     SimSettings settings;
-    bool versionGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
-        if (option == "--tls") {
-            settings.tls = true;
-            continue;
-        }
-        if (i + 1 >= argc) {
-            error = "option " + option + " needs a value";
-            return std::nullopt;
-        }
-        std::string value = argv[++i];
-        bool ok = true;
-        if (option == "--data") {
-            settings.dataDir = value;
-        } else if (option == "--fixture") {
-            settings.fixturePath = value;
-        } else if (option == "--listen") {
-            settings.address = value;
-        } else if (option == "--port-offset") {
-            // The highest port is checked where the ports are known (main).
-            settings.portOffsetAuto = value == "auto";
-            ok = settings.portOffsetAuto ||
-                 (parseNumber(value, settings.portOffset) && settings.portOffset >= 0 && settings.portOffset <= 65535);
-        } else if (option == "--release") {
-            auto version = parseReleaseLevel(value);
-            ok = version.has_value();
-            if (ok) {
-                settings.releaseLevel = value;
-                if (!versionGiven) settings.serverVersion = *version;
-            }
-        } else if (option == "--server-version") {
-            ok = parseNumber(value, settings.serverVersion, 16);
-            versionGiven = true;
-        } else if (option == "--server-level") {
-            ok = parseNumber(value, settings.serverLevel);
-        } else if (option == "--remote-command-level") {
-            ok = parseNumber(value, settings.remoteCommandLevel) && settings.remoteCommandLevel <= kHighestRemoteCommandLevel;
-        } else if (option == "--password-level") {
-            ok = parseNumber(value, settings.passwordLevel) && settings.passwordLevel <= 4;
-        } else if (option == "--server-ccsid") {
-            ok = parseNumber(value, settings.serverCcsid);
-        } else if (option == "--job-ccsid") {
-            std::uint16_t ccsid = 0;
-            ok = parseNumber(value, ccsid);
-            settings.jobCcsid = ccsid;
-        } else if (option == "--expire-user") {
-            settings.expiredUsers.push_back(value);
-        } else if (option == "--drop-after") {
-            ok = parseNumber(value, settings.dropAfterMessages) && settings.dropAfterMessages >= 0;
-        } else if (option == "--idle-timeout") {
-            ok = parseNumber(value, settings.idleTimeoutSeconds) && settings.idleTimeoutSeconds > 0;
-        } else if (option == "--max-connections") {
-            ok = parseNumber(value, settings.maxConnections) && settings.maxConnections > 0;
-        } else if (option == "--product-library-listed") {
-            ok = value == "yes" || value == "no";
-            settings.productLibraryListed = value == "yes";
-        } else if (option == "--ddm-message") {
-            auto message = parseInjectedMessage(value);
-            ok = message.has_value();
-            if (ok) settings.ddmMessages.push_back(*message);
-        } else if (option == "--tool-status") {
-            auto forced = parseForcedStatus(value);
-            ok = forced.has_value();
-            if (ok) settings.toolStatuses.push_back(*forced);
-        } else if (option == "--tool-bad-offset") {
-            auto fault = parseOffsetFault(value);
-            ok = fault.has_value();
-            if (ok) settings.toolOffsetFaults.push_back(*fault);
-        } else if (option == "--zero-object-size") {
-            ok = validName(value);
-            settings.zeroSizeObjects.push_back(upperName(value));
-        } else if (option == "--tls-cert") {
-            settings.tlsCertificate = value;
-        } else if (option == "--tls-key") {
-            settings.tlsKey = value;
-        } else if (option == "--drop-restore-block") {
-            ok = parseNumber(value, settings.dropRestoreBlock) && settings.dropRestoreBlock > 0;
-        } else {
+        const OptionRule* rule = ruleNamed(option);
+        if (!rule) {
             error = "unknown option " + option;
             return std::nullopt;
         }
-        if (!ok) {
+        std::string value;
+        if (*rule->value) {
+            if (i + 1 >= argc) {
+                error = "option " + option + " needs a value";
+                return std::nullopt;
+            }
+            value = argv[++i];
+        }
+        if (!rule->apply(settings, value)) {
             error = "bad value '" + value + "' for " + option;
             return std::nullopt;
         }

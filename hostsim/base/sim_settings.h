@@ -49,6 +49,7 @@ struct SimSettings {
     int portOffset = 20000;              // added to every well-known port
     bool portOffsetAuto = false;         // --port-offset auto: the simulator picks one where all its ports bind
     std::uint32_t serverVersion = 0x00070400;  // version/release/modification, V7R4M0
+    bool serverVersionGiven = false;     // --server-version was given: --release leaves the version alone
     std::string releaseLevel = "V7R4M0";
     std::uint16_t serverLevel = 10;      // datastream level of the sign-on server
     std::uint16_t remoteCommandLevel = kHighestRemoteCommandLevel;  // datastream level the remote-command server announces
@@ -61,12 +62,14 @@ struct SimSettings {
     int maxConnections = 64;             // connections served at once; more are closed at once
     std::optional<bool> productLibraryListed;  // --product-library-listed yes|no; unset: by the server version
     std::vector<InjectedMessage> ddmMessages;  // --ddm-message ID:TYPE[:COMMAND]
+    bool refuseStartCommitment = false;  // the DDM server answers start commitment control (0x105C) as not supported
     std::vector<ForcedToolStatus> toolStatuses;  // --tool-status PROGRAM:TYPE:STATUS[:RECORD]
     std::vector<ToolOffsetFault> toolOffsetFaults;  // --tool-bad-offset PROGRAM:TYPE:PLACE
     std::vector<std::string> zeroSizeObjects;  // --zero-object-size NAME: QUSROBJD reports size 0 ("*ALL": every object)
     bool tls = false;                    // --tls: the servers also listen on their TLS ports
     std::string tlsCertificate;          // --tls-cert: PEM server certificate (and chain); empty: the self-signed pair
     std::string tlsKey;                  // --tls-key: its PEM private key
+    bool logDetail = false;              // --log-level detail: a line for every DDM request and its reply
     int dropRestoreBlock = 0;            // > 0: asking for this block (1 the first) of a source restore drops the connection
 };
 

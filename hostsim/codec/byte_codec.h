@@ -65,12 +65,12 @@ private:
     Bytes out_;
 };
 
-// Readable hex of at most `limit` bytes, for the log (never used for secrets).
 // Overwrites bytes position.. of `bytes` with the big-endian value; .at()
 // bounds: std::out_of_range past the end.
 void storeU16(Bytes& bytes, std::size_t position, std::uint16_t value);
 void storeU32(Bytes& bytes, std::size_t position, std::uint32_t value);
 
+// Readable hex of at most `limit` bytes, for the log (never used for secrets).
 std::string hexPreview(const Bytes& bytes, std::size_t limit = 32);
 
 }  // namespace halixsim

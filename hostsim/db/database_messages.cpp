@@ -1,12 +1,13 @@
 // The host messages of the database's record operations and opens. Their
-// replacement values: &1 file, &2 library, &3 member, &4 relative record
-// number, &5 the job holding a lock.
+// replacement values: &1 file, &2 library, &3 member (CPF4156: the record
+// format asked for), &4 relative record number, &5 the job holding a lock.
 #include "message_catalog.h"
 
 namespace halixsim::db {
 
 const RegisterMessages kDatabaseMessages{{
     {"CPF4102", "15", 40, "QCPFMSG", "QSYS", "File &1 in library &2 with member &3 not found."},
+    {"CPF4156", "15", 40, "QCPFMSG", "QSYS", "Record format &3 not found in file &1 in library &2."},
     {"CPF5001", "02", 0, "QCPFMSG", "QSYS", "End of file detected for file &1 in library &2."},
     {"CPF5006", "02", 0, "QCPFMSG", "QSYS", "Record not found for member &3 of file &1 in library &2."},
     {"CPF5009", "15", 30, "QCPFMSG", "QSYS", "Record &4 already exists in member &3 of file &1 in library &2."},

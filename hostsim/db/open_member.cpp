@@ -337,9 +337,9 @@ void OpenMember::releaseHeld() {
     held_.reset();
 }
 
-void OpenMember::forceEndOfData() {
+void OpenMember::positionOutside(bool beforeFirst) {
     releaseHeld();
-    position_ = {Position::Kind::kAfterLast, 0, {}};
+    position_ = {beforeFirst ? Position::Kind::kBeforeFirst : Position::Kind::kAfterLast, 0, {}};
 }
 
 }  // namespace halixsim::db

@@ -85,8 +85,9 @@ public:
     RecordResult update(const RecordImage& record);
     RecordResult remove();
     void release();
-    // Positions after the last record.
-    void forceEndOfData();
+    // Positions before the first record or after the last (releasing a
+    // record held): the next read of the next or previous record starts there.
+    void positionOutside(bool beforeFirst);
 
 private:
     struct Position {

@@ -43,6 +43,8 @@ inline constexpr std::uint16_t kOpenReadOnly = 0x1022;
 inline constexpr std::uint16_t kOpenWriteOnly = 0x1012;
 inline constexpr std::uint16_t kOpenAll = 0x103E;
 inline constexpr std::uint8_t kCloseOptionMask = 0xE0;  // of byte kOpenOptions; shifted right by 5
+// The close type the host's clients send (0xD121): a permanent close.
+inline constexpr std::uint8_t kClosePermanent = 0x02;
 
 inline constexpr std::uint8_t kBlockingOn = 0x20;
 inline constexpr std::uint8_t kClientHandlesNulls = 0x02;
@@ -200,7 +202,11 @@ inline constexpr std::uint8_t kUserIdUnknown = 0x13;
 inline constexpr std::uint8_t kUserIdDisabled = 0x14;
 inline constexpr std::uint8_t kNewPasswordNotAllowed = 0x15;
 
-inline constexpr std::uint16_t kSecmgrLevel = 5;  // the SECMGR level in MGRLVLLS
+// The SECMGR level in MGRLVLLS: 5 serves the clear password (3) and the DES
+// substitute (6); the SHA substitute (8) needs level 9, which the host's
+// clients announce when they use it.
+inline constexpr std::uint16_t kSecmgrLevel = 5;
+inline constexpr std::uint16_t kShaSecmgrLevel = 9;
 }  // namespace security
 
 // ---- Unit of work ----------------------------------------------------------

@@ -25,7 +25,7 @@ extern "C" {
 #define HLX_UFCB_LIBRARY 12      /* 10; "*LIBL" and "*CURLIB" allowed */
 #define HLX_UFCB_LIBRARY_MARK 22 /* 2, 0x0049 */
 #define HLX_UFCB_MEMBER 24       /* 10; "*FIRST" and "*LAST" allowed */
-#define HLX_UFCB_OPEN_OPTIONS 46 /* 2; the top three bits of byte 46: the close option */
+#define HLX_UFCB_OPEN_OPTIONS 46 /* 2; the top three bits of byte 46: the close type */
 #define HLX_UFCB_VERSION 48      /* 4, "0100" in EBCDIC digits */
 #define HLX_UFCB_BLOCKING 56     /* 1, 0x20 record blocking on */
 #define HLX_UFCB_NULLS 60        /* 1, 0x02 the client handles null-capable fields */
@@ -43,6 +43,11 @@ extern "C" {
 #define HLX_OPEN_READ_ONLY 0x1022
 #define HLX_OPEN_WRITE_ONLY 0x1012
 #define HLX_OPEN_ALL 0x103E
+
+/* The close type WVCR_Close sends (0xD121), kept in the top three bits of
+   byte 46 of the host part. hlxBuildUfcb sets the permanent close the host's
+   clients send; hlxSetCloseType chooses another. */
+#define HLX_CLOSE_PERMANENT 0x02
 
 /* Commitment control of an open (parameter 59). */
 #define HLX_COMMIT_NONE 0x00
@@ -98,7 +103,8 @@ static inline U2 hlxBuildUfcb(_UFCB_T* ufcb, size_t ufcbSize, const HlxOpenReque
         return 0;
     hlxPut16(host + HLX_UFCB_FILE_MARK, 0x0048);
     hlxPut16(host + HLX_UFCB_LIBRARY_MARK, 0x0049);
-    hlxPut16(host + HLX_UFCB_OPEN_OPTIONS, request->openOptions);
+    hlxPut16(host + HLX_UFCB_OPEN_OPTIONS, request->openOptions & 0x1FFF);
+    host[HLX_UFCB_OPEN_OPTIONS] |= (unsigned char)(HLX_CLOSE_PERMANENT << 5);
     host[HLX_UFCB_VERSION] = 0xF0;
     host[HLX_UFCB_VERSION + 1] = 0xF1;
     host[HLX_UFCB_VERSION + 2] = 0xF0;
@@ -136,6 +142,15 @@ static inline U2 hlxBuildUfcb(_UFCB_T* ufcb, size_t ufcbSize, const HlxOpenReque
     hlxPut16(p, 0x7FFF);
     p += 2;
     return (U2)(WVCR_UFCB_HOST_OFFSET + (size_t)(p - host));
+}
+
+/* Sets the close type (0-7) of a UFCB built by hlxBuildUfcb, before it is
+   opened. 0 when the type does not fit in three bits. */
+static inline int hlxSetCloseType(_UFCB_T* ufcb, unsigned closeType) {
+    if (!ufcb || closeType > 7) return 0;
+    unsigned char* options = WVCR_UFCB_HOST(ufcb) + HLX_UFCB_OPEN_OPTIONS;
+    options[0] = (unsigned char)((options[0] & 0x1F) | (closeType << 5));
+    return 1;
 }
 
 /* ---- Option bytes (4, sent as given) ------------------------------------- */

@@ -9,7 +9,8 @@
 //   exchange of attributes fails with c
 //                                  message 174 with c; WvccCommException 174
 //   host release below V3R0M0      message 189; DdmDownlevelHost 189
-//   SECMGR level not 5 (120)       WvccCommException 500
+//   a SECMGR level that does not serve the mechanism (not 5; below 9 for
+//   the SHA substitute) (120)      WvccCommException 500
 //   security check reply incomplete (100)
 //                                  WvccCommException 501
 //   access security refused (110)  WvccCommException 502
@@ -57,7 +58,6 @@ constexpr const char* kRedirectorProgram = "FVDCREDI";
 constexpr const char* kListenAddress = "0.0.0.0";
 constexpr const char* kListenPort = "1025";
 constexpr std::size_t kCredentialField = 10;
-constexpr U2 kSecmgrLevelRequired = 5;
 
 constexpr int kSecurityCheckRefused = 7;
 constexpr int kSecurityCheckIncomplete = 100;
@@ -208,26 +208,31 @@ int DdmConversation::connectAndSignOn(Credentials& credentials) {
         if (rc != 0) raiseLogged(msg::kDdmConversationFailed, rc, msg::kDdmConversationFailed);
         appcOpen_ = true;
     }
-    int rc = exchangeServerAttributes();
+    // The mechanism of the security check: the clear password from server
+    // version 0x40200, a substitute of the host's password level from 0x40400.
+    const U2 mechanism = serverVersion_ < kSecmec6Version ? kSecmecPassword
+                         : hostconn::isDesLevel(passwordLevel) ? kSecmecSubstitute
+                                                               : kSecmecShaSubstitute;
+    int rc = exchangeServerAttributes(mechanism);
     if (rc == kSecurityManagerLevel) return rc;
     if (rc != 0) raiseLogged(msg::kExchangeAttributesFailed, rc, msg::kExchangeAttributesFailed);
     if (!usesTcp() || serverVersion_ < kSecmec3Version) return 0;
 
-    if (serverVersion_ < kSecmec6Version) {
+    if (mechanism == kSecmecPassword) {
         rc = accessSecurity(kSecmecPassword, nullptr, nullptr);
         if (rc != 0 && rc != kAccessSecurityRefused) raiseLogged(msg::kAccessSecurityFailed, rc, msg::kAccessSecurityFailed);
         if (rc != 0) return rc;
         rc = securityCheck(credentials.userId, credentials.password, kSecmecPassword, hostCcsid);
     } else {
-        rc = signOnWithSubstitute(credentials, passwordLevel, hostCcsid);
+        rc = signOnWithSubstitute(credentials, mechanism, passwordLevel, hostCcsid);
     }
     if (rc != 0 && rc != kSecurityCheckRefused && rc != kSecurityCheckIncomplete)
         raiseLogged(msg::kSecurityCheckFailed, rc, msg::kSecurityCheckFailed);
     return rc;
 }
 
-int DdmConversation::signOnWithSubstitute(const Credentials& credentials, int passwordLevel, U2 hostCcsid) {
-    const U2 mechanism = hostconn::isDesLevel(passwordLevel) ? kSecmecSubstitute : kSecmecShaSubstitute;
+int DdmConversation::signOnWithSubstitute(const Credentials& credentials, U2 mechanism, int passwordLevel,
+                                          U2 hostCcsid) {
     hostconn::SeedPair seeds;
     seeds.client = hostconn::newClientSeed();
     int rc = accessSecurity(mechanism, seeds.client.data(), seeds.server.data());
@@ -272,9 +277,10 @@ int DdmConversation::setupExchange(const DdmChain& request, DdmReplyList& reply)
     return exchange_.exchange(request, reply, context);
 }
 
-int DdmConversation::exchangeServerAttributes() {
+int DdmConversation::exchangeServerAttributes(U2 mechanism) {
     DdmChain request(correlation());
-    buildExchangeServerAttributes(request, kDatastreamCcsid, usesTcp());
+    const U2 announced = securityManagerLevelFor(mechanism);
+    buildExchangeServerAttributes(request, kDatastreamCcsid, usesTcp(), announced);
     DdmReplyList reply;
     if (const int rc = setupExchange(request, reply); rc != 0) return rc;
     if (DdmScalar* level = scalarIn(reply, cp::kSrvrlslv)) {
@@ -292,7 +298,11 @@ int DdmConversation::exchangeServerAttributes() {
     if (DdmScalar* name = scalarIn(reply, cp::kExtnam)) externalName_ = name->text();
     if (usesTcp() && serverVersion_ >= kSecmec3Version) {
         if (auto* levels = dynamic_cast<DdmMgrlvlls*>(reply.findCodePoint(cp::kMgrlvlls))) {
-            if (levels->levelOf(cp::kSecmgr) != kSecmgrLevelRequired) return kSecurityManagerLevel;
+            // The clear password and the DES substitute keep level 5; the SHA
+            // substitute takes any level from the one it needs on.
+            const U2 level = levels->levelOf(cp::kSecmgr);
+            const bool served = mechanism == kSecmecShaSubstitute ? level >= kShaSecmgrLevel : level == kSecmgrLevel;
+            if (!served) return kSecurityManagerLevel;
         }
     }
     return 0;

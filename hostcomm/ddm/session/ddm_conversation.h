@@ -91,10 +91,12 @@ private:
     // connection that comes from `hostAddress` only (others are refused).
     int connectThroughRedirector(const Credentials& credentials, const std::optional<std::string>& hostAddress);
     // Access security and the security check with the substitute of the
-    // host's password level: SECMEC 6 (DES) at levels 0-1, SECMEC 8 (SHA-1
-    // at levels 2-3, SHA-512 at 4) above.
-    int signOnWithSubstitute(const Credentials& credentials, int passwordLevel, U2 hostCcsid);
-    int exchangeServerAttributes();
+    // host's password level: `mechanism` 6 (DES) at levels 0-1, 8 (SHA-1 at
+    // levels 2-3, SHA-512 at 4) above.
+    int signOnWithSubstitute(const Credentials& credentials, U2 mechanism, int passwordLevel, U2 hostCcsid);
+    // EXCSAT announcing the security manager level `mechanism` needs; 120
+    // when the host answers a level that does not serve it.
+    int exchangeServerAttributes(U2 mechanism);
     int accessSecurity(U2 mechanism, const unsigned char* clientSeed, unsigned char* serverSeed);
     // The user ID (and a clear password) in workstation characters; the
     // request converts them to `hostCcsid`.

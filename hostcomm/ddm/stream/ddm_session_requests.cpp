@@ -10,7 +10,6 @@ namespace hlx::ddm {
 namespace {
 constexpr const char* kClientName = "QUIL Client";
 constexpr const char* kClientLevel = "Version 2.00";
-constexpr U2 kSecmgrLevel = 5;
 
 template <class Command>
 std::unique_ptr<Command> newCommand() {
@@ -29,13 +28,13 @@ void buildUnitOfWork(DdmChain& chain, std::unique_ptr<DdmCompound> command) {
 }
 }  // namespace
 
-void buildExchangeServerAttributes(DdmChain& chain, U2 datastreamCcsid, bool overTcpIp) {
+void buildExchangeServerAttributes(DdmChain& chain, U2 datastreamCcsid, bool overTcpIp, U2 securityManagerLevel) {
     auto command = newCommand<DdmExcsat>();
     command->add(std::make_unique<DdmExtnam>(textConverter().toHost(kClientName, datastreamCcsid)));
     command->add(std::make_unique<DdmSrvrlslv>(textConverter().toHost(kClientLevel, datastreamCcsid)));
     if (overTcpIp) {
         auto levels = std::make_unique<DdmMgrlvlls>();
-        levels->addManager(cp::kSecmgr, kSecmgrLevel);
+        levels->addManager(cp::kSecmgr, securityManagerLevel);
         command->add(std::move(levels));
     }
     appendRequest(chain, std::move(command));

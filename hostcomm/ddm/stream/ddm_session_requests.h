@@ -16,12 +16,23 @@ inline constexpr U2 kSecmecSubstitute = 6;
 inline constexpr U2 kSecmecShaSubstitute = 8;
 inline constexpr U4 kSeedLength = 8;
 
-// EXCSAT: EXTNAM "QUIL Client" and SRVRLSLV "Version 2.00", both converted to
-// `datastreamCcsid`; over TCP/IP also MGRLVLLS with SECMGR level 5.
-void buildExchangeServerAttributes(DdmChain& chain, U2 datastreamCcsid, bool overTcpIp);
+// Security manager levels: 5 serves the clear password and the DES
+// substitute; the SHA substitute needs 9.
+inline constexpr U2 kSecmgrLevel = 5;
+inline constexpr U2 kShaSecmgrLevel = 9;
 
 // True for the mechanisms that send a password substitute (6 and 8).
 inline bool isSubstituteMechanism(U2 mechanism) { return mechanism != kSecmecPassword; }
+// The security manager level a session that signs on with `mechanism` announces.
+inline U2 securityManagerLevelFor(U2 mechanism) {
+    return mechanism == kSecmecShaSubstitute ? kShaSecmgrLevel : kSecmgrLevel;
+}
+
+// EXCSAT: EXTNAM "QUIL Client" and SRVRLSLV "Version 2.00", both converted to
+// `datastreamCcsid`; over TCP/IP also MGRLVLLS with SECMGR at
+// `securityManagerLevel`.
+void buildExchangeServerAttributes(DdmChain& chain, U2 datastreamCcsid, bool overTcpIp,
+                                   U2 securityManagerLevel = kSecmgrLevel);
 
 // ACCSEC: SECMEC, and with a substitute mechanism SECTKN with the 8-byte
 // client seed (SECMEC 3 goes alone).

@@ -1,6 +1,11 @@
 // The record file commands of the DDM server: open and close, the reads, the
-// writes, update, delete, force end of data and release, on members of the
-// host's physical files. Replies and messages as hlx/host_facts.h lists them.
+// writes, update, delete, force end of data and positioning, release, on
+// members of the host's physical files. As the host answers every client: a
+// record operation answers its record data and I/O feedback, or the I/O
+// feedback followed by the host message that says why it did not succeed
+// (end of file, not found, duplicate key, record in use ...); a failed open
+// answers host messages only. Reply messages of the 0x12xx family answer
+// requests that break the protocol, nothing else.
 #include <algorithm>
 
 #include "control_list.h"
@@ -20,6 +25,10 @@ namespace msg = hf::message;
 namespace {
 
 constexpr std::size_t kMaxOpenFiles = 256;
+constexpr const char* kNotAllowedByOpen = "CPF5149";
+constexpr const char* kDataMappingError = "CPF5035";
+constexpr const char* kFormatNotFound = "CPF4156";
+constexpr const char* kCommitmentNotFound = "CPF8350";
 
 bool sequentialPositioning(std::uint8_t p) {
     return p == opt::kFirst || p == opt::kLast || p == opt::kNext || p == opt::kPrevious;
@@ -46,6 +55,36 @@ Bytes objects(std::initializer_list<Bytes> parts) {
 
 Bytes valueFault(std::uint16_t codePoint, std::uint16_t command) {
     return faultReply({cp::kValueNotSupported, 0, codePoint, ""}, command);
+}
+
+// How the host reports a record operation that did not succeed: its message
+// and the severity code it carries (4 for the end of the records, 8 else).
+struct RecordCondition {
+    db::RecordStatus status;
+    const char* id;
+    std::uint16_t svrcod;
+};
+
+constexpr RecordCondition kRecordConditions[] = {
+    {db::RecordStatus::kEndOfFile, msg::kEndOfFile, severity::kWarning},
+    {db::RecordStatus::kNoEqualKeyLeft, msg::kNoEqualKeyLeft, severity::kWarning},
+    {db::RecordStatus::kNotFound, msg::kRecordNotFound, severity::kError},
+    {db::RecordStatus::kInUse, msg::kRecordInUse, severity::kError},
+    {db::RecordStatus::kStoreBusy, msg::kRecordInUse, severity::kError},
+    {db::RecordStatus::kHeldBySameJob, msg::kRecordHeldBySameJob, severity::kError},
+    {db::RecordStatus::kDuplicateKey, msg::kDuplicateKey, severity::kError},
+    {db::RecordStatus::kNoRecordLocked, "CPF5013", severity::kError},
+    {db::RecordStatus::kNotKeyed, kNotAllowedByOpen, severity::kError},
+    {db::RecordStatus::kInvalidKey, kDataMappingError, severity::kError},
+    {db::RecordStatus::kInvalidData, kDataMappingError, severity::kError},
+    {db::RecordStatus::kRecordExists, "CPF5009", severity::kError},
+    {db::RecordStatus::kUnitOfWorkPending, "CPF5030", severity::kError},
+};
+
+const RecordCondition& conditionOf(db::RecordStatus status) {
+    for (const auto& condition : kRecordConditions)
+        if (condition.status == status) return condition;
+    return kRecordConditions[0];
 }
 
 }  // namespace
@@ -86,9 +125,9 @@ void DdmSession::open(const Parameters& p, Answer& answer) {
                                 cp::kOpen));
         return;
     }
-    auto notFound = [&](const char* id, const std::vector<std::string>& values) {
+    // A failed open answers the host's messages only, no feedback.
+    auto refused = [&](const char* id, const std::vector<std::string>& values) {
         log("open of " + request->library + "/" + request->file + "(" + request->member + ") refused: " + id);
-        answer.reply(replyMessage(cp::kFileNotFound, severity::kError));
         HostMessage m = host_.model.message(id, values);
         answer.reply(hostMessage(m, severity::kError, m.type));
     };
@@ -98,35 +137,23 @@ void DdmSession::open(const Parameters& p, Answer& answer) {
     } else if (request->library == "*CURLIB") {
         if (!job_.currentLibrary.empty()) libraries = {job_.currentLibrary};
     } else {
-        if (!host_.model.libraryExists(request->library)) return notFound("CPF9810", {request->library});
+        if (!host_.model.libraryExists(request->library)) return refused("CPF9810", {request->library});
         libraries = {request->library};
     }
     std::optional<db::FileDescription> file;
     for (const auto& library : libraries)
         if ((file = db::describeFile(database_->store(), library, request->file))) break;
-    if (!file) return notFound("CPF9812", {request->file, request->library});
+    if (!file) return refused("CPF9812", {request->file, request->library});
     auto member = db::findMember(database_->store(), file->id, request->member);
-    if (!member) return notFound("CPF4102", {file->name, file->library, request->member});
-    if (!request->formatName.empty() && request->formatName != file->formatName) {
-        log("open of " + file->library + "/" + file->name + " with format " + request->formatName + ": refused");
-        answer.reply(valueFault(cp::kFileControlBlock, cp::kOpen));
-        return;
-    }
+    if (!member) return refused("CPF4102", {file->name, file->library, request->member});
+    if (!request->formatName.empty() && request->formatName != file->formatName)
+        return refused(kFormatNotFound, {file->name, file->library, request->formatName});
     std::string authority = db::fileAuthority(database_->store(), *file, job_.user);
     bool changes = request->output() || request->update() || request->remove();
-    if (authority == "*EXCLUDE" || (changes && !atLeastChange(authority))) {
-        log("open of " + file->library + "/" + file->name + " for " + job_.user + ": not authorized");
-        answer.reply(replyMessage(cp::kNotAuthorizedToFile, severity::kError));
-        HostMessage m = host_.model.message("CPF9802", {file->name, file->library});
-        answer.reply(hostMessage(m, severity::kError, m.type));
-        return;
-    }
+    if (authority == "*EXCLUDE" || (changes && !atLeastChange(authority)))
+        return refused("CPF9802", {file->name, file->library});
     bool underCommitment = request->commitment && *request->commitment != hf::ufcb::kCommitNone;
-    if (underCommitment && !database_->commitmentActive()) {
-        answer.reply(replyMessage(cp::kCommandCheck, severity::kError, ddmU16(cp::kCodpnt, cp::kOpen)));
-        answer.reply(hostMessage(host_.model.message("CPF8350", {}), severity::kError, message_type::kEscape));
-        return;
-    }
+    if (underCommitment && !database_->commitmentActive()) return refused(kCommitmentNotFound, {});
     bool keyedAccess = file->keyed() && (!request->accessPath || *request->accessPath == hf::ufcb::kKeyedPath);
     bool blocked = request->blocking && request->blockingFactor > 1 && !request->update() && !request->remove();
     OpenFile opened;
@@ -147,69 +174,27 @@ void DdmSession::open(const Parameters& p, Answer& answer) {
 
 void DdmSession::close(const Parameters& p, Answer& answer) {
     if (!openFile(p, answer, cp::kClose)) return;
+    // The close type: the three bits a client keeps in its file control block.
+    if (const Bytes* type = p.find(cp::kCloseOption); type && (type->size() != 1 || (*type)[0] > 7)) {
+        answer.reply(valueFault(cp::kCloseOption, cp::kClose));
+        return;
+    }
     files_.erase(*p.find(cp::kDclnam));
     answer.reply(replyMessage(cp::kHostMessage, severity::kInformational));
 }
 
 void DdmSession::recordFailure(const OpenFile& file, const db::RecordResult& result, Answer& answer) {
-    using S = db::RecordStatus;
-    const auto& f = file.member->file();
+    const RecordCondition& condition = conditionOf(result.status);
     std::string rrn = result.rrn ? std::to_string(result.rrn) : "*N";
-    auto feedback = [&](std::uint16_t count) { answer.object(ddmObject(cp::kIoFeedback, ioFeedback(f, count, result.rrn, {}))); };
-    switch (result.status) {
-        case S::kOk: break;
-        case S::kEndOfFile:
-            feedback(0);
-            answer.reply(replyMessage(cp::kEndOfFile, severity::kWarning));
-            answer.reply(fileMessage(msg::kEndOfFile, file, severity::kWarning));
-            break;
-        case S::kNoEqualKeyLeft:
-            feedback(0);
-            answer.reply(replyMessage(cp::kEndOfFile, severity::kWarning));
-            answer.reply(fileMessage(msg::kNoEqualKeyLeft, file, severity::kWarning));
-            break;
-        case S::kNotFound:
-            answer.reply(replyMessage(cp::kRecordNotAvailable, severity::kError));
-            answer.reply(fileMessage(msg::kRecordNotFound, file, severity::kWarning));
-            break;
-        case S::kInUse:
-        case S::kStoreBusy:
-            answer.reply(replyMessage(cp::kRecordInUse, severity::kError));
-            answer.reply(fileMessage(msg::kRecordInUse, file, severity::kError, rrn, result.holder.empty() ? "*N" : result.holder));
-            break;
-        case S::kHeldBySameJob:
-            answer.reply(replyMessage(cp::kRecordInUse, severity::kError));
-            answer.reply(fileMessage(msg::kRecordHeldBySameJob, file, severity::kError, rrn));
-            break;
-        case S::kDuplicateKey:
-            feedback(static_cast<std::uint16_t>(result.processed));
-            answer.reply(replyMessage(cp::kDuplicateKeySameIndex, severity::kError));
-            answer.reply(fileMessage(msg::kDuplicateKey, file, severity::kError));
-            break;
-        case S::kNoRecordLocked:
-            answer.reply(replyMessage(cp::kNoUpdateIntent, severity::kError));
-            answer.reply(fileMessage("CPF5013", file, severity::kError));
-            break;
-        case S::kNotKeyed:
-            answer.reply(valueFault(cp::kOptions, 0));
-            break;
-        case S::kInvalidKey:
-            answer.reply(replyMessage(cp::kInvalidKeyValue, severity::kError));
-            break;
-        case S::kInvalidData:
-            feedback(static_cast<std::uint16_t>(result.processed));
-            answer.reply(replyMessage(cp::kInvalidDataRecord, severity::kError));
-            answer.reply(fileMessage("CPF5035", file, severity::kError));
-            break;
-        case S::kRecordExists:
-            answer.reply(replyMessage(cp::kExistingCondition, severity::kError));
-            answer.reply(fileMessage("CPF5009", file, severity::kError, rrn));
-            break;
-        case S::kUnitOfWorkPending:
-            answer.reply(replyMessage(cp::kCommandCheck, severity::kError));
-            answer.reply(fileMessage("CPF5030", file, severity::kError));
-            break;
-    }
+    std::string holder = result.holder.empty() ? "*N" : result.holder;
+    answer.object(ddmObject(cp::kIoFeedback, ioFeedback(file.member->file(), static_cast<std::uint16_t>(result.processed),
+                                                        result.rrn, {})));
+    answer.reply(fileMessage(condition.id, file, condition.svrcod, rrn, holder));
+}
+
+void DdmSession::refuseByOpen(const OpenFile& file, Answer& answer) {
+    answer.object(ddmObject(cp::kIoFeedback, ioFeedback(file.member->file(), 0, 0, {})));
+    answer.reply(fileMessage(kNotAllowedByOpen, file, severity::kError));
 }
 
 void DdmSession::read(std::uint16_t command, const Parameters& p, Answer& answer) {
@@ -229,11 +214,7 @@ void DdmSession::read(std::uint16_t command, const Parameters& p, Answer& answer
         answer.reply(valueFault(cp::kKeyOrRecordNumber, command));
         return;
     }
-    if (!file->request.input()) {
-        answer.reply(replyMessage(cp::kCommandCheck, severity::kError, ddmU16(cp::kCodpnt, command)));
-        answer.reply(fileMessage("CPF5149", *file, severity::kError));
-        return;
-    }
+    if (!file->request.input()) return refuseByOpen(*file, answer);
     db::ReadOptions wanted;
     wanted.positioning = options[opt::kPositioningByte];
     wanted.lockForUpdate = options[opt::kLockByte] == opt::kLockForUpdate;
@@ -246,19 +227,26 @@ void DdmSession::read(std::uint16_t command, const Parameters& p, Answer& answer
         return;
     }
     const auto& f = file->member->file();
-    if (sequentialPositioning(wanted.positioning) && !wanted.lockForUpdate && !wanted.positionOnly) {
-        std::size_t count = command == cp::kGetMultiple ? list->recordCount.value_or(file->maxPerTransfer)
-                                                        : file->maxPerTransfer;
-        wanted.maxRecords = std::clamp<std::size_t>(count, 1, recordsPerReply(f));
+    // One record, the cursor left on it, but for get multiple (up to its
+    // count) and next / previous on a blocked open (up to the blocking
+    // factor): clients take only the first slot of a positioning read and go
+    // on from the host's cursor.
+    std::size_t count = 1;
+    if (!wanted.lockForUpdate && !wanted.positionOnly && sequentialPositioning(wanted.positioning)) {
+        if (command == cp::kGetMultiple)
+            count = list->recordCount.value_or(file->maxPerTransfer);
+        else if (command == cp::kGet && (wanted.positioning == opt::kNext || wanted.positioning == opt::kPrevious))
+            count = file->maxPerTransfer;
     }
+    wanted.maxRecords = std::clamp<std::size_t>(count, 1, recordsPerReply(f));
     db::RecordResult result = file->member->read(wanted);
     if (result.status != db::RecordStatus::kOk) return recordFailure(*file, result, answer);
-    auto count = static_cast<std::uint16_t>(result.records.size());
-    Bytes feedback = ddmObject(cp::kIoFeedback, ioFeedback(f, count, result.rrn, result.locked));
+    auto delivered = static_cast<std::uint16_t>(result.records.size());
+    Bytes feedback = ddmObject(cp::kIoFeedback, ioFeedback(f, delivered, result.rrn, result.locked));
     if (result.records.empty())
         answer.object(feedback);
     else
-        answer.object(objects({ddmObject(cp::kRecordData, recordSlots(f, result.records)), feedback}));
+        answer.records(ddmObject(cp::kRecordData, recordSlots(f, result.records)), feedback);
 }
 
 void DdmSession::write(std::uint16_t command, const Parameters& p, const std::vector<DdmObject>& data, Answer& answer) {
@@ -273,16 +261,12 @@ void DdmSession::write(std::uint16_t command, const Parameters& p, const std::ve
         }
         bytes.insert(bytes.end(), object.value.begin(), object.value.end());
     }
-    if (!file->request.output()) {
-        answer.reply(replyMessage(cp::kCommandCheck, severity::kError, ddmU16(cp::kCodpnt, command)));
-        answer.reply(fileMessage("CPF5149", *file, severity::kError));
-        return;
-    }
+    if (!file->request.output()) return refuseByOpen(*file, answer);
     auto records = recordsFromClient(f, bytes, file->request.clientHandlesNulls);
     if (!records) {
         log("write to " + f.name + " refused: " + std::to_string(bytes.size()) + " bytes are no whole records of " +
             std::to_string(f.recordLength));
-        answer.reply(replyMessage(cp::kRecordLengthMismatch, severity::kError));
+        answer.reply(valueFault(cp::kRecordData, command));
         return;
     }
     std::optional<std::uint32_t> rrn;
@@ -303,18 +287,14 @@ void DdmSession::update(const Parameters& p, const std::vector<DdmObject>& data,
     OpenFile* file = openFile(p, answer, cp::kUpdate);
     if (!file) return;
     const auto& f = file->member->file();
-    if (!file->request.update()) {
-        answer.reply(replyMessage(cp::kCommandCheck, severity::kError, ddmU16(cp::kCodpnt, cp::kUpdate)));
-        answer.reply(fileMessage("CPF5149", *file, severity::kError));
-        return;
-    }
+    if (!file->request.update()) return refuseByOpen(*file, answer);
     Bytes bytes;
     for (const auto& object : data) bytes.insert(bytes.end(), object.value.begin(), object.value.end());
     auto records = recordsFromClient(f, bytes, file->request.clientHandlesNulls || bytes.size() == f.recordIncrement());
     if (!records || records->size() != 1 || data.size() != 1 || data[0].codePoint != cp::kRecordData) {
         log("update of " + f.name + " refused: " + std::to_string(bytes.size()) + " bytes are not one record of " +
             std::to_string(f.recordLength));
-        answer.reply(replyMessage(cp::kRecordLengthMismatch, severity::kError));
+        answer.reply(valueFault(cp::kRecordData, cp::kUpdate));
         return;
     }
     db::RecordResult result = file->member->update(records->front());
@@ -325,11 +305,7 @@ void DdmSession::update(const Parameters& p, const std::vector<DdmObject>& data,
 void DdmSession::remove(const Parameters& p, Answer& answer) {
     OpenFile* file = openFile(p, answer, cp::kDelete);
     if (!file) return;
-    if (!file->request.remove()) {
-        answer.reply(replyMessage(cp::kCommandCheck, severity::kError, ddmU16(cp::kCodpnt, cp::kDelete)));
-        answer.reply(fileMessage("CPF5149", *file, severity::kError));
-        return;
-    }
+    if (!file->request.remove()) return refuseByOpen(*file, answer);
     db::RecordResult result = file->member->remove();
     if (result.status != db::RecordStatus::kOk) return recordFailure(*file, result, answer);
     answer.object(ddmObject(cp::kIoFeedback, ioFeedback(file->member->file(), 1, result.rrn, {})));
@@ -341,17 +317,37 @@ void DdmSession::forceEndOfData(const Parameters& p, const std::vector<DdmObject
     const auto& f = file->member->file();
     Bytes bytes;
     for (const auto& object : data) bytes.insert(bytes.end(), object.value.begin(), object.value.end());
+    const Bytes* options = p.find(cp::kOptions);
+    if (options && options->size() != 4) {
+        answer.reply(valueFault(cp::kOptions, cp::kForceEndOfData));
+        return;
+    }
+    // Option bytes of a get that only positions: before the first record
+    // (01 02 01 01) or after the last (02 02 01 01), with a one-byte record
+    // data object that carries nothing.
+    if (options && (*options)[opt::kOperationByte] == opt::kGet && (*options)[opt::kDataByte] == opt::kPositionOnly) {
+        const std::uint8_t to = (*options)[opt::kPositioningByte];
+        if ((to != opt::kFirst && to != opt::kLast) || bytes.size() > 1) {
+            answer.reply(valueFault(to != opt::kFirst && to != opt::kLast ? cp::kOptions : cp::kRecordData,
+                                    cp::kForceEndOfData));
+            return;
+        }
+        file->member->positionOutside(to == opt::kFirst);
+        answer.object(ddmObject(cp::kIoFeedback, ioFeedback(f, 0, 0, {})));
+        return;
+    }
     db::RecordResult result;
     if (!bytes.empty()) {
-        auto records = file->request.output() ? recordsFromClient(f, bytes, file->request.clientHandlesNulls) : std::nullopt;
+        if (!file->request.output()) return refuseByOpen(*file, answer);
+        auto records = recordsFromClient(f, bytes, file->request.clientHandlesNulls);
         if (!records) {
-            answer.reply(replyMessage(cp::kRecordLengthMismatch, severity::kError));
+            answer.reply(valueFault(cp::kRecordData, cp::kForceEndOfData));
             return;
         }
         result = file->member->write(*records);
         if (result.status != db::RecordStatus::kOk) return recordFailure(*file, result, answer);
     }
-    if (file->request.input()) file->member->forceEndOfData();
+    if (file->request.input()) file->member->positionOutside(false);
     answer.object(ddmObject(cp::kIoFeedback, ioFeedback(f, static_cast<std::uint16_t>(result.processed), result.rrn, {})));
 }
 

@@ -11,6 +11,7 @@ namespace {
 constexpr std::uint8_t kDssMarker = 0xD0;
 constexpr std::uint16_t kContinued = 0x8000;
 constexpr std::uint8_t kChained = 0x40;
+constexpr std::uint8_t kContinueOnError = 0x20;
 constexpr std::uint8_t kTypeMask = 0x0F;
 constexpr std::uint8_t kRequestDss = 1;
 constexpr std::uint8_t kReplyDss = 2;
@@ -169,6 +170,7 @@ RequestChain readRequestChain(ByteSource& source, const ReaderLimits& limits) {
         }
         DdmRequest request;
         request.correlator = dss->correlator;
+        request.continueOnError = (dss->format & kContinueOnError) != 0;
         if (type == kRequestDss) {
             if (auto fault = commandOf(dss->content, request.command)) request.fault = fault;
         } else if (type == kObjectDss) {

@@ -65,6 +65,9 @@ inline constexpr std::uint8_t kSecurityState = 0x10;
 // One request DSS and the objects of the object DSSs chained to it.
 struct DdmRequest {
     std::uint16_t correlator = 0;
+    // The request DSS's continue-on-error bit (0x20): the host goes on with
+    // the rest of the chain after this request fails.
+    bool continueOnError = false;
     DdmObject command;
     std::vector<DdmObject> data;
     std::optional<DdmFault> fault;

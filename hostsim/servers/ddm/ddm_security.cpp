@@ -19,8 +19,22 @@ namespace sec = hlx::hostfacts::security;
 
 namespace {
 
-constexpr std::uint16_t kAgentLevel = 3;
-constexpr std::uint16_t kCmntcpipLevel = 5;
+// The managers this host serves and their levels. The security manager is
+// at 9, the level the SHA password substitute (mechanism 8) needs.
+struct ManagerLevel {
+    std::uint16_t manager;
+    std::uint16_t level;
+};
+constexpr ManagerLevel kServedLevels[] = {
+    {cp::kAgent, 3},           {cp::kSecmgr, sec::kShaSecmgrLevel}, {cp::kCmntcpip, 5},
+    {cp::kSupervisor, 3},      {cp::kRecordFileManager, 3},
+};
+
+std::uint16_t servedLevel(std::uint16_t manager) {
+    for (const auto& served : kServedLevels)
+        if (served.manager == manager) return served.level;
+    return 0;
+}
 
 // "V07R04M00": version, release and modification as two digits each, where
 // clients read them (2nd, 5th and 8th character).
@@ -59,22 +73,34 @@ std::uint16_t substituteMechanism(std::uint8_t passwordLevel) {
 
 }  // namespace
 
-void DdmSession::exchangeAttributes(const Parameters&, Answer& answer) {
+void DdmSession::exchangeAttributes(const Parameters& p, Answer& answer) {
     exchanged_ = true;
+    securityManagerLevel_.reset();
+    // Each manager the client names, at its level or the lower one this host
+    // serves; 0 for a manager the host does not have.
     Bytes levels;
-    for (auto [manager, level] : {std::pair{cp::kAgent, kAgentLevel}, std::pair{cp::kSecmgr, sec::kSecmgrLevel},
-                                  std::pair{cp::kCmntcpip, kCmntcpipLevel}}) {
-        levels.push_back(static_cast<std::uint8_t>(manager >> 8));
-        levels.push_back(static_cast<std::uint8_t>(manager));
-        levels.push_back(static_cast<std::uint8_t>(level >> 8));
-        levels.push_back(static_cast<std::uint8_t>(level));
+    if (const Bytes* asked = p.find(cp::kMgrlvlls)) {
+        if (asked->size() % 4 != 0) {
+            answer.reply(faultReply({cp::kSyntaxError, syntax::kObjectLengthMismatch, cp::kMgrlvlls, ""}, cp::kExcsat));
+            return;
+        }
+        ByteReader pairs(*asked);
+        while (!pairs.atEnd()) {
+            const std::uint16_t manager = pairs.u16();
+            const std::uint16_t level = std::min(pairs.u16(), servedLevel(manager));
+            if (manager == cp::kSecmgr) securityManagerLevel_ = level;
+            levels.push_back(static_cast<std::uint8_t>(manager >> 8));
+            levels.push_back(static_cast<std::uint8_t>(manager));
+            levels.push_back(static_cast<std::uint8_t>(level >> 8));
+            levels.push_back(static_cast<std::uint8_t>(level));
+        }
     }
     Bytes content = ddmObject(cp::kExtnam, toHost(externalName_, kDatastreamCcsid));
     auto append = [&content](const Bytes& b) { content.insert(content.end(), b.begin(), b.end()); };
     append(ddmObject(cp::kSrvclsnm, toHost("QAS", kDatastreamCcsid)));
     append(ddmObject(cp::kSrvrlslv, toHost(releaseText(host_.settings), kDatastreamCcsid)));
     append(ddmObject(cp::kSrvnam, toHost("HALIXSIM", kDatastreamCcsid)));
-    append(ddmObject(cp::kMgrlvlls, levels));
+    if (!levels.empty()) append(ddmObject(cp::kMgrlvlls, levels));
     answer.reply(ddmObject(cp::kExcsatrd, content));
 }
 
@@ -87,6 +113,14 @@ void DdmSession::accessSecurity(const Parameters& p, Answer& answer) {
         log("access security with mechanism " + std::to_string(wanted) + ": refused, " + std::to_string(substitute) +
             " offered");
         answer.reply(ddmObject(cp::kAccsecrd, ddmU16(cp::kSecmec, substitute)));
+        return;
+    }
+    // The SHA substitute under a security manager level agreed below the one
+    // it needs: only the clear password is served at that level.
+    if (wanted == sec::kShaSubstitute && securityManagerLevel_ && *securityManagerLevel_ < sec::kShaSecmgrLevel) {
+        log("access security with mechanism 8 at security manager level " + std::to_string(*securityManagerLevel_) +
+            ": refused, it needs level " + std::to_string(sec::kShaSecmgrLevel));
+        answer.reply(ddmObject(cp::kAccsecrd, ddmU16(cp::kSecmec, sec::kClearPassword)));
         return;
     }
     if (wanted == substitute) {

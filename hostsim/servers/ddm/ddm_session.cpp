@@ -5,6 +5,7 @@
 
 #include "active_jobs.h"
 #include "ddm_code_points.h"
+#include "ddm_request_log.h"
 #include "hlx/host_facts.h"
 #include "host_programs.h"
 #include "host_text.h"
@@ -112,21 +113,66 @@ void DdmSession::signOn(const UserProfile& user) {
     if (!database_) database_ = std::make_unique<db::DbSession>(host_.files, job_.number + "/QUSER/" + job_.name);
 }
 
+void DdmSession::Answer::records(const Bytes& recordData, const Bytes& feedback) {
+    Dss both{true, recordData, recordData.size()};
+    both.objects.insert(both.objects.end(), feedback.begin(), feedback.end());
+    dss.push_back(std::move(both));
+}
+
+bool DdmSession::Answer::failed() const {
+    for (const auto& d : dss) {
+        if (d.isObject) continue;
+        std::vector<DdmObject> replies;
+        if (splitObjects(d.objects, replies)) continue;
+        for (const auto& reply : replies) {
+            std::vector<DdmObject> children;
+            if (splitObjects(reply.value, children)) continue;
+            for (const auto& child : children)
+                if (child.codePoint == cp::kSvrcod && child.value.size() == 2 &&
+                    ((child.value[0] << 8) | child.value[1]) >= severity::kError)
+                    return true;
+        }
+    }
+    return false;
+}
+
 Bytes DdmSession::answer(const RequestChain& chain) {
-    ReplyChain replies;
-    for (const auto& request : chain.requests) {
+    // The DSSs of every request answered, with their correlators.
+    std::vector<std::pair<std::uint16_t, Answer::Dss>> answered;
+    for (std::size_t i = 0; i < chain.requests.size(); ++i) {
+        const DdmRequest& request = chain.requests[i];
         Answer answer;
         handle(request, answer);
-        for (auto& [isObject, objects] : answer.dss) {
-            if (isObject)
-                replies.object(request.correlator, std::move(objects));
-            else
-                replies.reply(request.correlator, std::move(objects));
+        if (host_.settings.logDetail) {
+            std::vector<LoggedDss> logged;
+            for (const auto& d : answer.dss) logged.push_back({d.isObject, &d.objects});
+            log(describeExchange(request, logged));
+        }
+        const bool failed = answer.failed();
+        for (auto& dss : answer.dss) answered.emplace_back(request.correlator, std::move(dss));
+        // Without its continue-on-error bit a request that failed ends the
+        // chain: the requests after it are neither run nor answered.
+        if (failed && !request.continueOnError && i + 1 < chain.requests.size()) {
+            log("request chain ended at a failed request: " + std::to_string(chain.requests.size() - i - 1) +
+                " request(s) after it not run");
+            break;
         }
     }
     if (chain.status == RequestChain::Status::kBroken) {
         log("broken request: " + chain.broken.why + "; connection closed");
-        replies.reply(chain.brokenCorrelator, faultReply(chain.broken, 0));
+        answered.emplace_back(chain.brokenCorrelator, Answer::Dss{false, faultReply(chain.broken, 0), 0});
+    }
+    ReplyChain replies;
+    for (std::size_t i = 0; i < answered.size(); ++i) {
+        auto& [correlator, dss] = answered[i];
+        if (dss.feedbackAt > 0 && i + 1 < answered.size()) {
+            replies.object(correlator, Bytes(dss.objects.begin(), dss.objects.begin() + static_cast<std::ptrdiff_t>(dss.feedbackAt)));
+            replies.object(correlator, Bytes(dss.objects.begin() + static_cast<std::ptrdiff_t>(dss.feedbackAt), dss.objects.end()));
+        } else if (dss.isObject) {
+            replies.object(correlator, std::move(dss.objects));
+        } else {
+            replies.reply(correlator, std::move(dss.objects));
+        }
     }
     return replies.finish();
 }
@@ -204,15 +250,23 @@ void DdmSession::handle(const DdmRequest& request, Answer& answer) {
 }
 
 void DdmSession::addInjectedMessages(std::uint16_t command, Answer& answer) {
+    // Without a command named: the record file commands, but close (which
+    // answers exactly one DSS) and remote commands.
+    const bool recordCommand = (command & 0xFF00) == 0xD000 && command != cp::kClose && command != cp::kSubmitCommand;
     for (const auto& injected : host_.settings.ddmMessages) {
         if (injected.command != 0 && injected.command != command) continue;
-        if (injected.command == 0 && (command == cp::kExcsat || command == cp::kAccsec || command == cp::kSecchk)) continue;
+        if (injected.command == 0 && !recordCommand) continue;
         HostMessage message = host_.model.message(injected.id, {});
         answer.reply(hostMessage(message, severity::kInformational, injected.type));
     }
 }
 
 void DdmSession::startCommitment(const Parameters& p, Answer& answer) {
+    if (host_.settings.refuseStartCommitment) {
+        log("start commitment control refused: not supported by this host (--refuse-start-commitment)");
+        answer.reply(faultReply({cp::kCommandNotSupported, 0, cp::kStartCommitment, ""}, cp::kStartCommitment));
+        return;
+    }
     ByteReader level(*p.find(cp::kLockLevel));
     std::uint16_t code = level.u16();
     namespace uow = hf::uow;
@@ -227,7 +281,6 @@ void DdmSession::startCommitment(const Parameters& p, Answer& answer) {
 
 void DdmSession::endUnitOfWork(bool commit, Answer& answer) {
     if (!database_->commitmentActive()) {
-        answer.reply(replyMessage(cp::kCommandCheck, severity::kError, ddmU16(cp::kCodpnt, commit ? cp::kCommit : cp::kRollback)));
         answer.reply(hostMessage(host_.model.message("CPF8350", {}), severity::kError, message_type::kEscape));
         return;
     }

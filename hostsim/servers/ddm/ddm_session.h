@@ -47,9 +47,19 @@ public:
 private:
     // The DSSs answering one request, all with its correlator.
     struct Answer {
-        std::vector<std::pair<bool, Bytes>> dss;  // (is object DSS, objects)
-        void reply(Bytes objects) { dss.emplace_back(false, std::move(objects)); }
-        void object(Bytes objects) { dss.emplace_back(true, std::move(objects)); }
+        struct Dss {
+            bool isObject = false;
+            Bytes objects;
+            // Record data and its I/O feedback share a DSS only when nothing
+            // follows it; else the feedback, from here, starts the next DSS.
+            std::size_t feedbackAt = 0;
+        };
+        std::vector<Dss> dss;
+        void reply(Bytes objects) { dss.push_back({false, std::move(objects), 0}); }
+        void object(Bytes objects) { dss.push_back({true, std::move(objects), 0}); }
+        void records(const Bytes& recordData, const Bytes& feedback);
+        // True when a reply message says the request failed (SVRCOD 8 or more).
+        bool failed() const;
     };
     struct Parameters {
         std::vector<DdmObject> objects;
@@ -89,8 +99,11 @@ private:
     void forceEndOfData(const Parameters& p, const std::vector<DdmObject>& data, Answer& answer);
     void release(const Parameters& p, Answer& answer);
     OpenFile* openFile(const Parameters& p, Answer& answer, std::uint16_t command);
-    // The reply for a record operation that did not succeed.
+    // The reply for a record operation that did not succeed: the I/O
+    // feedback, then the host message that says why.
     void recordFailure(const OpenFile& file, const db::RecordResult& result, Answer& answer);
+    // The reply for a record operation the file's open does not allow.
+    void refuseByOpen(const OpenFile& file, Answer& answer);
     // Host message of the file's member with severity code `svrcod`.
     Bytes fileMessage(const char* id, const OpenFile& file, std::uint16_t svrcod, const std::string& rrn = "",
                       const std::string& holder = "");
@@ -99,6 +112,7 @@ private:
     std::string who_;
     bool exchanged_ = false;
     std::optional<std::uint16_t> mechanism_;  // accepted by access security
+    std::optional<std::uint16_t> securityManagerLevel_;  // agreed in EXCSAT, when the client named the manager
     Block serverSeed_{};
     Block clientSeed_{};
     std::optional<UserProfile> user_;

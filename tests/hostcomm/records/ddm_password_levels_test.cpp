@@ -3,7 +3,9 @@
 // remote-command server announced (SECMEC 6, the DES substitute, at level 0;
 // SECMEC 8 with SHA-1 at level 2 and SHA-512 at level 4), and a sequential
 // read follows; a wrong password is refused with the password code of the
-// security check and brings the logon prompt.
+// security check and brings the logon prompt. EXCSAT announces the security
+// manager level the mechanism needs: 5 for SECMEC 6, 9 for SECMEC 8 (the
+// simulator serves SECMEC 8 only from level 9 on).
 #include <unistd.h>
 
 #include <ostream>
@@ -25,7 +27,7 @@ class DdmPasswordLevels : public RecordFileTest, public ::testing::WithParamInte
 protected:
     void SetUp() override {
         RecordFileTest::SetUp();
-        std::vector<std::string> options{"--password-level", std::to_string(GetParam().level)};
+        std::vector<std::string> options{"--password-level", std::to_string(GetParam().level), "--log-level", "detail"};
         if (GetParam().tls) options.push_back("--tls");
         startHost(options);
         // A location of this process alone for the wrong password: its
@@ -65,6 +67,8 @@ TEST_P(DdmPasswordLevels, RefusesAWrongPasswordAndReadsWithTheSubstituteOfTheLev
     EXPECT_EQ(hostLogCount(checkLine("accepted")), 1);
     // Over TLS nothing signed on in the clear.
     EXPECT_EQ(hostLogCount("security check"), 2);
+    const std::string announced = GetParam().level >= 2 ? "9" : "5";
+    EXPECT_EQ(hostLogCount("EXCSAT MGRLVLLS 1440/" + announced + " -> [EXCSATRD MGRLVLLS 1440/" + announced + "]"), 2);
     EXPECT_EQ(responder.count(HLX4LOG9_LOGON_DIALOG), 1);
 }
 

@@ -125,6 +125,23 @@ TEST_F(RecordFileTest, ForceEndOfDataSendsPendingRecords) {
     EXPECT_EQ(customerNumbers(kTcpHost).size(), 9u);
 }
 
+// The host ends the chain of force end of data, pending block and close at
+// a duplicate key in the block: the close went unanswered, so it goes again
+// by itself; the file is closed on the host, the close reports the failure.
+TEST_F(RecordFileTest, ACloseTheHostDidNotRunIsSentAgain) {
+    startHost({"--log-level", "detail"});
+    Ufcb writer(customerFile(HLX_OPEN_WRITE_ONLY, 10));
+    ASSERT_EQ(writer.open(kTcpHost), 0);
+    fillBlock(writer, {newCustomer(3001), newCustomer(1003), newCustomer(3002)});
+    EXPECT_EQ(writer.close(), WVCR_FILE_HOST_ERROR);
+    EXPECT_EQ(writer.get()->state, nullptr);
+    EXPECT_EQ(hostLogCount("request chain ended at a failed request: 1 request(s) after it not run"), 1);
+    EXPECT_EQ(hostLogCount("type 02 -> [message (no ID) SVRCOD 0]"), 1);
+    const std::vector<int> numbers = customerNumbers(kTcpHost);
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 3001), 1);
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 3002), 0);
+}
+
 // A registered handler that refuses a host message: 12, and 3 for delete.
 int refuseEverything(char*) { return 0; }
 

@@ -218,7 +218,7 @@ TEST_F(ScriptedHost, AClosePrecededByPendingBlockedOutputIsOneChain) {
     expected.insert(expected.end(), {0x00, 0x17, 0xD0, 0x01, 0x00, 0x04,  // request, the chain's last
                                      0x00, 0x11, 0xD0, 0x04});            // close
     expected.insert(expected.end(), viz0.begin(), viz0.end());
-    expected.insert(expected.end(), {0x00, 0x05, 0xD1, 0x21, 0x00});  // close option 0
+    expected.insert(expected.end(), {0x00, 0x05, 0xD1, 0x21, 0x02});  // close type 2, permanent
     EXPECT_EQ(sent.get(), expected);
     EXPECT_EQ(ufcb->state, nullptr);
 }

@@ -22,7 +22,7 @@ TEST(UfcbBuilder, BuildsTheHostPartOfASequentialReadOnlyOpen) {
         {12, {0xE3, 0xC5, 0xE2, 0xE3, 0xD3, 0xC9, 0xC2, 0x40, 0x40, 0x40}},  // TESTLIB
         {22, {0x00, 0x49}},
         {24, {0x5C, 0xC6, 0xC9, 0xD9, 0xE2, 0xE3, 0x40, 0x40, 0x40, 0x40}},  // *FIRST
-        {46, {0x10, 0x22}},
+        {46, {0x50, 0x22}},  // read only 0x1022; close type 2 (permanent) in the top three bits
         {48, {0xF0, 0xF1, 0xF0, 0xF0}},
         {56, {0x20}},
         {60, {0x02}},
@@ -50,6 +50,12 @@ TEST(UfcbBuilder, UpdateOpensAreUnblockedAndCommitmentIsListed) {
                                              0x00, 0x3A, 0x40, 0x00, 0x01, 0x7F, 0xFF};
     ASSERT_EQ(length, WVCR_UFCB_HOST_OFFSET + 80 + list.size());
     EXPECT_EQ(std::vector<unsigned char>(host + 80, host + 80 + list.size()), list);
+    // All four open options, the permanent close; another close type keeps the options.
+    EXPECT_EQ(std::vector<unsigned char>(host + 46, host + 48), (std::vector<unsigned char>{0x50, 0x3E}));
+    EXPECT_EQ(hlxSetCloseType(ufcb, 3), 1);
+    EXPECT_EQ(std::vector<unsigned char>(host + 46, host + 48), (std::vector<unsigned char>{0x70, 0x3E}));
+    EXPECT_EQ(hlxSetCloseType(ufcb, 8), 0);
+    EXPECT_EQ(host[46], 0x70);
     // Names that do not fit are refused.
     const HlxOpenRequest tooLong{"CUSTOMERFILE", nullptr, nullptr, nullptr, HLX_OPEN_READ_ONLY, 0, 0, HLX_COMMIT_NONE};
     EXPECT_EQ(hlxBuildUfcb(ufcb, block.size(), &tooLong), 0);

@@ -109,30 +109,25 @@ TEST(DdmRecordsTest, OpenFeedbackOfTheCustomerFile) {
     EXPECT_EQ(fromEbcdic(source, 21, 10), "CUSTLIST  ");
     EXPECT_EQ(get32(source, 43), 8u);
 
-    // Missing file, missing member, not authorized to change.
+    // Missing file, missing member, missing library, a record format the
+    // file does not have: host messages only, no feedback.
     struct Refusal {
         FileControlBlock fcb;
-        std::uint16_t reply;
-        const char* message;
+        const char* shape;
     };
     const Refusal refusals[] = {
-        {FileControlBlock("NOSUCHF"), 0x120E, "CPF9812"},
-        {FileControlBlock("CUSTF").ofMember("NOMBR"), 0x120E, "CPF4102"},
-        {FileControlBlock("CUSTF").inLibrary("NOLIB"), 0x120E, "CPF9810"},
+        {FileControlBlock("NOSUCHF"), "2:D201(CPF9812/8)"},
+        {FileControlBlock("CUSTF").ofMember("NOMBR"), "2:D201(CPF4102/8)"},
+        {FileControlBlock("CUSTF").inLibrary("NOLIB"), "2:D201(CPF9810/8)"},
+        {FileControlBlock("CUSTF").withFormat("ORDERR"), "2:D201(CPF4156/8)"},
+        {FileControlBlock("CUSTF").underCommitment(0x80), "2:D201(CPF8350/8)"},
     };
     int n = 3;
-    for (const auto& r : refusals) {
-        auto refused = s.send(openRequest(s.client->next(), "VIZ" + std::to_string(n++), r.fcb));
-        EXPECT_FALSE(find(refused, cp::kOpenFeedback));
-        auto rm = find(refused, r.reply);
-        ASSERT_TRUE(rm) << r.message;
-        EXPECT_EQ(svrcod(*rm), 8);
-        EXPECT_EQ(hostMessageIds(refused), std::vector<std::string>{r.message});
-    }
+    for (const auto& r : refusals)
+        EXPECT_EQ(replyShape(s.send(openRequest(s.client->next(), "VIZ" + std::to_string(n++), r.fcb))), r.shape);
     Session test(sim, "HLXTEST", "TESTPASS");
     auto denied = test.send(openRequest(test.client->next(), "VIZ9", FileControlBlock("ORDERF").withOptions(0x103E)));
-    EXPECT_TRUE(find(denied, 0x123B));
-    EXPECT_EQ(hostMessageIds(denied), std::vector<std::string>{"CPF9802"});
+    EXPECT_EQ(replyShape(denied), "2:D201(CPF9802/8)");
     test.open("VIZ10", FileControlBlock("ORDERF"));  // reading is allowed
 }
 
@@ -159,14 +154,9 @@ TEST(DdmRecordsTest, SequentialReadOfEveryRecordThenEndOfFile) {
     EXPECT_EQ(seen[0].name, "Acme Tools");
     EXPECT_EQ(seen[0].balanceCents, 125075);
     EXPECT_EQ(seen[2].balanceCents, -4210);
-    // End of file: I/O feedback with no record, the reply message with severity 4 and CPF5001.
+    // End of file: I/O feedback with no record, then the host message CPF5001 with severity 4.
     EXPECT_EQ(recordCount(reply), 0);
-    auto eof = find(reply, 0x120B);
-    ASSERT_TRUE(eof);
-    EXPECT_EQ(svrcod(*eof), 4);
-    EXPECT_EQ(hostMessageIds(reply), std::vector<std::string>{"CPF5001"});
-    auto message = find(reply, cp::kHostMessage);
-    EXPECT_EQ(svrcod(*message), 4);
+    EXPECT_EQ(replyShape(reply), "3:D402 | 2:D201(CPF5001/4)");
 }
 
 TEST(DdmRecordsTest, ReadsByKeyByRecordNumberAndGetMultiple) {
@@ -180,11 +170,7 @@ TEST(DdmRecordsTest, ReadsByKeyByRecordNumberAndGetMultiple) {
     EXPECT_EQ(get32(data->value, kCustLength + 2), 4u);
 
     auto missing = s.read("VIZ1", cp::kGetByKey, kByKeyEqual, controlKey(zonedKey(9999), 1));
-    EXPECT_FALSE(find(missing, cp::kRecordData));
-    auto rm = find(missing, 0x126F);
-    ASSERT_TRUE(rm);
-    EXPECT_EQ(svrcod(*rm), 8);
-    EXPECT_EQ(hostMessageIds(missing), std::vector<std::string>{"CPF5006"});
+    EXPECT_EQ(replyShape(missing), "3:D402 | 2:D201(CPF5006/8)");
 
     // The documented control list: format name, member number, record number.
     Bytes list = {0x01, 0x00, 0x0A};
@@ -196,7 +182,7 @@ TEST(DdmRecordsTest, ReadsByKeyByRecordNumberAndGetMultiple) {
     ASSERT_TRUE(data);
     EXPECT_EQ(demo::customerFrom(data->value).number, 1002);
     auto beyond = s.read("VIZ1", cp::kGetDirect, kByRecordNumber, controlRecordNumber(99));
-    EXPECT_TRUE(find(beyond, 0x126F));
+    EXPECT_EQ(replyShape(beyond), "3:D402 | 2:D201(CPF5006/8)");
 
     // Get multiple: four records from the first, in one reply.
     auto several = s.read("VIZ1", cp::kGetMultiple, kReadFirst, controlCount(4));
@@ -216,7 +202,7 @@ TEST(DdmRecordsTest, ReadsByKeyByRecordNumberAndGetMultiple) {
         order = s.read("VIZ2", cp::kGet, kNextEqualKey);
     }
     EXPECT_EQ(orders, (std::vector<int>{5001, 5003, 5007}));
-    EXPECT_EQ(hostMessageIds(order), std::vector<std::string>{"CPF5025"});
+    EXPECT_EQ(replyShape(order), "3:D402 | 2:D201(CPF5025/4)");
 }
 
 TEST(DdmRecordsTest, BlockedReadReturnsSeveralRecordsPerReply) {
@@ -235,7 +221,9 @@ TEST(DdmRecordsTest, BlockedReadReturnsSeveralRecordsPerReply) {
         for (std::size_t at = 0; at < data->value.size(); at += increment) numbers.push_back(demo::zonedValue(data->value, at, 6));
         reply = s.read("VIZ1", cp::kGet, kReadNext);
     }
-    EXPECT_EQ(counts, (std::vector<std::uint16_t>{4, 2}));
+    // Read first delivers one record; the reads of the next records then
+    // deliver up to the blocking factor from there.
+    EXPECT_EQ(counts, (std::vector<std::uint16_t>{1, 4, 1}));
     EXPECT_EQ(numbers, (std::vector<int>{1001, 1002, 1003, 1004, 1005, 1006}));
     EXPECT_EQ(hostMessageIds(reply), std::vector<std::string>{"CPF5001"});
 }
@@ -270,7 +258,7 @@ TEST(DdmRecordsTest, NullFieldReadAndWritten) {
     Bytes bad = demo::customerSlot({1008, "Bad", "X", 0, "x@y"}, increment);
     bad[increment - 5] = 0xF1;
     auto refused = s.send(withRecords(s.client->next(), cp::kPut, "VIZ1", {}, bad));
-    EXPECT_TRUE(find(refused, 0x1206));
+    EXPECT_EQ(replyShape(refused), "3:D402 | 2:D201(CPF5035/8)");
 }
 
 TEST(DdmRecordsTest, DuplicateKeyUpdateAndDelete) {
@@ -280,17 +268,13 @@ TEST(DdmRecordsTest, DuplicateKeyUpdateAndDelete) {
 
     auto duplicate = s.send(withRecords(s.client->next(), cp::kPut, "VIZ1", {},
                                         demo::customerSlot({1003, "Copy", "Nowhere", 0, std::nullopt}, increment)));
-    auto rm = find(duplicate, 0x1209);
-    ASSERT_TRUE(rm);
-    EXPECT_EQ(svrcod(*rm), 8);
-    EXPECT_EQ(hostMessageIds(duplicate), std::vector<std::string>{"CPF5026"});
-    auto message = find(duplicate, cp::kHostMessage);
-    EXPECT_EQ(svrcod(*message), 8);
+    EXPECT_EQ(replyShape(duplicate), "3:D402 | 2:D201(CPF5026/8)");
+    EXPECT_EQ(recordCount(duplicate), 0);
 
     // Update without a read for update is refused; after one it is done.
     auto early = s.send(withRecords(s.client->next(), cp::kUpdate, "VIZ1", object(cp::kOptions, kUpdateRecordRead),
                                     demo::customerSlot({1005, "X", "Y", 0, std::nullopt}, increment)));
-    EXPECT_TRUE(find(early, 0x124E));
+    EXPECT_EQ(replyShape(early), "3:D402 | 2:D201(CPF5013/8)");
     auto locked = s.read("VIZ1", cp::kGetByKey, kByKeyForUpdate, controlKey(zonedKey(1005), 1));
     auto data = find(locked, cp::kRecordData);
     ASSERT_TRUE(data);
@@ -306,8 +290,12 @@ TEST(DdmRecordsTest, DuplicateKeyUpdateAndDelete) {
     s.read("VIZ1", cp::kGetByKey, kByKeyForUpdate, controlKey(zonedKey(1006), 1));
     auto deleted = s.send(fileCommand(s.client->next(), cp::kDelete, "VIZ1"));
     EXPECT_EQ(recordCount(deleted), 1);
-    EXPECT_TRUE(find(s.read("VIZ1", cp::kGetByKey, kByKeyEqual, controlKey(zonedKey(1006), 1)), 0x126F));
-    EXPECT_TRUE(find(s.read("VIZ1", cp::kGetDirect, kByRecordNumber, controlRecordNumber(6)), 0x126F));
+    EXPECT_EQ(replyShape(s.read("VIZ1", cp::kGetByKey, kByKeyEqual, controlKey(zonedKey(1006), 1))),
+              "3:D402 | 2:D201(CPF5006/8)");
+    EXPECT_EQ(replyShape(s.read("VIZ1", cp::kGetDirect, kByRecordNumber, controlRecordNumber(6))),
+              "3:D402 | 2:D201(CPF5006/8)");
+    // Deleting it once more: nothing locked for update any more.
+    EXPECT_EQ(replyShape(s.send(fileCommand(s.client->next(), cp::kDelete, "VIZ1"))), "3:D402 | 2:D201(CPF5013/8)");
     EXPECT_EQ(allCustomers(s, "VIZ1"), (std::vector<int>{1001, 1002, 1003, 1004, 1005}));
     // Its key is free again.
     auto reused = s.send(withRecords(s.client->next(), cp::kPut, "VIZ1", {},
@@ -339,7 +327,8 @@ TEST(DdmRecordsTest, CommitAndRollbackUnderCommitmentControl) {
     EXPECT_TRUE(find(s.read("VIZ1", cp::kGetByKey, kByKeyEqual, controlKey(zonedKey(1011), 1)), cp::kRecordData));
     EXPECT_EQ(disposition(s.send(command(s.client->next(), cp::kRollback, u8Object(0x11B5, 0xF1)))), 2);
     EXPECT_TRUE(find(s.read("VIZ1", cp::kGetByKey, kByKeyEqual, controlKey(zonedKey(1010), 1)), cp::kRecordData));
-    EXPECT_TRUE(find(s.read("VIZ1", cp::kGetByKey, kByKeyEqual, controlKey(zonedKey(1011), 1)), 0x126F));
+    EXPECT_EQ(replyShape(s.read("VIZ1", cp::kGetByKey, kByKeyEqual, controlKey(zonedKey(1011), 1))),
+              "3:D402 | 2:D201(CPF5006/8)");
 
     // Another job sees the committed record only.
     Session other(sim, "HLXTEST", "TESTPASS");
@@ -348,8 +337,7 @@ TEST(DdmRecordsTest, CommitAndRollbackUnderCommitmentControl) {
 
     // Commit without a commitment definition: refused.
     auto refused = other.send(command(other.client->next(), cp::kCommit, u8Object(0x11B5, 0xF1)));
-    EXPECT_FALSE(find(refused, cp::kEndUow));
-    EXPECT_EQ(hostMessageIds(refused), std::vector<std::string>{"CPF8350"});
+    EXPECT_EQ(replyShape(refused), "2:D201(CPF8350/8)");
 }
 
 TEST(DdmRecordsTest, WritesByNumberSeveralAtOnceAndAtForceEndOfDataThenClose) {
@@ -371,8 +359,7 @@ TEST(DdmRecordsTest, WritesByNumberSeveralAtOnceAndAtForceEndOfDataThenClose) {
     EXPECT_EQ(recordCount(direct), 1);
     EXPECT_EQ(rrnOf(direct), 4u);
     auto over = s.send(withRecords(s.client->next(), cp::kPutDirect, "VIZ1", object(cp::kData, controlRecordNumber(1)), slot(2005)));
-    EXPECT_TRUE(find(over, 0x123A));
-    EXPECT_EQ(hostMessageIds(over), std::vector<std::string>{"CPF5009"});
+    EXPECT_EQ(replyShape(over), "3:D402 | 2:D201(CPF5009/8)");
 
     // Force end of data with the pending records of a blocked writer.
     auto forced = s.send(withRecords(s.client->next(), cp::kFeod, "VIZ1", object(cp::kOptions, Bytes{0x02, 0x00, 0x00, 0x0A}),

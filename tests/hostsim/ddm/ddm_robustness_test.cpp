@@ -82,8 +82,8 @@ TEST(DdmRobustnessTest, MalformedRequestsGetTheErrorReplyAndChangeNothing) {
         {"unknown command", command(53, 0xD0FF, name), 0x1250, std::nullopt},
         {"unknown parameter", command(54, cp::kDelete, join({name, u16Object(0x2FFF, 1)})), 0x1251, std::nullopt},
         {"required parameter missing", command(55, cp::kGet, name), 0x124C, 0x0E},
-        {"record longer than the record length", withRecords(56, cp::kPut, "VIZ1", {}, record), 0x1215, std::nullopt},
-        {"slot one byte too long", withRecords(57, cp::kPut, "VIZ1", {}, tooLong), 0x1215, std::nullopt},
+        {"record longer than the record length", withRecords(56, cp::kPut, "VIZ1", {}, record), 0x1252, std::nullopt},
+        {"slot one byte too long", withRecords(57, cp::kPut, "VIZ1", {}, tooLong), 0x1252, std::nullopt},
         {"bad option bytes", readRequest(58, cp::kGet, "VIZ1", Bytes{0x77, 0x00, 0x00, 0x01}, {}), 0x1252, std::nullopt},
         {"control list without its end", readRequest(59, cp::kGetDirect, "VIZ1", Bytes{0x08, 0, 0, 2}, Bytes{0x02, 0x00, 0x04, 0, 0}), 0x1252, std::nullopt},
         {"file not open", readRequest(60, cp::kGet, "VIZ9", kReadFirst, {}), 0x1256, std::nullopt},
@@ -173,11 +173,7 @@ TEST(DdmRobustnessTest, RecordReadForUpdateIsInUseForAnotherJobUntilReleased) {
     EXPECT_EQ(get16(find(locked, cp::kIoFeedback)->value, 17), 1);  // one record locked
 
     auto refused = send(*second, readRequest(second->next(), cp::kGetByKey, "VIZ1", kByKeyForUpdate, controlKey(zonedKey(1001), 1)));
-    EXPECT_FALSE(find(refused, cp::kRecordData));
-    auto rm = find(refused, 0x124A);
-    ASSERT_TRUE(rm);
-    EXPECT_EQ(svrcod(*rm), 8);
-    EXPECT_EQ(hostMessageIds(refused), std::vector<std::string>{"CPF5027"});
+    EXPECT_EQ(replyShape(refused), "3:D402 | 2:D201(CPF5027/8)");
     // Reading without a lock is allowed meanwhile; another record can be locked.
     EXPECT_TRUE(find(send(*second, readRequest(second->next(), cp::kGetByKey, "VIZ1", kByKeyEqual, controlKey(zonedKey(1001), 1))), cp::kRecordData));
     EXPECT_TRUE(find(send(*second, readRequest(second->next(), cp::kGetByKey, "VIZ1", kByKeyForUpdate, controlKey(zonedKey(1002), 1))), cp::kRecordData));
@@ -185,12 +181,14 @@ TEST(DdmRobustnessTest, RecordReadForUpdateIsInUseForAnotherJobUntilReleased) {
     // A second open of the same job: held by the same job.
     openCustomers(*first, "VIZ2");
     auto same = send(*first, readRequest(first->next(), cp::kGetByKey, "VIZ2", kByKeyForUpdate, controlKey(zonedKey(1001), 1)));
-    EXPECT_EQ(hostMessageIds(same), std::vector<std::string>{"CPF5032"});
+    EXPECT_EQ(replyShape(same), "3:D402 | 2:D201(CPF5032/8)");
 
     send(*first, fileCommand(first->next(), cp::kRelease, "VIZ1", object(cp::kOptions, Bytes{0x21, 0x00, 0x00, 0x0D})));
     EXPECT_TRUE(find(send(*second, readRequest(second->next(), cp::kGetByKey, "VIZ1", kByKeyForUpdate, controlKey(zonedKey(1001), 1))), cp::kRecordData));
     // Now the first job is refused in turn; dropping the second job's connection frees it.
-    EXPECT_TRUE(find(send(*first, readRequest(first->next(), cp::kGetByKey, "VIZ1", kByKeyForUpdate, controlKey(zonedKey(1001), 1))), 0x124A));
+    EXPECT_EQ(hostMessageIds(send(*first, readRequest(first->next(), cp::kGetByKey, "VIZ1", kByKeyForUpdate,
+                                                      controlKey(zonedKey(1001), 1)))),
+              std::vector<std::string>{"CPF5027"});
     second->wire().close();
     bool freed = false;
     for (int i = 0; i < 50 && !freed; ++i) {

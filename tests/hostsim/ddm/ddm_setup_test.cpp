@@ -146,6 +146,39 @@ TEST(DdmSetupTest, CommandsOutOfOrderAndRefusedMechanism) {
     EXPECT_EQ(rd->value, u16Object(cp::kSecmec, 6));
 }
 
+TEST(DdmSetupTest, ManagerLevelsAsAskedAndTheShaSubstituteNeedsSecurityManagerLevel9) {
+    SimProcess sim({"--password-level", "2"});
+    // Each manager named, at the level asked or the lower one the host
+    // serves, 0 for one it does not have; none named, no list.
+    DdmClient client(sim.port(kDdmPort));
+    auto attributes = client.exchange(excsat(1, {{0x1440, 10}, {0x1403, 7}, {0x1474, 5}, {0x1499, 3}}));
+    ASSERT_TRUE(attributes);
+    auto levels = child(*find(*attributes, cp::kExcsatrd), cp::kMgrlvlls);
+    ASSERT_TRUE(levels);
+    EXPECT_EQ(levels->value, (Bytes{0x14, 0x40, 0x00, 0x09, 0x14, 0x03, 0x00, 0x03, 0x14, 0x74, 0x00, 0x05, 0x14, 0x99, 0x00, 0x00}));
+    DdmClient unnamed(sim.port(kDdmPort));
+    attributes = unnamed.exchange(excsat(1, {}));
+    ASSERT_TRUE(attributes);
+    EXPECT_FALSE(child(*find(*attributes, cp::kExcsatrd), cp::kMgrlvlls));
+
+    // The SHA substitute (mechanism 8) at security manager level 5: only
+    // the clear password is served there, named without a seed.
+    Seed clientSeed = {9, 9, 9, 9, 1, 2, 3, 4};
+    for (std::uint16_t level : {5, 9}) {
+        SCOPED_TRACE(level);
+        DdmClient session(sim.port(kDdmPort));
+        ASSERT_TRUE(session.exchange(excsat(1, {{0x1440, level}})));
+        auto access = session.exchange(accsec(2, 8, &clientSeed));
+        ASSERT_TRUE(access);
+        auto rd = find(*access, cp::kAccsecrd);
+        ASSERT_TRUE(rd);
+        auto mechanism = child(*rd, cp::kSecmec);
+        ASSERT_TRUE(mechanism);
+        EXPECT_EQ(get16(mechanism->value, 0), level == 9 ? 8 : 3);
+        EXPECT_EQ(child(*rd, cp::kSectkn).has_value(), level == 9);
+    }
+}
+
 TEST(DdmSetupTest, TheExternalNameFindsTheDdmJob) {
     SimProcess sim;
     auto ddm = signedOnSession(sim.port(kDdmPort), "HLXBINARY", "BINPASS");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace hlx::test::ddm {
 
 Bytes object(std::uint16_t codePoint, const Bytes& value) {
@@ -105,6 +107,30 @@ std::vector<std::string> hostMessageIds(const std::vector<Dss>& chain) {
     return ids;
 }
 
+std::string replyShape(const std::vector<Dss>& chain) {
+    std::string shape;
+    char hex[8];
+    for (const auto& d : chain) {
+        if (!shape.empty()) shape += " | ";
+        shape += std::to_string(d.type()) + ":";
+        bool first = true;
+        for (const auto& o : objects(d.content)) {
+            std::snprintf(hex, sizeof hex, "%04X", o.codePoint);
+            shape += (first ? "" : ",") + std::string(hex);
+            first = false;
+            const bool replyMessage = (o.codePoint & 0xFF00) == 0x1200 && o.codePoint != cp::kSecchkrm;
+            if (o.codePoint == cp::kHostMessage) {
+                auto id = child(o, cp::kMessageId);
+                shape += "(" + (id ? fromEbcdic(id->value, 0, id->value.size()) : std::string()) + "/" +
+                         std::to_string(svrcod(o)) + ")";
+            } else if (replyMessage) {
+                shape += "(" + std::to_string(svrcod(o)) + ")";
+            }
+        }
+    }
+    return shape;
+}
+
 std::optional<std::vector<Dss>> DdmClient::receiveChain(int timeoutMs) {
     std::vector<Dss> chain;
     while (true) {
@@ -143,13 +169,17 @@ std::optional<std::vector<Dss>> DdmClient::exchange(const Bytes& request, int ti
     return receiveChain(timeoutMs);
 }
 
-Bytes excsat(std::uint16_t correlator) {
-    Bytes levels;
-    put16(levels, 0x1440);
-    put16(levels, 5);
-    return command(correlator, cp::kExcsat,
-                   join({object(cp::kExtnam, ebcdic("QUIL Client")), object(cp::kSrvrlslv, ebcdic("Version 2.00")),
-                         object(cp::kMgrlvlls, levels)}));
+Bytes excsat(std::uint16_t correlator, const ManagerLevels& levels) {
+    Bytes parameters = join({object(cp::kExtnam, ebcdic("QUIL Client")), object(cp::kSrvrlslv, ebcdic("Version 2.00"))});
+    if (!levels.empty()) {
+        Bytes pairs;
+        for (auto [manager, level] : levels) {
+            put16(pairs, manager);
+            put16(pairs, level);
+        }
+        parameters = join({parameters, object(cp::kMgrlvlls, pairs)});
+    }
+    return command(correlator, cp::kExcsat, parameters);
 }
 
 Bytes accsec(std::uint16_t correlator, std::uint16_t mechanism, const Seed* clientSeed) {

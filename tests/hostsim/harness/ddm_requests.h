@@ -49,6 +49,11 @@ std::optional<Object> child(const Object& compound, std::uint16_t codePoint);
 std::uint16_t svrcod(const Object& replyMessage);  // 0xFFFF when missing
 // The message identifiers of the host messages (0xD201) of the chain.
 std::vector<std::string> hostMessageIds(const std::vector<Dss>& chain);
+// The shape of a reply chain, DSS by DSS: its type, then the code points of
+// its objects; a host message with its identifier and severity code, a
+// reply message with its severity code. E.g. "3:D402 | 2:D201(CPF5001/4)",
+// "3:D405,D402", "2:1252(8)".
+std::string replyShape(const std::vector<Dss>& chain);
 
 class DdmClient {
 public:
@@ -87,8 +92,10 @@ inline constexpr std::uint16_t kHostMessage = 0xD201, kMessageId = 0xD112, kMess
 inline constexpr std::uint16_t kEndUow = 0x220C, kUowdsp = 0x2115;
 }  // namespace cp
 
-// Requests of the session set-up.
-Bytes excsat(std::uint16_t correlator);
+// Requests of the session set-up. EXCSAT names the managers of `levels`
+// (manager, level) in MGRLVLLS; none: no MGRLVLLS.
+using ManagerLevels = std::vector<std::pair<std::uint16_t, std::uint16_t>>;
+Bytes excsat(std::uint16_t correlator, const ManagerLevels& levels = {{0x1440, 5}});
 Bytes accsec(std::uint16_t correlator, std::uint16_t mechanism, const Seed* clientSeed);
 Bytes secchk(std::uint16_t correlator, std::uint16_t mechanism, const Bytes& user, const Bytes& password);
 

@@ -58,6 +58,8 @@ int zonedValue(const Bytes& bytes, std::size_t at, std::size_t digits) {
     return (bytes.at(at + digits - 1) >> 4) == 0xD ? -value : value;
 }
 
+Bytes customerKey(int number) { return zoned(number, 6); }
+
 Customer customerFrom(const Bytes& slot, std::size_t at) {
     auto text = [&](std::size_t offset, std::size_t length) {
         std::string s = fromEbcdic(slot, at + offset, length);

@@ -28,5 +28,7 @@ Bytes customerSlot(const Customer& c, std::size_t increment);
 // Reads a record back (its first kCustLength bytes).
 Customer customerFrom(const Bytes& slot, std::size_t at = 0);
 int zonedValue(const Bytes& bytes, std::size_t at, std::size_t digits);
+// The key CUSNO of a customer in host format: zoned, 6 digits.
+Bytes customerKey(int number);
 
 }  // namespace hlx::test::demo

@@ -270,8 +270,10 @@ typedef struct _UFCB_T {
                                         file is not an error: it returns 0 with a record
                                         count of 0 in the I/O feedback */
 #define WVCR_FILE_FAILED 3           /* any other failure (logged), among them a record
-                                        longer than the input buffer (message 184) and a
-                                        UFCB length too short for its host part */
+                                        longer than the input buffer (message 184), a
+                                        UFCB length too short for its host part and a host
+                                        part whose parameter list has no end (0x7FFF)
+                                        within the length given */
 #define WVCR_FILE_LOGON_CANCELLED 10 /* WVCR_Open, WVCR_Start_Commitment_Control */
 #define WVCR_FILE_HANDLER_REFUSED 12 /* the message handler refused a host message
                                         (WVCR_Del returns WVCR_FILE_FAILED) */
@@ -286,7 +288,9 @@ typedef struct _UFCB_T {
 
 /* Opens the host file the UFCB's host part names on the DDM conversation
    of remoteLocation (connecting and signing on first when there is none).
-   ufcbLength: the whole block's length. */
+   ufcbLength: the whole block's length, at most; the host part is sent up
+   to and including the 0x7FFF that ends its parameter list, and no byte
+   after it is read. */
 HLX4WVC9_API int WVCR_Open(_UFCB_T* ufcb, U2 ufcbLength, const char* remoteLocation);
 /* Sends pending blocked output, closes the file and frees what the open
    allocated, whatever the host answers. When the host refused the pending
@@ -323,7 +327,10 @@ HLX4WVC9_API int WVCR_Rlsrcd(_UFCB_T* ufcb, unsigned char* options);
 HLX4WVC9_API int WVCR_Start_Commitment_Control(const char* name);
 /* Ends the unit of work on the active definition's conversation by a
    commit (pending blocked output of its files under commitment control is
-   sent first) or a rollback. */
+   sent first) or a rollback. A transport code (1, 1050-1054) means the
+   connection broke before the host's answer arrived: the outcome is then
+   unknown (in doubt), the host may have committed or rolled back; find out
+   from the host's data before the work is done again. */
 HLX4WVC9_API int WVCR_Comit(void);
 HLX4WVC9_API int WVCR_Rollback(void);
 /* Runs `length` bytes of `command` on the host over the DDM conversation

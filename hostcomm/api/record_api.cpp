@@ -4,6 +4,7 @@
 #include <string>
 
 #include "api/api_guard.h"
+#include "base/argument_checks.h"
 #include "ddm/session/ddm_conversation_table.h"
 #include "hlx4wvc9.h"
 #include "hlx4wvc9_cpp.h"
@@ -143,7 +144,7 @@ HLX4WVC9_API int WVCR_Rollback(void) {
 
 HLX4WVC9_API int WVCR_Ddm_Submit_Remote_Cmd(const char* remoteLocation, const char* command, int length) {
     return api::guardedCall("WVCR_Ddm_Submit_Remote_Cmd(char*,char*,int)", filePolicy(), [&] {
-        if (!command || length < 0) HLX_RAISE(WvccException("The command text is missing", 0));
+        if (!command || length <= 0) refuseArgument("No command text was given to submit");
         return records::submitRemoteCommand(text(remoteLocation), std::string(command, static_cast<std::size_t>(length)));
     });
 }

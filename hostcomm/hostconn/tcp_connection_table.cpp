@@ -1,5 +1,6 @@
 #include "hostconn/tcp_connection_table.h"
 
+#include "base/argument_checks.h"
 #include "base/process_object.h"
 
 namespace hlx::hostconn {
@@ -14,6 +15,7 @@ TcpConnectionTable::TcpConnectionTable() { connections_.reserve(kBuckets); }
 
 TcpHostConnection& TcpConnectionTable::connection(const std::string& remoteLocation) {
     if (TcpHostConnection* existing = find(remoteLocation)) return *existing;
+    requireRemoteLocation(remoteLocation);
     auto created = std::make_unique<TcpHostConnection>(remoteLocation);
     return *connections_.emplace(remoteLocation, std::move(created)).first->second;
 }

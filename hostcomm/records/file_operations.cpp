@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "base/argument_checks.h"
 #include "base/error_log.h"
 #include "base/exceptions.h"
 #include "base/message_numbers.h"
@@ -16,6 +17,7 @@
 #include "ddm/objects/ddm_scalar.h"
 #include "ddm/session/ddm_conversation_table.h"
 #include "ddm/stream/ddm_file_requests.h"
+#include "records/host_part_length.h"
 #include "records/open_file_state.h"
 #include "transport/transport_code.h"
 
@@ -29,9 +31,7 @@ using ddm::DdmReplyList;
 
 constexpr int kHostError = WVCR_FILE_HOST_ERROR;
 
-[[noreturn]] void invalidArgument(const std::string& what) {
-    HLX_RAISE(WvccException(what, 0));
-}
+[[noreturn]] void invalidArgument(const std::string& what) { refuseArgument(what); }
 
 void requireOptions(const unsigned char* options) {
     if (!options) invalidArgument("The option bytes are missing");
@@ -125,10 +125,16 @@ int openFile(_UFCB_T* ufcb, U2 length, const std::string& remoteLocation) {
     if (OpenFileState::of(ufcb)) return WVCR_FILE_ALREADY_OPEN;
     if (length < WVCR_UFCB_HOST_OFFSET + OpenFileState::kMinimumHostPart)
         invalidArgument("The file control block of " + std::to_string(length) + " bytes has no room for its host part");
+    // The host part goes to the end of its parameter list, never further,
+    // whatever the length says.
+    const auto hostLength = hostPartLength(WVCR_UFCB_HOST(ufcb), length - WVCR_UFCB_HOST_OFFSET);
+    if (!hostLength)
+        invalidArgument("The parameter list of the file control block has no end (0x7FFF) within its " +
+                        std::to_string(length) + " bytes");
     ddm::DdmConversation& conversation = ddm::ddmConversations().conversation(remoteLocation);
     auto state = std::make_unique<OpenFileState>(conversation, *ufcb, length);
     DdmChain chain(conversation.correlation());
-    ddm::buildOpen(chain, state->declaredName(), state->hostPart(), static_cast<ddm::U4>(state->hostLength()), 0);
+    ddm::buildOpen(chain, state->declaredName(), state->hostPart(), static_cast<ddm::U4>(*hostLength), 0);
     DdmReplyList reply;
     if (const int rc = exchange(*state, chain, reply); rc != 0) return rc;
     const auto* feedback = valueOf<ddm::DsOpenFeedbackItem>(reply, cp::kOpenFeedback);

@@ -37,8 +37,10 @@ public:
     ddm::DdmConversation& conversation() const { return conversation_; }
     const ddm::DdmDeclaredName& declaredName() const { return declaredName_; }
     _UFCB_T& ufcb() const { return ufcb_; }
+    // The length the caller gave at open (the host part sent ends at its
+    // parameter list's end, host_part_length.h).
+    U2 ufcbLength() const { return length_; }
     const unsigned char* hostPart() const { return WVCR_UFCB_HOST(&ufcb_); }
-    std::size_t hostLength() const { return length_ - WVCR_UFCB_HOST_OFFSET; }
 
     bool forInput() const { return hostPart()[hostbyte::kOpenDirection] & hostbyte::kInput; }
     bool forOutput() const { return hostPart()[hostbyte::kOpenDirection] & hostbyte::kOutput; }

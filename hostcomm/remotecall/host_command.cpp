@@ -3,6 +3,7 @@
 // host's redirector, a command over TCP/IP.
 #include <algorithm>
 
+#include "base/argument_checks.h"
 #include "base/error_log.h"
 #include "base/network_types.h"
 #include "base/trace.h"
@@ -53,6 +54,7 @@ int runOverSna(const std::string& remoteLocation, const std::string& command, un
 }  // namespace
 
 int runHostCommand(const std::string& remoteLocation, const std::string& command, unsigned char* area) {
+    if (command.find_first_not_of(' ') == std::string::npos) refuseArgument("No command text was given to run");
     const bool tcp = networkTypes().isTcp(remoteLocation) == kNetworkTcp;
     const bool traced = traceOn(TraceCategory::kCall);
     if (traced) traceLine(TraceCategory::kCall, "command on " + remoteLocation + ": " + traceCommandText(command));

@@ -4,6 +4,7 @@
 #include "base/exceptions.h"
 #include "base/message_numbers.h"
 #include "base/message_text.h"
+#include "base/argument_checks.h"
 #include "base/process_object.h"
 #include "ddm/codec/ds_bounds.h"
 #include "ddm/stream/ds_units.h"
@@ -129,6 +130,7 @@ RocConversationTable::RocConversationTable() { conversations_.reserve(kBuckets);
 RocConversation& RocConversationTable::conversation(const std::string& remoteLocation) {
     auto it = conversations_.find(remoteLocation);
     if (it != conversations_.end()) return *it->second;
+    requireRemoteLocation(remoteLocation);
     auto created = std::make_unique<RocConversation>(remoteLocation);
     return *conversations_.emplace(remoteLocation, std::move(created)).first->second;
 }

@@ -2,6 +2,7 @@
 // server, over SNA as a remote object call of FVDCROCW.
 #include <cstring>
 
+#include "base/argument_checks.h"
 #include "base/error_log.h"
 #include "base/exceptions.h"
 #include "base/network_types.h"
@@ -27,6 +28,7 @@ using hostconn::HostServerReply;
 using hostconn::TcpHostConnection;
 
 constexpr int kMostRetries = 3;
+constexpr std::size_t kHostNameLength = 10;
 constexpr std::uint32_t kSnaRecordSize = 512;
 constexpr std::uint32_t kSnaRequestOverhead = 54;
 
@@ -134,6 +136,10 @@ int runOverSna(const std::string& program, const std::string& remoteLocation, Pa
 
 int runServerProgram(const std::string& program, const std::string& remoteLocation, unsigned char* descriptor,
                      unsigned char* data, unsigned char* area) {
+    // Host names are 1 to 10 characters: a longer one is never cut into another program's name.
+    const auto [library, name] = splitProgramName(program);
+    if (name.empty() || name.size() > kHostNameLength || library.empty() || library.size() > kHostNameLength)
+        refuseCall(quotedPrefix(program), "a library and a program name are 1 to 10 characters");
     ParameterDescriptor parameters(descriptor);
     const bool tcp = networkTypes().isTcp(remoteLocation) == kNetworkTcp;
     const bool traced = traceOn(TraceCategory::kCall);

@@ -169,6 +169,8 @@ int HostConversation::send(const OutgoingUnit& request) {
 int HostConversation::growReceiveBuffer() {
     if (receiveBufferSize_ >= kMaxBufferSize) {
         logMessage(msg::kReplyTooLong, {std::to_string(kMaxBufferSize)});
+        // Why the call failed, for the caller who asks (it is no network fault).
+        diag::errorLog().setLastErrorText(diag::messageText(msg::kReplyTooLong, {std::to_string(kMaxBufferSize)}));
         return kReplyTooLong;
     }
     const std::uint32_t increment = std::min(receiveBufferSize_, kMaxBufferSize - receiveBufferSize_);

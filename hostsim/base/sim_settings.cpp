@@ -155,6 +155,8 @@ const std::vector<OptionRule>& optionRules() {
          }},
         {"--drop-after", "N", false,
          [](SimSettings& s, const std::string& v) { return parseNumber(v, s.dropAfterMessages) && s.dropAfterMessages >= 0; }},
+        {"--drop-reply-of", "COMMAND", false,
+         [](SimSettings& s, const std::string& v) { return parseNumber(v, s.dropReplyOf, 16) && s.dropReplyOf != 0; }},
         {"--idle-timeout", "SECONDS", false,
          [](SimSettings& s, const std::string& v) {
              return parseNumber(v, s.idleTimeoutSeconds) && s.idleTimeoutSeconds > 0;
@@ -196,6 +198,11 @@ const std::vector<OptionRule>& optionRules() {
          }},
         {"--drop-restore-block", "N", false,
          [](SimSettings& s, const std::string& v) { return parseNumber(v, s.dropRestoreBlock) && s.dropRestoreBlock > 0; }},
+        {"--no-sync", "", false,
+         [](SimSettings& s, const std::string&) {
+             s.durableWrites = false;
+             return true;
+         }},
         {"--log-level", "normal|detail", false,
          [](SimSettings& s, const std::string& v) {
              s.logDetail = v == "detail";

@@ -58,6 +58,7 @@ struct SimSettings {
     std::optional<std::uint16_t> jobCcsid;     // overrides every user's job CCSID
     std::vector<std::string> expiredUsers;     // their passwords are marked expired at start
     int dropAfterMessages = 0;           // > 0: a connection is dropped when this many messages were answered
+    std::uint16_t dropReplyOf = 0;       // a DDM command the server runs, then drops the connection instead of answering
     int idleTimeoutSeconds = 600;        // a connection silent this long is closed
     int maxConnections = 64;             // connections served at once; more are closed at once
     std::optional<bool> productLibraryListed;  // --product-library-listed yes|no; unset: by the server version
@@ -69,6 +70,7 @@ struct SimSettings {
     bool tls = false;                    // --tls: the servers also listen on their TLS ports
     std::string tlsCertificate;          // --tls-cert: PEM server certificate (and chain); empty: the self-signed pair
     std::string tlsKey;                  // --tls-key: its PEM private key
+    bool durableWrites = true;           // --no-sync clears it: acknowledged writes are not forced to the disk
     bool logDetail = false;              // --log-level detail: a line for every DDM request and its reply
     int dropRestoreBlock = 0;            // > 0: asking for this block (1 the first) of a source restore drops the connection
 };

@@ -27,7 +27,7 @@ bool beginImmediate(SqliteStore& store) {
 
 DbSession::DbSession(FileDatabase& database, std::string jobName)
     : database_(database), store_(database.path()), jobName_(std::move(jobName)), id_(nextSessionId()) {
-    prepareConnection(store_, kWriterWaitMs);
+    prepareConnection(store_, kWriterWaitMs, database.durable());
 }
 
 DbSession::~DbSession() {

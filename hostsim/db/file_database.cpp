@@ -36,16 +36,16 @@ constexpr const char* kSchema =
 
 }  // namespace
 
-void prepareConnection(SqliteStore& store, int busyWaitMs) {
+void prepareConnection(SqliteStore& store, int busyWaitMs, bool durable) {
     store.exec("PRAGMA journal_mode=WAL;");
-    store.exec("PRAGMA synchronous=NORMAL;");
+    store.exec(durable ? "PRAGMA synchronous=FULL;" : "PRAGMA synchronous=NORMAL;");
     sqlite3_busy_timeout(store.handle(), busyWaitMs);
 }
 
 std::string fileDatabasePath(const std::string& dataDir) { return dataDir + "/files.db"; }
 
-FileDatabase::FileDatabase(std::string path) : path_(std::move(path)), store_(path_) {
-    prepareConnection(store_, 5000);
+FileDatabase::FileDatabase(std::string path, bool durable) : path_(std::move(path)), durable_(durable), store_(path_) {
+    prepareConnection(store_, 5000, durable_);
     store_.exec(kSchema);
 }
 

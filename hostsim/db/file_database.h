@@ -36,10 +36,14 @@ struct MemberInfo {
 
 class FileDatabase {
 public:
-    // Opens (creating when needed) the database in `path`.
-    explicit FileDatabase(std::string path);
+    // Opens (creating when needed) the database in `path`. `durable`: an
+    // acknowledged change is on the disk (each commit synchronises the
+    // write-ahead log), else only a checkpoint synchronises (a killed
+    // process still loses nothing, a power loss may).
+    explicit FileDatabase(std::string path, bool durable = true);
 
     const std::string& path() const { return path_; }
+    bool durable() const { return durable_; }
     RecordLocks& locks() { return locks_; }
 
     // True when no fixture has been loaded into it yet.
@@ -57,6 +61,7 @@ public:
 
 private:
     std::string path_;
+    bool durable_;
     std::mutex mutex_;
     SqliteStore store_;
     RecordLocks locks_;
@@ -73,9 +78,9 @@ std::vector<Bytes> memberRecords(SqliteStore& store, std::int64_t memberId);
 // The files of a library, by name.
 std::vector<std::string> filesOfLibrary(SqliteStore& store, const std::string& library);
 
-// Prepares a connection of a session: write-ahead log, waits for the writer
-// lock at most `busyWaitMs`.
-void prepareConnection(SqliteStore& store, int busyWaitMs);
+// Prepares a connection of a session: write-ahead log, synchronised at every
+// commit when `durable`, waits for the writer lock at most `busyWaitMs`.
+void prepareConnection(SqliteStore& store, int busyWaitMs, bool durable);
 
 // Where the file database of a run lives: files.db in its data folder.
 std::string fileDatabasePath(const std::string& dataDir);

@@ -93,7 +93,8 @@ std::optional<int> bindServedPorts(const SimSettings& settings, const std::vecto
         }
         auto start = static_cast<unsigned>(::getpid()) * 2654435761u ^
                      static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
-        offsets = offsetCandidates(*outgoing, port::kLowestServed, port::kHighestServed, start, kAutoOffsetTries);
+        offsets = offsetCandidates(*outgoing, port::kLowestServed, port::kHighestServed, start, kAutoOffsetTries,
+                                   port::kOffsetStride);
         if (offsets.empty()) {
             error = "--port-offset auto: no offset puts the ports " + std::to_string(port::kLowestServed) + " to " +
                     std::to_string(port::kHighestServed) + " between 1024 and the outgoing ports " +
@@ -140,7 +141,7 @@ bool openHost(const SimSettings& settings, HostModel*& model, std::unique_ptr<Ho
 // The database of physical files (files.db beside host.db), filled from the
 // fixture's "files" when it is new.
 std::unique_ptr<db::FileDatabase> openFiles(const SimSettings& settings) {
-    auto files = std::make_unique<db::FileDatabase>(db::fileDatabasePath(settings.dataDir));
+    auto files = std::make_unique<db::FileDatabase>(db::fileDatabasePath(settings.dataDir), settings.durableWrites);
     if (files->isEmpty() && !settings.fixturePath.empty()) {
         std::ifstream in(settings.fixturePath, std::ios::binary);
         std::ostringstream text;

@@ -15,9 +15,13 @@ std::optional<PortRange> ephemeralPorts(const std::string& path) {
 }
 
 std::vector<int> offsetCandidates(PortRange ephemeral, int lowestPort, int highestPort, unsigned start,
-                                  std::size_t count) {
-    int lowest = std::max(0, kFirstUnprivilegedPort - lowestPort);
-    int highest = ephemeral.first - 1 - highestPort;
+                                  std::size_t count, int stride) {
+    if (stride < 1) return {};
+    // The offsets in multiples of the stride: lowest .. highest of them.
+    const int lowest = (std::max(0, kFirstUnprivilegedPort - lowestPort) + stride - 1) / stride;
+    const int highestOffset = ephemeral.first - 1 - highestPort;
+    if (highestOffset < 0) return {};
+    const int highest = highestOffset / stride;
     if (highest < lowest) return {};
     auto span = static_cast<std::size_t>(highest - lowest + 1);
     // A step that shares no factor with the span visits every offset once.
@@ -26,7 +30,7 @@ std::vector<int> offsetCandidates(PortRange ephemeral, int lowestPort, int highe
     std::vector<int> offsets;
     std::size_t at = start % span;
     for (std::size_t i = 0; i < std::min(count, span); ++i) {
-        offsets.push_back(lowest + static_cast<int>(at));
+        offsets.push_back((lowest + static_cast<int>(at)) * stride);
         at = (at + step) % span;
     }
     return offsets;

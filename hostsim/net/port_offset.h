@@ -21,12 +21,12 @@ inline constexpr int kFirstUnprivilegedPort = 1024;
 // read or does not hold two ports, the first not above the second.
 std::optional<PortRange> ephemeralPorts(const std::string& path = kEphemeralRangeFile);
 
-// Up to `count` different offsets at which every port from `lowestPort` to
-// `highestPort` lies at or above 1024 and below `ephemeral.first`, in the
-// order to try them: from a place `start` picks, spread over the whole span
-// (so that simulators started at the same time try different ones). Empty
-// when no offset fits.
+// Up to `count` different offsets, multiples of `stride`, at which every port
+// from `lowestPort` to `highestPort` lies at or above 1024 and below
+// `ephemeral.first`, in the order to try them: from a place `start` picks,
+// spread over the whole span (so that simulators started at the same time
+// try different ones). Empty when no offset fits.
 std::vector<int> offsetCandidates(PortRange ephemeral, int lowestPort, int highestPort, unsigned start,
-                                  std::size_t count);
+                                  std::size_t count, int stride = 1);
 
 }  // namespace halixsim

@@ -20,4 +20,13 @@ inline constexpr int kSignonTls = 9476;
 inline constexpr int kLowestServed = kAppc;
 inline constexpr int kHighestServed = kSignonTls;  // the highest the host uses
 
+// The port a client of a host below server version 0x40200 listens on for
+// the redirector's connection, at the simulator's offset.
+inline constexpr int kRedirectorClient = 1025;
+// Automatic offsets are multiples of this: no two of the ports above (the
+// redirector client's included) differ by a multiple of it, so that two
+// simulators at automatic offsets, and the clients they connect back to,
+// never want the same port.
+inline constexpr int kOffsetStride = 19;
+
 }  // namespace halixsim::port

@@ -22,7 +22,7 @@ Bytes exceptionData(const ApiException& exception, std::uint16_t ccsid) {
 
 std::unique_ptr<SqliteStore> openFileDatabase(const CallContext& context) {
     auto store = std::make_unique<SqliteStore>(db::fileDatabasePath(context.settings.dataDir));
-    db::prepareConnection(*store, kBusyWaitMs);
+    db::prepareConnection(*store, kBusyWaitMs, context.settings.durableWrites);
     return store;
 }
 

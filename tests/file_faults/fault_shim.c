@@ -20,6 +20,11 @@
  *                                     cannot be opened for writing either
  *   HLX_FAULT_DENY_OPEN=PATTERN:0     opening a file whose path contains
  *                                     PATTERN fails with EACCES
+ *   HLX_FAULT_COUNT_SYNCS=FILE        every fsync and fdatasync appends the
+ *                                     path of its file and a newline to FILE
+ *                                     (before the call), so that a test can
+ *                                     count what reached the disk even of a
+ *                                     process it kills
  *
  * Everything else passes to the C library unchanged.
  */
@@ -28,6 +33,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdarg.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -288,4 +294,35 @@ int mkdir(const char* path, mode_t mode) {
     }
     int (*next)(const char*, mode_t) = (int (*)(const char*, mode_t))real("mkdir");
     return next(path, mode);
+}
+
+/* One line with the path of `fd` in the file of HLX_FAULT_COUNT_SYNCS. */
+static void noteSync(int fd) {
+    const char* log = getenv("HLX_FAULT_COUNT_SYNCS");
+    if (!log || !*log) return;
+    char link[64], path[4096];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    ssize_t length = readlink(link, path, sizeof path - 1);
+    if (length < 0) length = 0;
+    path[length++] = '\n';
+    OpenFn openReal = (OpenFn)real("open");
+    ssize_t (*writeReal)(int, const void*, size_t) = (ssize_t (*)(int, const void*, size_t))real("write");
+    int (*closeReal)(int) = (int (*)(int))real("close");
+    int out = openReal(log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (out < 0) return;
+    ssize_t written = writeReal(out, path, (size_t)length);
+    (void)written;
+    closeReal(out);
+}
+
+int fsync(int fd) {
+    noteSync(fd);
+    int (*next)(int) = (int (*)(int))real("fsync");
+    return next(fd);
+}
+
+int fdatasync(int fd) {
+    noteSync(fd);
+    int (*next)(int) = (int (*)(int))real("fdatasync");
+    return next(fd);
 }

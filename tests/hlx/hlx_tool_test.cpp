@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 constexpr const char* kPassword = "DEMOPASS";  // the demo fixture's user HLXDEMO
 
 // Exit statuses of hlx (README.md: hlx).
-enum : int { kOk = 0, kFailed = 1, kUsage = 2, kConnection = 3, kSignOn = 4, kHostMessage = 5, kNotFound = 6 };
+enum : int { kOk = 0, kFailed = 1, kUsage = 2, kConnection = 3, kSignOn = 4, kHostMessage = 5, kNotFound = 6, kInDoubt = 7 };
 
 class HlxTool : public ::testing::Test {
 protected:
@@ -426,6 +426,23 @@ TEST_F(HlxTool, WriteUnderCommitmentControlRollsBackWhenARecordIsRefused) {
     EXPECT_EQ(customerNumbers(), before + "7101 7102 7103 ");
 }
 
+// The host commits, then the connection breaks before its answer: the
+// outcome is not known to hlx, which says so with a status of its own (and
+// does not claim a rollback); the records are in fact committed.
+TEST_F(HlxTool, ACommitWhoseAnswerIsLostIsInDoubt) {
+    host = std::make_unique<SimProcess>(std::vector<std::string>{"--drop-reply-of", "105A"});
+    writeFile(sandboxPath("hosts"), "HALIX 127.0.0.1 " + std::to_string(host->offset()) + "\n");
+    const std::string before = customerNumbers();
+    const auto run = write("HLXDATA/CUSTF", "7301,Doubt,,1,\n7302,Doubt,,2,\n", {"--commit"});
+    EXPECT_EQ(run.exitCode, kInDoubt) << run.errors;
+    EXPECT_NE(run.errors.find("the connection was lost before the host confirmed the commit: the records may or may "
+                              "not be committed"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(run.errors.find("rolled back"), std::string::npos) << run.errors;
+    EXPECT_EQ(customerNumbers(), before + "7301 7302 ");
+}
+
 TEST_F(HlxTool, WriteRefusesInputThatIsNotRecordsAndWritesNothing) {
     const std::string before = customerNumbers();
     struct Case {
@@ -459,6 +476,13 @@ TEST_F(HlxTool, WriteRefusesInputThatIsNotRecordsAndWritesNothing) {
     }
     EXPECT_EQ(customerNumbers(), before);
     EXPECT_EQ(write("HLXDATA/NOSUCHF", "1,2\n").exitCode, kNotFound);
+
+    // A huge bad value: the message quotes its beginning and its length only.
+    const std::string huge(1 << 20, '9');
+    const auto run = write("HLXDATA/CUSTF", "7203,Big,," + huge + ",\n");
+    EXPECT_EQ(run.exitCode, kUsage);
+    EXPECT_LT(run.errors.size(), 1024u);
+    EXPECT_NE(run.errors.find("(1048576 bytes) does not fit 9 digits"), std::string::npos) << run.errors.substr(0, 1024);
 }
 
 TEST_F(HlxTool, EveryCommandHasHelpAndWrongUsageIsStatusTwo) {

@@ -60,13 +60,21 @@ ProgramResult runProgram(const std::vector<std::string>& argv, const std::vector
     return runWith(argv, mergedEnvironment(extraEnv), input, false);
 }
 
-ProgramResult runUnderFaultShim(const std::vector<std::string>& argv, std::vector<std::string> faults) {
+std::vector<std::string> faultShimSettings(std::vector<std::string> faults) {
     faults.push_back("LD_PRELOAD=" + std::string(HLX_BUILD_LIB_DIR) + "/libhlx_fault_shim.so");
     // Under AddressSanitizer the shim comes before the sanitizer's runtime.
     const char* asan = std::getenv("ASAN_OPTIONS");
     faults.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
                      "verify_asan_link_order=0");
-    return runProgram(argv, faults);
+    return faults;
+}
+
+std::vector<std::string> environmentWith(const std::vector<std::string>& extraEnv) {
+    return mergedEnvironment(extraEnv);
+}
+
+ProgramResult runUnderFaultShim(const std::vector<std::string>& argv, std::vector<std::string> faults) {
+    return runProgram(argv, faultShimSettings(std::move(faults)));
 }
 
 ProgramResult runProgramApart(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,

@@ -32,6 +32,11 @@ ProgramResult runProgramApart(const std::vector<std::string>& argv, const std::v
 // preloaded) with the fault settings `faults` ("HLX_FAULT_...=VALUE"). A test
 // that uses it depends on hlx_fault_shim.
 ProgramResult runUnderFaultShim(const std::vector<std::string>& argv, std::vector<std::string> faults);
+// The environment entries that load the fault shim with `faults`, for a
+// program the test starts otherwise (the host simulator).
+std::vector<std::string> faultShimSettings(std::vector<std::string> faults);
+// The current environment with `extraEnv` ("NAME=VALUE") added or replaced.
+std::vector<std::string> environmentWith(const std::vector<std::string>& extraEnv);
 
 // Path of a program built into bin/.
 std::string buildProgram(const std::string& name);

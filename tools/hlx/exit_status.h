@@ -14,6 +14,7 @@ enum ExitStatus : int {
     kExitSignOn = 4,       // no credentials, or the host refused them
     kExitHostMessage = 5,  // the host ended the request with a message
     kExitNotFound = 6,     // the object, library, program, table or alias does not exist
+    kExitInDoubt = 7,      // the connection was lost before the host confirmed a commit or rollback
 };
 
 // The status of a WVCC_/WVCR_ host call return code; `messageId` is the

@@ -50,15 +50,15 @@ std::string digitsOf(const std::string& given, int length, int decimals, std::st
         const char c = text[at];
         if (c == '.' && !point) point = true;
         else if (c >= '0' && c <= '9') (point ? fraction : whole) += c;
-        else return "not a number: '" + given + "'";
+        else return "not a number: " + quoted(given);
     }
-    if (whole.empty() && fraction.empty()) return "not a number: '" + given + "'";
+    if (whole.empty() && fraction.empty()) return "not a number: " + quoted(given);
     whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
     while (fraction.size() > static_cast<std::size_t>(decimals) && fraction.back() == '0') fraction.pop_back();
     if (fraction.size() > static_cast<std::size_t>(decimals))
-        return "'" + given + "' has more than " + std::to_string(decimals) + " decimal positions";
+        return quoted(given) + " has more than " + std::to_string(decimals) + " decimal positions";
     if (whole.size() > static_cast<std::size_t>(length - decimals))
-        return "'" + given + "' does not fit " + std::to_string(length) + " digits with " + std::to_string(decimals) +
+        return quoted(given) + " does not fit " + std::to_string(length) + " digits with " + std::to_string(decimals) +
                " decimal positions";
     fraction.append(static_cast<std::size_t>(decimals) - fraction.size(), '0');
     digits = std::string(static_cast<std::size_t>(length - decimals) - whole.size(), '0') + whole + fraction;
@@ -117,7 +117,7 @@ std::string putZoned(const FieldDescription& field, const std::string& text, uns
     if (std::string why = digitsOf(text, field.length, field.decimals, digits, negative); !why.empty()) return why;
     if (digits.size() != static_cast<std::size_t>(field.bytes)) return "a zoned field of unexpected length";
     if (negative) digits.back() = static_cast<char>(0x70 | (digits.back() - '0'));
-    if (WVCR_To_Zoned_Ebcdic(digits.data(), field.bytes) != HLX4WVC9_OK) return "'" + text + "' cannot be converted";
+    if (WVCR_To_Zoned_Ebcdic(digits.data(), field.bytes) != HLX4WVC9_OK) return quoted(text) + " cannot be converted";
     std::memcpy(at, digits.data(), digits.size());
     return "";
 }
@@ -134,7 +134,7 @@ std::string putPacked(const FieldDescription& field, const std::string& text, un
     for (std::size_t i = 0; i < nibbles; ++i)
         packed[i / 2] = static_cast<char>(packed[i / 2] | ((digits[i] - '0') << (i % 2 ? 0 : 4)));
     packed.back() = static_cast<char>(packed.back() | (negative ? 0x0D : 0x0C));
-    if (WVCR_To_Packed_Ebcdic(packed.data(), field.bytes) != HLX4WVC9_OK) return "'" + text + "' cannot be converted";
+    if (WVCR_To_Packed_Ebcdic(packed.data(), field.bytes) != HLX4WVC9_OK) return quoted(text) + " cannot be converted";
     std::memcpy(at, packed.data(), packed.size());
     return "";
 }
@@ -149,7 +149,7 @@ std::string putBinary(const FieldDescription& field, const std::string& text, un
     const unsigned long long magnitude = std::stoull(digits);
     const unsigned long long limit = n == 8 ? (1ULL << 63) : (1ULL << (8 * n - 1));
     if (magnitude > limit || (!negative && magnitude == limit))
-        return "'" + text + "' does not fit a binary field of " + std::to_string(n) + " bytes";
+        return quoted(text) + " does not fit a binary field of " + std::to_string(n) + " bytes";
     const unsigned long long bits = negative ? ~magnitude + 1 : magnitude;
     for (std::size_t i = 0; i < n; ++i) at[i] = static_cast<unsigned char>(bits >> (8 * (n - 1 - i)));
     return "";
@@ -160,8 +160,8 @@ std::string putBinary(const FieldDescription& field, const std::string& text, un
 std::string putText(const std::string& text, unsigned char* at, std::size_t length, int ccsid) {
     if (ccsid == kBinaryCcsid) {
         std::string bytes;
-        if (!bytesOfHex(text, bytes)) return "'" + text + "' is not hex digits (a field of CCSID 65535)";
-        if (bytes.size() > length) return "'" + text + "' is longer than the field (" + std::to_string(length) + " bytes)";
+        if (!bytesOfHex(text, bytes)) return quoted(text) + " is not hex digits (a field of CCSID 65535)";
+        if (bytes.size() > length) return quoted(text) + " is longer than the field (" + std::to_string(length) + " bytes)";
         bytes.append(length - bytes.size(), '\0');
         std::memcpy(at, bytes.data(), length);
         return "";
@@ -179,11 +179,11 @@ std::string putText(const std::string& text, unsigned char* at, std::size_t leng
     std::string converted, blank;
     if (!text.empty()) {
         const int rc = convert(text, converted);
-        if (rc == FVDCXL_SOME_NOT_CONVERTED) return "'" + text + "' holds characters CCSID " + std::to_string(ccsid) + " lacks";
+        if (rc == FVDCXL_SOME_NOT_CONVERTED) return quoted(text) + " holds characters CCSID " + std::to_string(ccsid) + " lacks";
         if (rc != FVDCXL_OK) return "text cannot be converted to CCSID " + std::to_string(ccsid) + " (code " + std::to_string(rc) + ")";
     }
     if (converted.size() > length)
-        return "'" + text + "' is longer than the field (" + std::to_string(length) + " bytes in CCSID " +
+        return quoted(text) + " is longer than the field (" + std::to_string(length) + " bytes in CCSID " +
                std::to_string(ccsid) + ")";
     if (convert(" ", blank) != FVDCXL_OK || blank.empty()) return "no blank in CCSID " + std::to_string(ccsid);
     std::memcpy(at, converted.data(), converted.size());
@@ -201,6 +201,15 @@ std::string recordText(const unsigned char* record, std::size_t length, int ccsi
 
 std::string putRecordText(const std::string& text, unsigned char* record, std::size_t length, int ccsid) {
     return putText(text, record, length, ccsid);
+}
+
+std::string quoted(const std::string& value) {
+    constexpr std::size_t kShown = 60;
+    if (value.size() <= kShown) return "'" + value + "'";
+    // Cut before a character, never inside one of UTF-8's sequences.
+    std::size_t cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
+    return "'" + value.substr(0, cut) + "...' (" + std::to_string(value.size()) + " bytes)";
 }
 
 std::string fieldText(const FieldDescription& field, const unsigned char* record, int jobCcsid) {

@@ -18,6 +18,10 @@ std::string fieldText(const FieldDescription& field, const unsigned char* record
 // ("" on success) and leaves the record's bytes of the field undefined.
 std::string putFieldText(const FieldDescription& field, const std::string& text, unsigned char* record, int jobCcsid);
 
+// A value a user gave, quoted for a message: whole when short, else its
+// first characters and its length, so that no message repeats a huge value.
+std::string quoted(const std::string& value);
+
 // The whole record as text in `ccsid` (a record whose format is not known).
 std::string recordText(const unsigned char* record, std::size_t length, int ccsid);
 // The record's bytes for `text` in `ccsid`, blank-padded to `length`;

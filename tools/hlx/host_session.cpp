@@ -47,14 +47,19 @@ std::string lastConnectionError() {
 }
 
 void reportCallFailure(const std::string& what, unsigned long code) {
+    // The run-time's own reason, when it has one, says more than the code.
+    const std::string error = lastConnectionError();
     const char* why = "";
     switch (statusOfCallCode(static_cast<std::uint32_t>(code))) {
     case kExitSignOn: why = " (no credentials, or the host refused them)"; break;
-    case kExitConnection: why = " (the host cannot be reached)"; break;
+    // A failure of the conversation that is no network fault (a reply too
+    // large, say) is told by the reason alone.
+    case kExitConnection:
+        why = code == WVCC_CALL_COMM_FAILURE && !error.empty() ? "" : " (the host cannot be reached)";
+        break;
     default: break;
     }
     std::fprintf(stderr, "hlx: %s: return code %lu%s\n", what.c_str(), code, why);
-    const std::string error = lastConnectionError();
     if (!error.empty()) std::fprintf(stderr, "hlx: %s\n", error.c_str());
 }
 

@@ -59,7 +59,7 @@ std::string mapColumns(const RecordFormat& format, const std::vector<CsvRow>& ro
     std::vector<bool> seen(format.fields.size());
     for (const auto& cell : rows[0].fields) {
         const int field = format.fieldNamed(cell.text);
-        if (field < 0) return "line 1: '" + cell.text + "' names no field of the file (the header row names fields)";
+        if (field < 0) return "line 1: " + quoted(cell.text) + " names no field of the file (the header row names fields)";
         if (seen[static_cast<std::size_t>(field)]) return "line 1: field " + cell.text + " named twice";
         seen[static_cast<std::size_t>(field)] = true;
         map.fieldOfColumn.push_back(field);
@@ -259,6 +259,17 @@ ExitStatus runWrite(int argc, char** argv, int first) {
         failure = taken < batch.size() ? "the record of line " + std::to_string(batch.lines[taken]) + " was refused"
                                        : "a block was refused";
     } else if (commit && (rc = WVCR_Comit()) != HLX4WVC9_OK) {
+        // The host may have committed before the connection broke: what it
+        // did cannot be known here, and a rollback would not reach it.
+        if (statusOfFileCode(rc) == kExitConnection) {
+            reportFileFailure("write", "commit", rc);
+            file.close();
+            std::fprintf(stderr,
+                         "hlx write: the connection was lost before the host confirmed the commit: the records may or "
+                         "may not be committed to %s\n",
+                         target.shown().c_str());
+            return kExitInDoubt;
+        }
         failure = "the commit failed";
     }
     if (rc != HLX4WVC9_OK) {

@@ -1,5 +1,6 @@
 #include "ddm/session/ddm_conversation_table.h"
 
+#include "base/argument_checks.h"
 #include "base/process_object.h"
 #include "ddm/session/ccsid_text_converter.h"
 
@@ -25,6 +26,7 @@ DdmConversationTable::~DdmConversationTable() {
 
 DdmConversation& DdmConversationTable::conversation(const std::string& remoteLocation) {
     if (DdmConversation* existing = find(remoteLocation)) return *existing;
+    requireRemoteLocation(remoteLocation);
     auto created = std::make_unique<DdmConversation>(remoteLocation);
     return *conversations_.emplace(remoteLocation, std::move(created)).first->second;
 }

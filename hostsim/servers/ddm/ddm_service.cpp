@@ -20,6 +20,15 @@ void serveDdmConversation(DdmHost& host, ByteSource& source, const std::function
         }
         Bytes reply = session.answer(chain);
         ++answered;
+        // A host that did the work and went away before its reply left (a
+        // commit whose outcome the client cannot know), as a test asks for it.
+        if (host.settings.dropReplyOf != 0) {
+            for (const auto& request : chain.requests) {
+                if (request.command.codePoint != host.settings.dropReplyOf) continue;
+                logLine("ddm " + who + ": the request was run; dropping the conversation before its reply, as asked");
+                return;
+            }
+        }
         if (!reply.empty() && !send(reply)) {
             logLine("ddm " + who + ": the reply could not be sent; conversation ends");
             return;

@@ -1,6 +1,9 @@
 // Program calls, commands and the server CCSID over TCP/IP (the host's
 // remote-command server) and over SNA (FVDCROCW through the APPC stand-in),
 // against halixsim.
+#include <functional>
+
+#include "hlx/ufcb.h"
 #include "host_call_fixture.h"
 #include "loopback_peer.h"
 #include "platform/shared_memory.h"
@@ -177,6 +180,73 @@ TEST_F(HostCalls, DescriptorsPointingPastTheirDataAreRefused) {
     call.descriptor[2] = 2;  // 4 bytes from offset 2 of a 4-byte buffer
     EXPECT_EQ(call.run("QGPL/ECHOPGM", kTcpHost), WVCC_CALL_FAILED);
     EXPECT_TRUE(logged("lies outside the data buffer"));
+}
+
+// Arguments no call can take are refused before anything is sent or anyone
+// asked for credentials, each with a line in the error log saying why.
+TEST_F(HostCalls, ArgumentsNoCallCanTakeAreRefusedBeforeAnythingIsSent) {
+    const std::string longName(10 * 1024, 'L');
+    U2 ccsid = 0;
+    ProgramCall echo;
+    echo.add(WVCC_USAGE_INPUT_OUTPUT, "ab");
+    std::vector<unsigned char> block(HLX_UFCB_SIZE);
+    auto* ufcb = reinterpret_cast<_UFCB_T*>(block.data());
+    const HlxOpenRequest request{"CUSTF", "HLXDATA", nullptr, nullptr, HLX_OPEN_READ_ONLY, 0, 0, HLX_COMMIT_NONE};
+    const U2 length = hlxBuildUfcb(ufcb, block.size(), &request);
+    struct Case {
+        const char* what;
+        std::function<int()> call;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no command", [] { return WVCC_Run_Host_Cmd(kTcpHost, nullptr, nullptr); }, "No command text was given to run."},
+        {"a blank command", [] { return WVCC_Run_Host_Cmd(kTcpHost, "   ", nullptr); }, "No command text was given to run."},
+        {"no command to submit", [] { return WVCR_Ddm_Submit_Remote_Cmd(kTcpHost, nullptr, 8); },
+         "No command text was given to submit."},
+        {"an 11-character program", [&] { return echo.run("QGPL/ECHOPGM1234", kTcpHost); },
+         "a library and a program name are 1 to 10 characters"},
+        {"an 11-character library", [&] { return echo.run("QGPLQGPLQGP/ECHOPGM", kSnaHost); },
+         "a library and a program name are 1 to 10 characters"},
+        {"no location", [] { return WVCC_Run_Host_Cmd(nullptr, "CRTLIB X", nullptr); }, "No remote location was given."},
+        {"an empty location", [&] { return echo.run("QGPL/ECHOPGM", ""); }, "No remote location was given."},
+        {"a 10 KB location", [&] { return WVCC_Get_Server_CCSID(longName.c_str(), &ccsid); },
+         "bytes) is longer than 255 characters."},
+        {"a location with a blank", [] { return WVCC_Run_Host_Cmd("HOST A", "CRTLIB X", nullptr); },
+         "holds a blank or a control character."},
+        {"an open without a location", [&] { return WVCR_Open(ufcb, length, nullptr); }, "No remote location was given."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t before = errorLogLines().size();
+        EXPECT_EQ(c.call(), 3);
+        const auto lines = errorLogLines();
+        bool said = false;
+        for (std::size_t i = before; i < lines.size(); ++i) said = said || lines[i].find(c.reason) != std::string::npos;
+        EXPECT_TRUE(said) << c.reason;
+    }
+    // A long name is quoted by its beginning only.
+    for (const auto& line : errorLogLines()) EXPECT_LT(line.size(), 400u);
+    EXPECT_EQ(hostLogCount("start server"), 0);
+    EXPECT_EQ(responder.count(HLX4LOG9_LOGON_DIALOG), 0);
+    // A name longer than ten characters is a host name like any other.
+    enterHosts({{kTcpHost, host->offset(), false}, {"HALIXLONGNAME", host->offset(), false}});
+    WVCC_Set_Network_Type("HALIXLONGNAME", "*TCP");
+    logon("HALIXLONGNAME", "HLXDEMO", "DEMOPASS");
+    EXPECT_EQ(WVCC_Run_Host_Cmd("HALIXLONGNAME", "CRTLIB LONGNAME", nullptr), 0);
+}
+
+// A reply larger than the largest receive buffer: a communication failure
+// whose reason the last error text gives.
+TEST_F(HostCalls, AReplyLargerThanTheLargestReceiveBufferSaysWhy) {
+    ProgramCall call;
+    call.add(WVCC_USAGE_INPUT, "x").add(WVCC_USAGE_OUTPUT, std::string(40000, ' '));
+    EXPECT_EQ(call.run("QGPL/ECHOPGM", kTcpHost), WVCC_CALL_COMM_FAILURE);
+    char text[512];
+    int size = sizeof text, textLength = 0;
+    WVCC_Get_Last_Error_Text(text, &size, &textLength);
+    EXPECT_NE(std::string(text, static_cast<std::size_t>(std::min(textLength, size)))
+                  .find("does not fit the largest receive buffer of 32767 bytes"),
+              std::string::npos);
 }
 
 TEST_F(HostCalls, ServerVersionIsAskedOncePerLocation) {

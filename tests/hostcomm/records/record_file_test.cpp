@@ -111,6 +111,29 @@ TEST_F(RecordFileTest, WritesUpdatesDeletesAndKeepsWhatTheHostDidNotTake) {
     EXPECT_EQ(updater.close(), 0);
 }
 
+// A length larger than the caller's block: the host part goes to the end of
+// its parameter list and no further (the block is an allocation of its own
+// size, so that a read past it fails under AddressSanitizer); a list without
+// its end is refused before anything is sent.
+TEST_F(RecordFileTest, TheHostPartEndsAtItsParameterList) {
+    startHost();
+    Ufcb file(customerFile(HLX_OPEN_READ_ONLY, 0, 1));
+    file.block = std::vector<unsigned char>(file.block.begin(), file.block.begin() + file.length);
+    ASSERT_EQ(WVCR_Open(file.get(), 65535, kTcpHost), 0);
+    ASSERT_EQ(getByKey(file, 1005), 0);
+    EXPECT_EQ(file.customer().number, 1005);
+    EXPECT_EQ(file.close(), 0);
+
+    Ufcb endless(customerFile(HLX_OPEN_READ_ONLY, 0, 1));
+    endless.block = std::vector<unsigned char>(endless.block.begin(), endless.block.begin() + endless.length);
+    endless.block[endless.length - 2] = 0x00;  // the 0x7FFF that ends the list
+    endless.block[endless.length - 1] = 0x00;
+    EXPECT_EQ(endless.open(kTcpHost), WVCR_FILE_FAILED);
+    EXPECT_EQ(endless.get()->state, nullptr);
+    EXPECT_TRUE(logged("has no end (0x7FFF) within its"));
+    EXPECT_EQ(hostLogCount("open HLXDATA/CUSTF"), 1);
+}
+
 // Force end of data with a null option pointer sends the pending records.
 TEST_F(RecordFileTest, ForceEndOfDataSendsPendingRecords) {
     startHost();

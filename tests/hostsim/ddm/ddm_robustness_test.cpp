@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <memory>
+#include <sstream>
+
 #include "appc/appc_wire.h"
 #include "ddm_requests.h"
 #include "demo_files.h"
 #include "sim_process.h"
+#include "support/run_program.h"
+#include "support/sandbox.h"
 
 namespace hlx::test {
 namespace {
@@ -235,6 +240,57 @@ TEST(DdmRobustnessTest, CommittedDataSurvivesARestartUncommittedDataOfADroppedCo
     std::vector<int> expected = kFixtureCustomers;
     expected.push_back(1020);
     EXPECT_EQ(customerNumbers(*client, "VIZ1"), expected);
+}
+
+// Every acknowledged commit, and every acknowledged write outside
+// commitment control, has reached the disk: the file database's log is
+// synchronised before the reply (counted by the fault shim, which notes each
+// fsync and fdatasync), and a killed simulator keeps all of them. With
+// --no-sync the commits are not synchronised.
+TEST(DdmRobustnessTest, AcknowledgedChangesAreOnTheDiskBeforeTheReply) {
+    for (bool durable : {true, false}) {
+        SCOPED_TRACE(durable ? "default" : "--no-sync");
+        const std::string syncs = sandboxPath(durable ? "syncs-durable" : "syncs-fast");
+        std::vector<std::string> options;
+        if (!durable) options.push_back("--no-sync");
+        auto sim = std::make_unique<SimProcess>(options, "", "", faultShimSettings({"HLX_FAULT_COUNT_SYNCS=" + syncs}));
+        const std::string dataDir = sim->dataDir();
+        auto client = signedOnSession(sim->port(kDdmPort), "HLXDEMO", "DEMOPASS");
+        send(*client, command(client->next(), cp::kStartCommit, join({u16Object(0x11BA, 1), u16Object(0x1472, 0x2441)})));
+        const std::size_t increment = openCustomers(*client, "VIZ1", 0x103E, 0x80);
+        const std::size_t unlogged = openCustomers(*client, "VIZ2", 0x103E);
+        auto put = [&](const char* file, std::size_t slotSize, int number) {
+            auto reply = send(*client, withRecords(client->next(), cp::kPutMultiple, file, {},
+                                                   demo::customerSlot({number, "Durable", "Disk", 0, std::nullopt}, slotSize)));
+            EXPECT_EQ(replyShape(reply), "3:D402");
+        };
+        auto syncedToFiles = [&] {
+            int count = 0;
+            std::istringstream lines(readFile(syncs));
+            for (std::string line; std::getline(lines, line);) count += line.find("/files.db") != std::string::npos;
+            return count;
+        };
+        const int before = syncedToFiles();
+        for (int number : {1030, 1031, 1032}) {
+            put("VIZ1", increment, number);
+            send(*client, command(client->next(), cp::kCommit, u8Object(0x11B5, 0xF1)));
+        }
+        put("VIZ2", unlogged, 1033);
+        const int synced = syncedToFiles() - before;
+        if (durable)
+            EXPECT_GE(synced, 4);
+        else
+            EXPECT_LT(synced, 4);
+        sim->kill();
+        sim.reset();
+        if (!durable) continue;
+        SimProcess restarted({}, "", dataDir);
+        auto reader = signedOnSession(restarted.port(kDdmPort), "HLXTEST", "TESTPASS");
+        openCustomers(*reader, "VIZ1", 0x1022);
+        std::vector<int> expected = kFixtureCustomers;
+        expected.insert(expected.end(), {1030, 1031, 1032, 1033});
+        EXPECT_EQ(customerNumbers(*reader, "VIZ1"), expected);
+    }
 }
 
 }  // namespace

@@ -14,29 +14,31 @@
 #include "support/run_program.h"
 #include "support/sandbox.h"
 
-extern char** environ;
-
 namespace hlx::test {
 
 std::string demoFixturePath() { return std::string(HLX_SOURCE_DIR) + "/hostsim/fixtures/demo.json"; }
 
 SimProcess::SimProcess(const std::vector<std::string>& extraOptions, const std::string& fixture,
-                       const std::string& dataDir) {
+                       const std::string& dataDir, const std::vector<std::string>& extraEnv) {
     static int instance = 0;
     ++instance;
     dataDir_ = dataDir.empty() ? sandboxPath("hostsim" + std::to_string(instance)) : dataDir;
     logPath_ = sandboxPath("halixsim" + std::to_string(instance) + ".log");
     std::vector<std::string> options = {"--data", dataDir_, "--fixture", fixture.empty() ? demoFixturePath() : fixture};
     options.insert(options.end(), extraOptions.begin(), extraOptions.end());
-    if (!start(options)) throw std::runtime_error("halixsim did not start: " + log());
+    if (!start(options, extraEnv)) throw std::runtime_error("halixsim did not start: " + log());
 }
 
-bool SimProcess::start(const std::vector<std::string>& options) {
+bool SimProcess::start(const std::vector<std::string>& options, const std::vector<std::string>& extraEnv) {
     std::vector<std::string> args = {buildProgram("halixsim"), "--port-offset", "auto"};
     args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> environment = environmentWith(extraEnv);
+    std::vector<char*> envp;
+    for (auto& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     int logFd = ::open(logPath_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
@@ -44,7 +46,7 @@ bool SimProcess::start(const std::vector<std::string>& options) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     if (logFd >= 0) posix_spawn_file_actions_adddup2(&actions, logFd, 2);
-    int rc = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+    int rc = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     if (logFd >= 0) ::close(logFd);
@@ -114,6 +116,14 @@ int SimProcess::stop() {
     ::waitpid(pid_, &status, 0);
     pid_ = -1;
     return -1;
+}
+
+void SimProcess::kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
 }
 
 std::string SimProcess::log() const { return readFile(logPath_); }

@@ -51,5 +51,27 @@ TEST(PortOffsetTest, CandidatesKeepTheWholeSpanBetween1024AndTheOutgoingPorts) {
     EXPECT_EQ(few.size(), 3u);
 }
 
+// The ports of the host's servers (DDM 446 and 448, port mapper 449, APPC
+// 397, central 8470/9470, remote command 8475/9475, sign-on 8476/9476) and
+// the redirector client's 1025: no two differ by a multiple of 19, so two
+// simulators at offsets that are multiples of 19 never share a port.
+TEST(PortOffsetTest, OffsetsInStridesKeepSimulatorsApart) {
+    const int ports[] = {397, 446, 448, 449, 1025, 8470, 8475, 8476, 9470, 9475, 9476};
+    for (int a : ports)
+        for (int b : ports)
+            if (a != b) EXPECT_NE((a - b) % 19, 0) << a << " and " << b;
+    auto offsets = offsetCandidates({32768, 60999}, 397, 9476, 777, 64, 19);
+    ASSERT_EQ(offsets.size(), 64u);
+    EXPECT_EQ(std::set<int>(offsets.begin(), offsets.end()).size(), 64u);
+    for (int offset : offsets) {
+        EXPECT_EQ(offset % 19, 0);
+        EXPECT_GE(offset + 397, 1024);
+        EXPECT_LT(offset + 9476, 32768);
+    }
+    // 627 = 19 x 33 is the one multiple of 19 in 627..645.
+    EXPECT_EQ(offsetCandidates({10122, 60999}, 397, 9476, 3, 64, 19), std::vector<int>{627});
+    EXPECT_TRUE(offsetCandidates({10103, 60999}, 397, 9476, 3, 64, 19).empty());
+}
+
 }  // namespace
 }  // namespace halixsim

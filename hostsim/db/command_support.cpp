@@ -41,7 +41,7 @@ std::optional<int> wholeNumber(const std::string& value, int lowest, int highest
 bool knownKeywords(const ParsedCommand& command, std::initializer_list<const char*> keywords, int positionals) {
     return std::all_of(command.parameters.begin(), command.parameters.end(), [&](const auto& parameter) {
         const std::string& keyword = parameter.first;
-        if (!keyword.empty() && keyword[0] >= '0' && keyword[0] <= '9') return std::stoi(keyword) <= positionals;
+        if (auto position = wholeNumber(keyword, 1, 99)) return *position <= positionals;
         return std::any_of(keywords.begin(), keywords.end(), [&](const char* k) { return keyword == k; });
     });
 }

@@ -40,8 +40,8 @@ CallOutcome notValid(CallContext& context, const ParsedCommand& command, const s
 // the run has none.
 CallOutcome withCommandFiles(CallContext& context, const ParsedCommand& command,
                              const std::function<CallOutcome(DbSession&)>& work);
-// CPF3202 for a change the store refused because another job's unit of
-// work holds it beyond the wait.
+// CPF3202: another job keeps the file from a change, by an allocation of it
+// or by a unit of work that holds the store beyond the wait.
 CallOutcome fileInUse(CallContext& context, const std::string& file, const std::string& library);
 
 }  // namespace halixsim::db

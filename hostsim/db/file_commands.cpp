@@ -122,8 +122,7 @@ CallOutcome createCommand(CallContext& context, const ParsedCommand& command, bo
         return notValid(context, command, "This host creates files from FILE, RCDLEN, MBR, TEXT and CCSID alone (no DDS).");
     if (!name || name->library == "*LIBL" || !recordLength || !ccsid || !textValid || !memberValid)
         return notValid(context, command, "FILE is [library/]name, RCDLEN a record length, MBR a member name.");
-    std::string library = name->library == "*CURLIB" ? (job.currentLibrary.empty() ? "QGPL" : job.currentLibrary)
-                                                     : name->library;
+    std::string library = searchedLibraries(job, name->library).front();
     if (!libraryExistsFor(context.model, job, library)) return escape(context, "CPF9810", {library});
     return withCommandFiles(context, command, [&](DbSession& session) {
         if (describeFile(session.store(), storedLibrary(job, library), name->name))

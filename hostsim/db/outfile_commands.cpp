@@ -74,10 +74,9 @@ std::uint32_t lastRecordNumber(SqliteStore& store, std::int64_t memberId) {
     return static_cast<std::uint32_t>(last.integer(0));
 }
 
-// The library a new outfile goes into.
+// The library a new outfile goes into: the current one for *LIBL and *CURLIB.
 std::string newOutfileLibrary(const HostJob& job, const std::string& library) {
-    if (library != "*LIBL" && library != "*CURLIB") return library;
-    return job.currentLibrary.empty() ? "QGPL" : job.currentLibrary;
+    return searchedLibraries(job, library == "*LIBL" ? "*CURLIB" : library).front();
 }
 
 CallOutcome writeOutfile(CallContext& context, DbSession& session, const OutfileRequest& request,
@@ -106,20 +105,14 @@ CallOutcome writeOutfile(CallContext& context, DbSession& session, const Outfile
         if (!mayChangeFile(store, outfile, job.user)) return escape(context, "CPF9802", {outfile.name, outfile.library});
     }
     std::vector<Bytes> records = recordsOf(outfile, subject);
-    std::string memberName;
+    // A member not there yet is added: for *FIRST one of the outfile's name.
+    std::string memberName = request.member == "*FIRST" ? outfile.name : request.member;
     ChangeStart start = changeJobFiles(session, [&](SqliteStore& s) {
-        std::int64_t memberId = 0;
-        if (create) createFile(s, outfile, job.user, request.member == "*FIRST" ? outfile.name : request.member);
-        std::string wanted = request.member;
-        auto member = findMember(s, outfile.id, wanted);
-        if (!member) {
-            memberId = createMember(s, outfile.id, wanted == "*FIRST" ? outfile.name : wanted);
-            memberName = wanted == "*FIRST" ? outfile.name : wanted;
-        } else {
-            memberId = member->id;
-            memberName = member->name;
-            if (request.replace) clearMember(s, memberId);
-        }
+        if (create) createFile(s, outfile, job.user, memberName);
+        auto member = findMember(s, outfile.id, request.member);
+        std::int64_t memberId = member ? member->id : createMember(s, outfile.id, memberName);
+        if (member) memberName = member->name;
+        if (member && request.replace) clearMember(s, memberId);
         std::uint32_t rrn = lastRecordNumber(s, memberId);
         NullMap nulls = noNulls(outfile);
         for (const auto& record : records) writeRecordRow(s, memberId, ++rrn, record, nulls, std::nullopt, false);

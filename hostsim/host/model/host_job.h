@@ -60,8 +60,8 @@ HostJob startJob(const SimSettings& settings, HostModel& model, const UserProfil
 // allocations) registers what removes it, from its own file, with one static
 // object:
 //   const RegisterJobEnd kJobAllocations{"object allocations", releaseJobAllocations};
-// The action gets the job number; it must not throw. Registration runs
-// before main().
+// The action gets the job number; what it throws is logged, and the other
+// actions run all the same. Registration runs before main().
 struct RegisterJobEnd {
     RegisterJobEnd(std::string name, std::function<void(const std::string& jobNumber)> action);
 };

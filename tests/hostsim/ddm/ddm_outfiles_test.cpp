@@ -305,6 +305,11 @@ TEST(DdmOutfilesTest, AQtempOutfileIsTheConnectionsOwnUntilDeleted) {
     EXPECT_EQ(first.read("HLXFF1", "QWHDRFFD").refusal, std::vector<std::string>{"CPF9812"});
     EXPECT_EQ(first.run("QSYS/DLTF FILE(QTEMP/HLXFF1)"), std::vector<std::string>{"CPF2105"});
     EXPECT_EQ(second.read("HLXFF1", "QWHDRFFD").records.size(), 12u);
+
+    // An outfile in a library of the host is there for every job.
+    EXPECT_EQ(first.run("DSPFFD FILE(CUSTF) OUTPUT(*OUTFILE) OUTFILE(HLXDATA/HLXFF9)"), kCreated);
+    FileControlBlock shared = FileControlBlock("HLXFF9").inLibrary("HLXDATA").withFormat("QWHDRFFD").blocked(100);
+    EXPECT_EQ(readWholeFile(*second.client, "SHARED", shared).records.size(), 5u);
 }
 
 }  // namespace

@@ -46,13 +46,7 @@ std::vector<ObjectDescription> listDatabaseFiles(HostModel&, const HostJob&, con
             object.text = file->text;
             object.size = databaseFileSize(*file, details, fileContent(store, *file));
             object.owner = object.creator = details.owner;
-            Statement created(store.handle(), "SELECT min(created) FROM members WHERE file_id = ?1");
-            created.bind(1, file->id);
-            if (created.step()) {
-                std::string text = created.text(0);
-                if (text.size() > 10) text[10] = 'T';
-                object.created = object.changed = parseIsoDateTime(text);
-            }
+            object.created = object.changed = fileCreated(store, *file);
             found.push_back(std::move(object));
         }
     });
@@ -73,15 +67,19 @@ InstalledFileDatabase::~InstalledFileDatabase() {
     installed() = nullptr;
 }
 
-bool withInstalledFiles(const std::function<void(SqliteStore&)>& work) {
+bool withInstalledDatabase(const std::function<void(FileDatabase&)>& work) {
     FileDatabase* database = nullptr;
     {
         std::lock_guard lock(installedMutex());
         database = installed();
     }
     if (!database) return false;
-    database->withStore([&](SqliteStore& store) { work(store); });
+    work(*database);
     return true;
+}
+
+bool withInstalledFiles(const std::function<void(SqliteStore&)>& work) {
+    return withInstalledDatabase([&](FileDatabase& database) { database.withStore([&](SqliteStore& store) { work(store); }); });
 }
 
 FileContent fileContent(SqliteStore& store, const FileDescription& file) {
@@ -95,6 +93,15 @@ FileContent fileContent(SqliteStore& store, const FileDescription& file) {
     members.bind(1, file.id);
     if (members.step()) content.members = static_cast<std::uint64_t>(members.integer(0));
     return content;
+}
+
+std::optional<HostDateTime> fileCreated(SqliteStore& store, const FileDescription& file) {
+    Statement created(store.handle(), "SELECT min(created) FROM members WHERE file_id = ?1");
+    created.bind(1, file.id);
+    if (!created.step()) return std::nullopt;
+    std::string text = created.text(0);  // SQLite's "YYYY-MM-DD HH:MM:SS"
+    if (text.size() > 10) text[10] = 'T';
+    return parseIsoDateTime(text);
 }
 
 std::uint64_t databaseFileSize(const FileDescription& file, const FileDetails& details, const FileContent& content) {

@@ -8,9 +8,11 @@
 // per field plus the bytes of its records, in 4096-byte pages.
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "file_database.h"
 #include "file_details.h"
+#include "host_time.h"
 
 namespace halixsim::db {
 
@@ -22,8 +24,11 @@ public:
     InstalledFileDatabase& operator=(const InstalledFileDatabase&) = delete;
 };
 
-// Runs work(store) on the installed database; false when there is none.
+// Runs work(store) on the installed database's own connection, holding its
+// lock; false when there is none.
 bool withInstalledFiles(const std::function<void(SqliteStore&)>& work);
+// Runs work(database) with the installed database itself; false when there is none.
+bool withInstalledDatabase(const std::function<void(FileDatabase&)>& work);
 
 // The bytes of the file's records (those not deleted) and its members.
 struct FileContent {
@@ -31,6 +36,8 @@ struct FileContent {
     std::uint64_t members = 0;
 };
 FileContent fileContent(SqliteStore& store, const FileDescription& file);
+// When the file was created: when its first member was; nothing for a file without members.
+std::optional<HostDateTime> fileCreated(SqliteStore& store, const FileDescription& file);
 std::uint64_t databaseFileSize(const FileDescription& file, const FileDetails& details, const FileContent& content);
 
 }  // namespace halixsim::db

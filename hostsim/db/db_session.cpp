@@ -12,17 +12,6 @@ std::uint64_t nextSessionId() {
     return ++counter;
 }
 
-// BEGIN IMMEDIATE; false when the writer lock stays taken beyond the wait.
-bool beginImmediate(SqliteStore& store) {
-    char* error = nullptr;
-    int rc = sqlite3_exec(store.handle(), "BEGIN IMMEDIATE", nullptr, nullptr, &error);
-    std::string message = error ? error : "";
-    sqlite3_free(error);
-    if (rc == SQLITE_OK) return true;
-    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) return false;
-    throw StoreError("SQL failed: " + message);
-}
-
 }  // namespace
 
 DbSession::DbSession(FileDatabase& database, std::string jobName)
@@ -44,6 +33,14 @@ DbSession::~DbSession() {
 void DbSession::startCommitment(std::uint16_t lockLevel) {
     commitmentActive_ = true;
     lockLevel_ = lockLevel;
+}
+
+bool DbSession::endCommitment() {
+    bool pending = inTransaction_;
+    rollback();
+    commitmentActive_ = false;
+    lockLevel_ = 0;
+    return pending;
 }
 
 void DbSession::commit() {

@@ -38,6 +38,14 @@ public:
     bool commitmentActive() const { return commitmentActive_; }
     std::uint16_t lockLevel() const { return lockLevel_; }
     void startCommitment(std::uint16_t lockLevel);
+    // Ends commitment control; what the unit of work holds is rolled back
+    // first. True when it held uncommitted changes. Throws StoreError when
+    // the store fails.
+    bool endCommitment();
+    // Files the session has open under commitment control (each OpenMember
+    // opened under it counts itself in and out).
+    std::size_t commitmentOpens() const { return commitmentOpens_; }
+    void countCommitmentOpen(bool opened) { opened ? ++commitmentOpens_ : --commitmentOpens_; }
     // True while the unit of work holds changes not yet committed.
     bool changesPending() const { return inTransaction_; }
     // End the unit of work (also when nothing changed). Throw StoreError when
@@ -55,6 +63,7 @@ private:
     bool commitmentActive_ = false;
     std::uint16_t lockLevel_ = 0;
     bool inTransaction_ = false;
+    std::size_t commitmentOpens_ = 0;
 };
 
 // One change (a write, update or delete of one request): under commitment

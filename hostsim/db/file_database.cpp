@@ -2,6 +2,7 @@
 
 #include "file_fixture.h"
 #include "host_text.h"
+#include "qtemp_files.h"
 
 namespace halixsim::db {
 
@@ -42,11 +43,25 @@ void prepareConnection(SqliteStore& store, int busyWaitMs, bool durable) {
     sqlite3_busy_timeout(store.handle(), busyWaitMs);
 }
 
+bool beginImmediate(SqliteStore& store) {
+    char* error = nullptr;
+    int rc = sqlite3_exec(store.handle(), "BEGIN IMMEDIATE", nullptr, nullptr, &error);
+    std::string message = error ? error : "";
+    sqlite3_free(error);
+    if (rc == SQLITE_OK) return true;
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) return false;
+    throw StoreError("SQL failed: " + message);
+}
+
 std::string fileDatabasePath(const std::string& dataDir) { return dataDir + "/files.db"; }
 
 FileDatabase::FileDatabase(std::string path, bool durable) : path_(std::move(path)), durable_(durable), store_(path_) {
     prepareConnection(store_, 5000, durable_);
     store_.exec(kSchema);
+    // No job of an earlier run is alive, and its job numbers come again.
+    store_.exec("BEGIN IMMEDIATE");
+    dropQtempFiles(store_, "");
+    store_.exec("COMMIT");
 }
 
 bool FileDatabase::isEmpty() {

@@ -81,6 +81,9 @@ std::vector<std::string> filesOfLibrary(SqliteStore& store, const std::string& l
 // Prepares a connection of a session: write-ahead log, synchronised at every
 // commit when `durable`, waits for the writer lock at most `busyWaitMs`.
 void prepareConnection(SqliteStore& store, int busyWaitMs, bool durable);
+// BEGIN IMMEDIATE on the connection; false when another connection keeps the
+// writer lock beyond the connection's wait. StoreError for other failures.
+bool beginImmediate(SqliteStore& store);
 
 // Where the file database of a run lives: files.db in its data folder.
 std::string fileDatabasePath(const std::string& dataDir);

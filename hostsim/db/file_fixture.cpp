@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "decimal_codec.h"
+#include "file_catalog.h"
 #include "file_details.h"
 #include "hlx/host_facts.h"
 #include "host_text.h"
@@ -51,16 +52,11 @@ FieldDescription fieldFrom(const nlohmann::json& j, std::uint16_t fileCcsid, con
     return f;
 }
 
-std::vector<FieldDescription> sourceFields(const nlohmann::json& j, std::uint16_t ccsid) {
+std::vector<FieldDescription> fixtureSourceFields(const nlohmann::json& j, std::uint16_t ccsid) {
     // 0: a file created without a record length, which the tools' transfer gives it later.
     int dataLength = j.value("dataLength", 80);
     if (dataLength < 0 || dataLength > 32754) throw std::runtime_error("fixture: bad dataLength of a source file");
-    std::vector<FieldDescription> fields(3);
-    fields[0] = {"SRCSEQ", field_type::kZoned, 6, 2, 0, 6, false, 0, "Sequence number", ""};
-    fields[1] = {"SRCDAT", field_type::kZoned, 6, 0, 0, 6, false, 0, "Date of the last change", ""};
-    fields[2] = {"SRCDTA", field_type::kCharacter, dataLength, 0, 0, static_cast<std::size_t>(dataLength), false, ccsid,
-                 "Source data", ""};
-    return fields;
+    return sourceFields(static_cast<std::size_t>(dataLength), ccsid);
 }
 
 }  // namespace
@@ -140,34 +136,11 @@ Record sourceLine(const FileDescription& file, const nlohmann::json& line, std::
     return recordFrom(file, values, where);
 }
 
-void insertFile(SqliteStore& store, FileDescription& file, const nlohmann::json& j) {
-    Statement insert(store.handle(),
-                     "INSERT INTO files(library, name, text, format_name, source, ccsid, unique_keys, record_wait,"
-                     " public_authority, record_length) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
-    insert.bind(1, file.library).bind(2, file.name).bind(3, file.text).bind(4, file.formatName)
-        .bind(5, std::int64_t{file.source}).bind(6, std::int64_t{file.ccsid}).bind(7, std::int64_t{file.uniqueKeys})
-        .bind(8, std::int64_t{file.recordWaitSeconds}).bind(9, file.publicAuthority)
-        .bind(10, static_cast<std::int64_t>(file.recordLength));
+void insertFixtureFile(SqliteStore& store, FileDescription& file, const nlohmann::json& j) {
     try {
-        insert.run();
+        insertFile(store, file);
     } catch (const StoreError&) {
         throw std::runtime_error("fixture: file " + file.library + "/" + file.name + " is there twice");
-    }
-    file.id = sqlite3_last_insert_rowid(store.handle());
-    for (std::size_t i = 0; i < file.fields.size(); ++i) {
-        const auto& f = file.fields[i];
-        Statement field(store.handle(), "INSERT INTO fields VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
-        field.bind(1, file.id).bind(2, static_cast<std::int64_t>(i + 1)).bind(3, f.name).bind(4, std::string(1, f.type))
-            .bind(5, std::int64_t{f.length}).bind(6, std::int64_t{f.decimals}).bind(7, static_cast<std::int64_t>(f.offset))
-            .bind(8, static_cast<std::int64_t>(f.byteLength)).bind(9, std::int64_t{f.nullable})
-            .bind(10, std::int64_t{f.ccsid}).bind(11, f.text).bind(12, f.heading);
-        field.run();
-    }
-    for (std::size_t i = 0; i < file.keys.size(); ++i) {
-        Statement key(store.handle(), "INSERT INTO key_fields VALUES(?1, ?2, ?3, ?4)");
-        key.bind(1, file.id).bind(2, static_cast<std::int64_t>(i + 1)).bind(3, file.fields[file.keys[i].field].name)
-            .bind(4, std::int64_t{file.keys[i].descending});
-        key.run();
     }
     if (auto a = j.find("authorities"); a != j.end()) {
         for (const auto& [user, value] : a->items()) {
@@ -204,16 +177,12 @@ void insertBinaryMember(SqliteStore& store, const FileDescription& file, std::in
 void insertMember(SqliteStore& store, const FileDescription& file, const nlohmann::json& m) {
     std::string name = checkedName(m.value("name", file.name), "member name");
     std::string where = file.library + "/" + file.name + "(" + name + ")";
-    Statement insert(store.handle(), "INSERT INTO members(file_id, name, text, source_type, created)"
-                                     " VALUES(?1, ?2, ?3, ?4, datetime('now'))");
-    insert.bind(1, file.id).bind(2, name).bind(3, m.value("text", std::string()))
-        .bind(4, upperAscii(m.value("type", std::string())));
+    std::int64_t memberId = 0;
     try {
-        insert.run();
+        memberId = createMember(store, file.id, name, m.value("text", std::string()), upperAscii(m.value("type", std::string())));
     } catch (const StoreError&) {
         throw std::runtime_error("fixture: member " + where + " is there twice");
     }
-    std::int64_t memberId = sqlite3_last_insert_rowid(store.handle());
     if (m.contains("binary")) {
         insertBinaryMember(store, file, memberId, m, where);
         return;
@@ -272,7 +241,7 @@ void loadFile(SqliteStore& store, const nlohmann::json& j) {
         throw std::runtime_error("fixture: bad recordWait of " + file.name);
     std::vector<nlohmann::json> fieldsJson;
     if (file.source) {
-        file.fields = sourceFields(j, file.ccsid);
+        file.fields = fixtureSourceFields(j, file.ccsid);
         fieldsJson.resize(file.fields.size(), nlohmann::json::object());
     } else {
         fieldsJson = seriesFields(j);
@@ -280,11 +249,9 @@ void loadFile(SqliteStore& store, const nlohmann::json& j) {
     }
     if (file.fields.empty()) throw std::runtime_error("fixture: file " + file.name + " has no fields");
     std::set<std::string> names;
-    for (auto& f : file.fields) {
+    for (const auto& f : file.fields)
         if (!names.insert(f.name).second) throw std::runtime_error("fixture: field " + f.name + " twice in " + file.name);
-        f.offset = file.recordLength;
-        file.recordLength += f.byteLength;
-    }
+    layOutRecord(file);
     if (file.recordLength > 32766) throw std::runtime_error("fixture: record of " + file.name + " is too long");
     for (const auto& k : j.value("keys", nlohmann::json::array())) {
         std::string name = upperAscii(k.is_string() ? k.get<std::string>() : k.at("field").get<std::string>());
@@ -295,7 +262,7 @@ void loadFile(SqliteStore& store, const nlohmann::json& j) {
         if (index == file.fields.size()) throw std::runtime_error("fixture: key field " + name + " not in " + file.name);
         file.keys.push_back({index, descending});
     }
-    insertFile(store, file, j);
+    insertFixtureFile(store, file, j);
     insertFileDetails(store, file, j, fieldsJson);
     auto members = j.find("members");
     if (members == j.end()) {

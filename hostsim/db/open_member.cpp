@@ -29,9 +29,14 @@ OpenMember::OpenMember(DbSession& session, FileDescription file, std::int64_t me
       intent_(intent),
       keyedAccess_(keyedAccess),
       underCommitment_(underCommitment),
-      openId_(session.newOpenId()) {}
+      openId_(session.newOpenId()) {
+    if (underCommitment_) session_.countCommitmentOpen(true);
+}
 
-OpenMember::~OpenMember() { session_.locks().releaseOpen(session_.id(), openId_); }
+OpenMember::~OpenMember() {
+    if (underCommitment_) session_.countCommitmentOpen(false);
+    session_.locks().releaseOpen(session_.id(), openId_);
+}
 
 LockOwner OpenMember::owner() const { return {session_.id(), openId_, session_.jobName()}; }
 

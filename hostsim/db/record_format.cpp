@@ -78,6 +78,14 @@ std::size_t fieldByteLength(char type, int length) {
     }
 }
 
+void layOutRecord(FileDescription& file) {
+    file.recordLength = 0;
+    for (auto& f : file.fields) {
+        f.offset = file.recordLength;
+        file.recordLength += f.byteLength;
+    }
+}
+
 NullMap noNulls(const FileDescription& file) { return NullMap(file.fields.size(), hf::slot::kNotNull); }
 
 std::optional<Bytes> sortableKey(const FileDescription& file, const std::uint8_t* record, const NullMap& nulls,

@@ -72,6 +72,10 @@ struct FileDescription {
 // Bytes a field of this type and length takes in a record; 0 for a type or
 // length the host does not have.
 std::size_t fieldByteLength(char type, int length);
+// Places the fields one after another in their order: each field's offset,
+// and the record length.
+// REQUIRES: every field has its byte length.
+void layOutRecord(FileDescription& file);
 
 // The null map of a record: one byte per field, slot::kNull or slot::kNotNull.
 using NullMap = Bytes;

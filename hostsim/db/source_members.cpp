@@ -17,6 +17,15 @@ constexpr std::size_t kDateDigits = 6;
 
 }  // namespace
 
+std::vector<FieldDescription> sourceFields(std::size_t dataLength, std::uint16_t ccsid) {
+    std::vector<FieldDescription> fields(3);
+    fields[0] = {"SRCSEQ", field_type::kZoned, 6, 2, 0, 6, false, 0, "Sequence number", ""};
+    fields[1] = {"SRCDAT", field_type::kZoned, 6, 0, 0, 6, false, 0, "Date of the last change", ""};
+    fields[2] = {"SRCDTA", field_type::kCharacter, static_cast<int>(dataLength), 0, 0, dataLength, false, ccsid,
+                 "Source data", ""};
+    return fields;
+}
+
 std::size_t sourceDataLength(const FileDescription& file) {
     if (!file.source || file.recordLength < kSourcePrefix) return 0;
     return file.recordLength - kSourcePrefix;
@@ -29,10 +38,11 @@ std::vector<Bytes> memberData(SqliteStore& store, std::int64_t memberId) {
     return records;
 }
 
-std::int64_t createMember(SqliteStore& store, std::int64_t fileId, const std::string& name) {
+std::int64_t createMember(SqliteStore& store, std::int64_t fileId, const std::string& name, const std::string& text,
+                          const std::string& sourceType) {
     Statement insert(store.handle(), "INSERT INTO members(file_id, name, text, source_type, created)"
-                                     " VALUES(?1, ?2, '', '', datetime('now'))");
-    insert.bind(1, fileId).bind(2, name);
+                                     " VALUES(?1, ?2, ?3, ?4, datetime('now'))");
+    insert.bind(1, fileId).bind(2, name).bind(3, text).bind(4, sourceType);
     insert.run();
     return sqlite3_last_insert_rowid(store.handle());
 }

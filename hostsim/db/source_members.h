@@ -21,6 +21,10 @@ inline constexpr std::size_t kSourcePrefix = 12;
 // Sequence numbers are n.00 for the n-th record up to this one, then 9999.99.
 inline constexpr std::uint32_t kLastWholeSequence = 9999;
 
+// The record format of a source file whose records hold `dataLength` bytes
+// of data: SRCSEQ, SRCDAT and SRCDTA (of `ccsid`), offsets not yet laid out.
+std::vector<FieldDescription> sourceFields(std::size_t dataLength, std::uint16_t ccsid);
+
 // The data length of a source file's records (0 for a file without a record
 // length); 0 for a file that is not a source file.
 std::size_t sourceDataLength(const FileDescription& file);
@@ -29,8 +33,10 @@ std::size_t sourceDataLength(const FileDescription& file);
 // record number order.
 std::vector<Bytes> memberData(SqliteStore& store, std::int64_t memberId);
 
-// A new member of the file with a blank text and source type; its id.
-std::int64_t createMember(SqliteStore& store, std::int64_t fileId, const std::string& name);
+// A new member of the file, created now; its id. StoreError when the file
+// has a member of that name already.
+std::int64_t createMember(SqliteStore& store, std::int64_t fileId, const std::string& name,
+                          const std::string& text = "", const std::string& sourceType = "");
 // Removes every record of the member.
 void clearMember(SqliteStore& store, std::int64_t memberId);
 // Writes record `number` (1-based) of the member: sequence number of its

@@ -46,12 +46,34 @@ HostJob startJob(const SimSettings& settings, HostModel& model, const UserProfil
     return job;
 }
 
+namespace {
+
+using JobEndActions = std::multimap<std::string, std::function<void(const std::string&)>>;
+
+JobEndActions& jobEndActions() {
+    static JobEndActions all;
+    return all;
+}
+
+}  // namespace
+
+RegisterJobEnd::RegisterJobEnd(std::string name, std::function<void(const std::string& jobNumber)> action) {
+    jobEndActions().emplace(std::move(name), std::move(action));
+}
+
 JobEnd::~JobEnd() {
     if (job_.number.empty()) return;
     try {
         model_.endJob(job_.number);
     } catch (const std::exception& e) {
         logLine("job " + job_.qualifiedName() + ": its QTEMP could not be cleared: " + e.what());
+    }
+    for (const auto& [name, action] : jobEndActions()) {
+        try {
+            action(job_.number);
+        } catch (const std::exception& e) {
+            logLine("job " + job_.qualifiedName() + ": " + name + " not ended: " + e.what());
+        }
     }
 }
 

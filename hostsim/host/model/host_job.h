@@ -4,6 +4,7 @@
 #include <any>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -54,8 +55,20 @@ struct UserProfile;
 // DAZAR is the job's first product library from the start.
 HostJob startJob(const SimSettings& settings, HostModel& model, const UserProfile& user, const std::string& jobName);
 
-// Ends the job's objects (its QTEMP) when it leaves scope, for a job that
-// has been started by then (it has a number).
+// Extension point: a layer above the host model that keeps something of a
+// job elsewhere (its QTEMP files in the file database, its object
+// allocations) registers what removes it, from its own file, with one static
+// object:
+//   const RegisterJobEnd kJobAllocations{"object allocations", releaseJobAllocations};
+// The action gets the job number; what it throws is logged, and the other
+// actions run all the same. Registration runs before main().
+struct RegisterJobEnd {
+    RegisterJobEnd(std::string name, std::function<void(const std::string& jobNumber)> action);
+};
+
+// Ends the job's objects (its QTEMP: the model's, then every registered
+// job-end action, by name) when it leaves scope, for a job that has been
+// started by then (it has a number).
 class JobEnd {
 public:
     JobEnd(HostModel& model, const HostJob& job) : model_(model), job_(job) {}

@@ -22,17 +22,7 @@ namespace {
 
 CallOutcome withMessage(CallContext& context, bool failed, const std::string& id,
                         const std::vector<std::string>& values) {
-    CallOutcome outcome;
-    outcome.failed = failed;
-    outcome.messages.push_back(context.model.message(id, values));
-    return outcome;
-}
-
-// The named parameter, or the positional one; empty when missing.
-std::string parameter(const ParsedCommand& command, const std::string& keyword, int position) {
-    auto it = command.parameters.find(keyword);
-    if (it == command.parameters.end()) it = command.parameters.find(std::to_string(position));
-    return it == command.parameters.end() ? std::string() : commandValue(it->second);
+    return commandEnd(failed, {context.model.message(id, values)});
 }
 
 bool isName(const std::string& name) {
@@ -47,15 +37,15 @@ CallOutcome missingParameter(CallContext& context, const ParsedCommand& command)
 }
 
 CallOutcome crtlib(CallContext& context, const ParsedCommand& command) {
-    std::string lib = parameter(command, "LIB", 1);
+    std::string lib = commandParameter(command, "LIB", 1);
     if (!isName(lib)) return missingParameter(context, command);
-    if (!context.model.createLibrary(lib, parameter(command, "TEXT", 2)))
+    if (!context.model.createLibrary(lib, commandParameter(command, "TEXT", 2)))
         return withMessage(context, true, "CPF2111", {lib});
     return withMessage(context, false, "CPC2102", {lib});
 }
 
 CallOutcome dltlib(CallContext& context, const ParsedCommand& command) {
-    std::string lib = parameter(command, "LIB", 1);
+    std::string lib = commandParameter(command, "LIB", 1);
     if (!isName(lib)) return missingParameter(context, command);
     if (!context.model.deleteLibrary(lib)) return withMessage(context, true, "CPF2110", {lib});
     auto& list = context.job.userLibraries;
@@ -64,7 +54,7 @@ CallOutcome dltlib(CallContext& context, const ParsedCommand& command) {
 }
 
 CallOutcome addlible(CallContext& context, const ParsedCommand& command) {
-    std::string lib = parameter(command, "LIB", 1);
+    std::string lib = commandParameter(command, "LIB", 1);
     if (!isName(lib)) return missingParameter(context, command);
     if (!context.model.libraryExists(lib)) return withMessage(context, true, "CPF2110", {lib});
     auto& list = context.job.userLibraries;
@@ -77,7 +67,7 @@ CallOutcome addlible(CallContext& context, const ParsedCommand& command) {
 }
 
 CallOutcome rmvlible(CallContext& context, const ParsedCommand& command) {
-    std::string lib = parameter(command, "LIB", 1);
+    std::string lib = commandParameter(command, "LIB", 1);
     auto& list = context.job.userLibraries;
     auto it = std::find(list.begin(), list.end(), lib);
     if (it == list.end()) return withMessage(context, true, "CPF2104", {lib});
@@ -86,7 +76,7 @@ CallOutcome rmvlible(CallContext& context, const ParsedCommand& command) {
 }
 
 CallOutcome chgcurlib(CallContext& context, const ParsedCommand& command) {
-    std::string lib = parameter(command, "CURLIB", 1);
+    std::string lib = commandParameter(command, "CURLIB", 1);
     if (!isName(lib) && lib != "*CRTDFT") return missingParameter(context, command);
     if (lib != "*CRTDFT" && !context.model.libraryExists(lib)) return withMessage(context, true, "CPF2110", {lib});
     context.job.currentLibrary = lib == "*CRTDFT" ? std::string() : lib;
@@ -94,13 +84,13 @@ CallOutcome chgcurlib(CallContext& context, const ParsedCommand& command) {
 }
 
 CallOutcome sndmsg(CallContext& context, const ParsedCommand& command) {
-    if (parameter(command, "MSG", 1).empty()) return missingParameter(context, command);
+    if (commandParameter(command, "MSG", 1).empty()) return missingParameter(context, command);
     return {};
 }
 
 CallOutcome chkobj(CallContext& context, const ParsedCommand& command) {
-    std::string object = parameter(command, "OBJ", 1);
-    std::string type = parameter(command, "OBJTYPE", 2);
+    std::string object = commandParameter(command, "OBJ", 1);
+    std::string type = commandParameter(command, "OBJTYPE", 2);
     std::string name = object.substr(object.rfind('/') == std::string::npos ? 0 : object.rfind('/') + 1);
     if (!isName(name)) return missingParameter(context, command);
     if (type == "*LIB" && context.model.libraryExists(name)) return {};
@@ -108,7 +98,7 @@ CallOutcome chkobj(CallContext& context, const ParsedCommand& command) {
 }
 
 CallOutcome call(CallContext& context, const ParsedCommand& command) {
-    std::string program = parameter(command, "PGM", 1);
+    std::string program = commandParameter(command, "PGM", 1);
     std::string library = "*LIBL";
     if (auto slash = program.find('/'); slash != std::string::npos) {
         library = program.substr(0, slash);

@@ -18,46 +18,34 @@ namespace halixsim {
 
 namespace {
 
-CallOutcome ended(bool failed, std::vector<HostMessage> messages) {
-    CallOutcome outcome;
-    outcome.failed = failed;
-    outcome.messages = std::move(messages);
-    return outcome;
-}
-
-std::string value(const ParsedCommand& command, const std::string& keyword) {
-    auto it = command.parameters.find(keyword);
-    return it == command.parameters.end() ? std::string() : commandValue(it->second);
-}
-
 CallOutcome crtdupobj(CallContext& context, const ParsedCommand& command) {
     HostModel& model = context.model;
-    std::string name = value(command, "OBJ");
-    std::string fromLibrary = value(command, "FROMLIB");
-    std::string type = value(command, "OBJTYPE");
-    std::string toLibrary = value(command, "TOLIB");
-    std::string data = value(command, "DATA");
+    std::string name = commandParameter(command, "OBJ");
+    std::string fromLibrary = commandParameter(command, "FROMLIB");
+    std::string type = commandParameter(command, "OBJTYPE");
+    std::string toLibrary = commandParameter(command, "TOLIB");
+    std::string data = commandParameter(command, "DATA");
     bool namesValid = isHostName(name) && (isHostName(fromLibrary) || fromLibrary == "*LIBL" || fromLibrary == "*CURLIB") &&
                       isObjectType(type) && isHostName(toLibrary) && (data.empty() || data == "*YES" || data == "*NO");
-    if (!namesValid) return ended(true, {model.message("CPF0001", {command.name})});
+    if (!namesValid) return commandEnd(true, {model.message("CPF0001", {command.name})});
     if (toLibrary != "QTEMP" || fromLibrary == "QTEMP")
-        return ended(true, {model.message("CPF9897", {"Objects are duplicated only into QTEMP, from another library."}),
+        return commandEnd(true, {model.message("CPF9897", {"Objects are duplicated only into QTEMP, from another library."}),
                             model.message("CPF2130", {"0", "1"})});
     std::string found;
     for (const auto& library : searchedLibraries(context.job, fromLibrary)) {
         bool special = fromLibrary == "*LIBL" || fromLibrary == "*CURLIB";
         if (!special && !libraryExistsFor(model, context.job, library))
-            return ended(true, {model.message("CPF2110", {library})});
+            return commandEnd(true, {model.message("CPF2110", {library})});
         if (library != "QTEMP" && findObject(model, context.job, library, name, type)) {
             found = library;
             break;
         }
     }
-    if (found.empty()) return ended(true, {model.message("CPF2105", {name, fromLibrary, type.substr(1)})});
+    if (found.empty()) return commandEnd(true, {model.message("CPF2105", {name, fromLibrary, type.substr(1)})});
     if (!addQtempDuplicate(model, context.job, name, type, found))
-        return ended(true, {model.message("CPF2112", {name, "QTEMP", type.substr(1)}),
+        return commandEnd(true, {model.message("CPF2112", {name, "QTEMP", type.substr(1)}),
                             model.message("CPF2130", {"0", "1"})});
-    return ended(false, {model.message("CPC2130", {"1"})});
+    return commandEnd(false, {model.message("CPC2130", {"1"})});
 }
 
 const RegisterMessages kDuplicateObjectMessages{{

@@ -114,7 +114,16 @@ CallOutcome ProgramRegistry::runCommand(CallContext& context, const std::string&
         outcome.messages.push_back(context.model.message("CPF0006", {}));
         return outcome;
     }
-    return it->second(context, *parsed);
+    try {
+        return it->second(context, *parsed);
+    } catch (const std::exception& e) {
+        // As for a program: a fault of the command (or of a store under it)
+        // ends it with a function check instead of ending the server.
+        logLine("command " + parsed->name + " failed: " + e.what());
+        outcome.failed = true;
+        outcome.messages.push_back(context.model.message("CPF9999", {parsed->name, "QSYS"}));
+        return outcome;
+    }
 }
 
 std::optional<ParsedCommand> parseCommand(const std::string& text) {
@@ -205,6 +214,49 @@ std::vector<std::string> commandList(const std::string& raw) {
         values.push_back(commandValue(raw.substr(start, i - start)));
     }
     return values;
+}
+
+std::optional<std::vector<std::vector<std::string>>> commandElements(const std::string& raw) {
+    std::vector<std::vector<std::string>> elements;
+    std::string value = trimBlanks(raw);
+    if (value.find('(') == std::string::npos) {
+        if (value.find(')') != std::string::npos) return std::nullopt;
+        if (!value.empty()) elements.push_back(commandList(value));
+        return elements;
+    }
+    std::size_t i = 0;
+    while (i < value.size()) {
+        if (value[i] == ' ') {
+            ++i;
+            continue;
+        }
+        if (value[i] != '(') return std::nullopt;
+        // The element's closing parenthesis, quotes skipped.
+        std::size_t end = i + 1;
+        bool inQuote = false;
+        while (end < value.size() && (inQuote || value[end] != ')')) {
+            if (value[end] == '\'') inQuote = !inQuote;
+            else if (!inQuote && value[end] == '(') return std::nullopt;
+            ++end;
+        }
+        if (end >= value.size()) return std::nullopt;
+        elements.push_back(commandList(value.substr(i + 1, end - i - 1)));
+        i = end + 1;
+    }
+    return elements;
+}
+
+std::string commandParameter(const ParsedCommand& command, const std::string& keyword, int position) {
+    auto it = command.parameters.find(keyword);
+    if (it == command.parameters.end() && position > 0) it = command.parameters.find(std::to_string(position));
+    return it == command.parameters.end() ? std::string() : commandValue(it->second);
+}
+
+CallOutcome commandEnd(bool failed, std::vector<HostMessage> messages) {
+    CallOutcome outcome;
+    outcome.failed = failed;
+    outcome.messages = std::move(messages);
+    return outcome;
 }
 
 }  // namespace halixsim

@@ -28,6 +28,9 @@ namespace halixsim {
 
 class HostModel;
 struct SimSettings;
+namespace db {
+class DbSession;
+}
 
 namespace usage {
 inline constexpr std::uint16_t kInput = 1;
@@ -45,6 +48,9 @@ struct CallContext {
     HostModel& model;
     HostJob& job;
     const SimSettings& settings;
+    // The job's own connection to the file database and its commitment
+    // control, in a DDM job; null in every other job (it has none).
+    db::DbSession* database = nullptr;
 };
 
 // A failed call's last message is the escape message that ended it.
@@ -98,12 +104,23 @@ struct RegisterPrograms {
     RegisterPrograms(std::string family, std::function<void(ProgramRegistry&)> addTo);
 };
 
-// Splits "NAME KEY(VALUE) 'positional'" into a ParsedCommand; nothing when
+// Splits "[LIB/]NAME KEY(VALUE) 'positional'" into a ParsedCommand (the
+// library qualifier is dropped: every command lives in QSYS); nothing when
 // parentheses or quotes do not balance.
 std::optional<ParsedCommand> parseCommand(const std::string& text);
 // A quoted value without its quotes ('' becomes '); other values upper-cased.
 std::string commandValue(const std::string& raw);
 // The elements of a list value such as PARM('A' 'B').
 std::vector<std::string> commandList(const std::string& raw);
+// The elements of a list of lists such as OBJ((A *FILE *EXCL) (B *FILE *SHRRD)),
+// each split as commandList does; a single list without inner parentheses
+// is one element. Nothing when the parentheses do not pair.
+std::optional<std::vector<std::vector<std::string>>> commandElements(const std::string& raw);
+// The value of the keyword, or else of the positional parameter `position`
+// (0: none), as commandValue gives it; empty when the command has neither.
+std::string commandParameter(const ParsedCommand& command, const std::string& keyword, int position = 0);
+// The end of a command: failed or not, with its messages (of a failed one,
+// the last is the escape message).
+CallOutcome commandEnd(bool failed, std::vector<HostMessage> messages);
 
 }  // namespace halixsim

@@ -12,6 +12,7 @@
 #include "ddm_code_points.h"
 #include "ddm_feedback.h"
 #include "ddm_session.h"
+#include "file_lookup.h"
 #include "hlx/host_facts.h"
 #include "host_text.h"
 #include "record_slots.h"
@@ -131,19 +132,9 @@ void DdmSession::open(const Parameters& p, Answer& answer) {
         HostMessage m = host_.model.message(id, values);
         answer.reply(hostMessage(m, severity::kError, m.type));
     };
-    std::vector<std::string> libraries;
-    if (request->library == "*LIBL") {
-        libraries = job_.searchOrder();
-    } else if (request->library == "*CURLIB") {
-        if (!job_.currentLibrary.empty()) libraries = {job_.currentLibrary};
-    } else {
-        if (!host_.model.libraryExists(request->library)) return refused("CPF9810", {request->library});
-        libraries = {request->library};
-    }
-    std::optional<db::FileDescription> file;
-    for (const auto& library : libraries)
-        if ((file = db::describeFile(database_->store(), library, request->file))) break;
-    if (!file) return refused("CPF9812", {request->file, request->library});
+    db::FoundFile found = db::findJobFile(database_->store(), host_.model, job_, request->library, request->file);
+    if (!found.file) return refused(found.messageId, found.values);
+    std::optional<db::FileDescription>& file = found.file;
     auto member = db::findMember(database_->store(), file->id, request->member);
     if (!member) return refused("CPF4102", {file->name, file->library, request->member});
     if (!request->formatName.empty() && request->formatName != file->formatName)

@@ -97,8 +97,12 @@ DdmSession::DdmSession(DdmHost& host, std::string who, std::optional<UserProfile
 
 DdmSession::~DdmSession() {
     ActiveJobs::instance().remove(job_.number);
-    JobEnd end(host_.model, job_);
     if (database_ && database_->changesPending()) log("connection ends with uncommitted changes: rolled back");
+    // The opens and the session first: the rollback frees the writer lock
+    // that the end of the job needs to drop its QTEMP files.
+    files_.clear();
+    database_.reset();
+    JobEnd end(host_.model, job_);
 }
 
 void DdmSession::log(const std::string& text) const { logLine("ddm " + who_ + ": " + text); }
@@ -294,7 +298,9 @@ void DdmSession::endUnitOfWork(bool commit, Answer& answer) {
 
 void DdmSession::submitCommand(const Parameters& p, Answer& answer) {
     std::string text = trimBlanks(fromHost(*p.find(cp::kCommandText), kDatastreamCcsid));
-    CallContext context{host_.model, job_, host_.settings};
+    // The command runs in this job: its commitment control and QTEMP files
+    // are the ones of this connection.
+    CallContext context{host_.model, job_, host_.settings, database_.get()};
     CallOutcome outcome = ProgramRegistry::builtIn().runCommand(context, text);
     log("command " + text.substr(0, text.find(' ')) + (outcome.failed ? " failed" : " ran"));
     for (const auto& m : outcome.messages) answer.reply(hostMessage(m, messageSeverity(m, outcome.failed), m.type));

@@ -165,6 +165,33 @@ TEST_F(RecordFileTest, ACloseTheHostDidNotRunIsSentAgain) {
     EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 3002), 0);
 }
 
+// A host that does not take start commitment control as a DDM request: it
+// is started with the command STRCMTCTL on the same conversation, and
+// commit and rollback work as ever.
+TEST_F(RecordFileTest, StartsCommitmentControlByCommandWhereTheHostRefusesTheRequest) {
+    startHost({"--refuse-start-commitment"});
+    const std::string rst = sandboxPath("APP.RST");
+    writeFile(rst, std::string("DEFINE_SERVER SERVER_ALIAS_NAME(MAIN) REMOTE_LOCATION_NAME(") + kTcpHost +
+                       ") NETWORK_PROTOCOL(*TCP)\nDEFINE_COMMITMENT_CONTROL SERVER_ALIAS_NAME(MAIN) LOCK_LEVEL(*CS)\n");
+    ASSERT_EQ(WVCR_Start_Commitment_Control(rst.c_str()), 0);
+    EXPECT_TRUE(logged("started with STRCMTCTL LCKLVL(*CS)"));
+    Ufcb writer(customerFile(HLX_OPEN_WRITE_ONLY, 0, 0, HLX_COMMIT_DEFINITION));
+    ASSERT_EQ(writer.open(kTcpHost), 0);
+    auto put = [&](int number) {
+        const Bytes slot = demo::customerSlot(newCustomer(number), kIncrement);
+        std::memcpy(writer.get()->output, slot.data(), slot.size());
+        return WVCR_Put(writer.get(), nullptr, 0);
+    };
+    ASSERT_EQ(put(4101), 0);
+    ASSERT_EQ(WVCR_Rollback(), 0);
+    ASSERT_EQ(put(4102), 0);
+    ASSERT_EQ(WVCR_Comit(), 0);
+    EXPECT_EQ(writer.close(), 0);
+    const std::vector<int> numbers = customerNumbers(kTcpHost);
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 4101), 0);
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 4102), 1);
+}
+
 // A registered handler that refuses a host message: 12, and 3 for delete.
 int refuseEverything(char*) { return 0; }
 

@@ -317,3 +317,44 @@ std::unique_ptr<DdmClient> signedOnSession(int port, const std::string& user, co
 }
 
 }  // namespace hlx::test::ddm
+
+namespace hlx::test::ddm {
+
+Bytes commandRequest(std::uint16_t correlator, const std::string& text) {
+    return command(correlator, cp::kSubmit, object(cp::kCommandText, ebcdic(text)));
+}
+
+WholeFile readWholeFile(DdmClient& client, const std::string& declaredName, const FileControlBlock& fcb) {
+    WholeFile whole;
+    auto opened = client.exchange(openRequest(client.next(), declaredName, fcb));
+    EXPECT_TRUE(opened.has_value());
+    if (!opened) return whole;
+    auto feedback = find(*opened, cp::kOpenFeedback);
+    if (!feedback) {
+        whole.refusal = hostMessageIds(*opened);
+        return whole;
+    }
+    whole.opened = true;
+    whole.openFeedback = feedback->value;
+    std::size_t length = get16(feedback->value, 31);
+    std::size_t increment = get16(feedback->value, 63);
+    const Bytes readFirst = {0x01, 0x00, 0x00, 0x01}, readNext = {0x03, 0x00, 0x00, 0x01};
+    for (int reads = 0; reads < 100000; ++reads) {
+        auto reply = client.exchange(readRequest(client.next(), cp::kGet, declaredName, reads == 0 ? readFirst : readNext, {}));
+        EXPECT_TRUE(reply.has_value());
+        if (!reply) break;
+        auto io = find(*reply, cp::kIoFeedback);
+        auto data = find(*reply, cp::kRecordData);
+        std::size_t count = io && io->value.size() >= 16 ? get16(io->value, 14) : 0;
+        if (count == 0 || !data) break;
+        EXPECT_GE(data->value.size(), count * increment) << "fewer slots than the I/O feedback counts";
+        for (std::size_t i = 0; i < count && (i + 1) * increment <= data->value.size(); ++i) {
+            auto slot = data->value.begin() + static_cast<std::ptrdiff_t>(i * increment);
+            whole.records.emplace_back(slot, slot + static_cast<std::ptrdiff_t>(length));
+        }
+    }
+    EXPECT_TRUE(client.exchange(closeRequest(client.next(), declaredName)).has_value());
+    return whole;
+}
+
+}  // namespace hlx::test::ddm

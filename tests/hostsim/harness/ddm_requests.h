@@ -141,3 +141,23 @@ Bytes controlCount(std::uint16_t count);
 std::unique_ptr<DdmClient> signedOnSession(int port, const std::string& user, const std::string& password);
 
 }  // namespace hlx::test::ddm
+
+namespace hlx::test::ddm {
+
+// A host command through 0xD006, its text in 0xD103 in CCSID 500 as other
+// clients send it (the characters of command texts are the same as in 37).
+Bytes commandRequest(std::uint16_t correlator, const std::string& text);
+
+// A file read whole as other clients read an outfile: open, get first, then
+// get next until a reply brings no record, keeping every slot the I/O
+// feedback's count announces (stepping by the open feedback's record
+// increment), close.
+struct WholeFile {
+    bool opened = false;
+    Bytes openFeedback;                // the 0xD404 value
+    std::vector<Bytes> records;        // the first R bytes of each slot, in order
+    std::vector<std::string> refusal;  // the host messages of a refused open
+};
+WholeFile readWholeFile(DdmClient& client, const std::string& declaredName, const FileControlBlock& fcb);
+
+}  // namespace hlx::test::ddm

@@ -437,8 +437,9 @@ HLX4WVC9_API int WVCR_Run_Redirector_Pgm(const char* remoteLocation, const char*
                                          const char* secondParameter);
 
 /* Ends the remote location's connection to the remote-command server (the
-   next call connects again); nothing happens when there is none. A new
-   password the user asked to keep is saved in the logon file. */
+   next call connects again), and its DDM conversation when that was lost
+   and holds no open file or unit of work; nothing happens when there is
+   none. A new password the user asked to keep is saved in the logon file. */
 HLX4WVC9_API void WVCC_Shutdown_Server_TCP(const char* remoteLocation);
 
 /* Fetches the conversion table from sourceCcsid to targetCcsid from the

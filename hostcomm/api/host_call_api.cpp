@@ -3,6 +3,7 @@
 #include <string>
 
 #include "api/api_guard.h"
+#include "ddm/session/ddm_conversation_table.h"
 #include "hlx4wvc9.h"
 #include "hlx4wvc9_cpp.h"
 #include "hostconn/tcp_connection_table.h"
@@ -113,6 +114,9 @@ HLX4WVC9_API void WVCC_Shutdown_Server_TCP(const char* remoteLocation) {
     static const api::GuardPolicy policy{};
     api::guardedCall("WVCC_Shutdown_Server_TCP(char*)", policy, [&] {
         hostconn::tcpConnections().shutdown(text(remoteLocation));
+        // A DDM conversation of the location that was lost goes too, so that
+        // the next open sets one up anew.
+        ddm::ddmConversations().discardLost(text(remoteLocation));
         return 0;
     });
 }

@@ -14,7 +14,12 @@ constexpr std::size_t kBuckets = 100;
 TcpConnectionTable::TcpConnectionTable() { connections_.reserve(kBuckets); }
 
 TcpHostConnection& TcpConnectionTable::connection(const std::string& remoteLocation) {
-    if (TcpHostConnection* existing = find(remoteLocation)) return *existing;
+    if (TcpHostConnection* existing = find(remoteLocation)) {
+        // A connection the transport lost is connected and signed on anew:
+        // its server job holds nothing a caller depends on.
+        if (!existing->ended()) return *existing;
+        shutdown(remoteLocation);
+    }
     requireRemoteLocation(remoteLocation);
     auto created = std::make_unique<TcpHostConnection>(remoteLocation);
     return *connections_.emplace(remoteLocation, std::move(created)).first->second;

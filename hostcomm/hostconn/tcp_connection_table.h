@@ -15,8 +15,8 @@ public:
     TcpConnectionTable();
 
     // The connection of `remoteLocation`, connected first when there is
-    // none (which may prompt and raises as TcpHostConnection does; a failed
-    // connection leaves no entry).
+    // none or the one there was lost (which may prompt and raises as
+    // TcpHostConnection does; a failed connection leaves no entry).
     TcpHostConnection& connection(const std::string& remoteLocation);
     // The connection, or null without connecting.
     TcpHostConnection* find(const std::string& remoteLocation);

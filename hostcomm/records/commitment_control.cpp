@@ -21,9 +21,15 @@ namespace hlx::records {
 
 namespace {
 
+// The active definition: the remote location whose conversation it was
+// started on (empty: none), its lock level, and which of that location's
+// conversations holds it now (a lost conversation is set up anew, with a new
+// host job, once nothing on the host depends on it).
 struct ActiveDefinition {
-    ddm::DdmConversation* conversation = nullptr;
+    std::string location;
     ddm::U2 lockLevel = 0;
+    std::uint64_t conversationSerial = 0;
+    bool isActive() const { return !location.empty(); }
 };
 
 ActiveDefinition& active() {
@@ -87,30 +93,55 @@ int startByCommand(ddm::DdmConversation& conversation, ddm::U2 code) {
     return started ? 0 : WVCR_FILE_HOST_ERROR;
 }
 
+// Sends start commitment control with `code`; where the host does not take
+// the request, the STRCMTCTL command instead.
+int startOn(ddm::DdmConversation& conversation, ddm::U2 code) {
+    ddm::DdmChain chain(conversation.correlation());
+    ddm::buildStartCommitmentControl(chain, code);
+    ddm::DdmReplyList reply;
+    if (const int rc = conversation.sendReceive(chain, reply); rc != 0) return transportCode(rc);
+    if (startRequestNotTaken(reply)) return startByCommand(conversation, code);
+    return reply.hasError() ? WVCR_FILE_HOST_ERROR : 0;
+}
+
+// The conversation of the active definition. One set up anew since the
+// definition was started on its location gets commitment control started
+// again first: its host job is a new one.
+int definitionConversation(ddm::DdmConversation*& conversation) {
+    conversation = &ddm::ddmConversations().conversation(active().location);
+    if (conversation->serial() == active().conversationSerial) return 0;
+    const int rc = startOn(*conversation, active().lockLevel);
+    if (rc == 0) active().conversationSerial = conversation->serial();
+    return rc;
+}
+
 // The unit-of-work disposition of the reply; 0 without one.
 ddm::U1 disposition(const ddm::DdmReplyList& reply) {
     auto* scalar = dynamic_cast<ddm::DdmScalar*>(reply.findCodePoint(ddm::cp::kUowdsp));
     return scalar ? scalar->asU1() : 0;
 }
 
-// Each open file of the active conversation under commitment control.
-void forEachCommittedFile(const std::function<bool(OpenFileState&)>& callback) {
-    active().conversation->forEachOpenFile([&](ddm::DdmOpenFile& file) {
+// Each open file of the conversation under commitment control.
+void forEachCommittedFile(ddm::DdmConversation& conversation, const std::function<bool(OpenFileState&)>& callback) {
+    conversation.forEachOpenFile([&](ddm::DdmOpenFile& file) {
         auto& state = static_cast<OpenFileState&>(file);
         return !state.underCommitment() || callback(state);
     });
 }
 
-int endUnitOfWork(bool commitIt) {
-    ddm::DdmChain chain(active().conversation->correlation());
+int endUnitOfWork(ddm::DdmConversation& conversation, bool commitIt) {
+    ddm::DdmChain chain(conversation.correlation());
     if (commitIt)
         ddm::buildCommit(chain);
     else
         ddm::buildRollback(chain);
     ddm::DdmReplyList reply;
-    if (const int rc = active().conversation->sendReceive(chain, reply); rc != 0) return transportCode(rc);
+    // Whatever the answer, or none, the client's unit of work ends here: a
+    // commit without an answer is in doubt, and the next one is a new one.
+    conversation.setUnitOfWorkOpen(false);
+    if (const int rc = conversation.sendReceive(chain, reply); rc != 0) return transportCode(rc);
     if (disposition(reply) != (commitIt ? kCommitted : kRolledBack)) return WVCR_FILE_HOST_ERROR;
-    forEachCommittedFile([&](OpenFileState& state) {
+    forEachCommittedFile(conversation, [&](OpenFileState& state) {
         if (state.forOutput()) state.clearOutputBuffer();
         if (!commitIt && state.forInput()) state.resetInputDescriptor();
         return true;
@@ -124,36 +155,39 @@ int startCommitmentControl(const std::string& remoteLocation, const std::string&
     if (blank(remoteLocation) && blank(lockLevel)) return 0;
     ddm::DdmConversation& conversation = ddm::ddmConversations().conversation(remoteLocation);
     const ddm::U2 code = lockLevelCode(lockLevel);
-    if (active().conversation) {
-        return active().conversation == &conversation && active().lockLevel == code ? 0 : WVCR_FILE_NO_COMMITMENT;
-    }
-    ddm::DdmChain chain(conversation.correlation());
-    ddm::buildStartCommitmentControl(chain, code);
-    ddm::DdmReplyList reply;
-    if (const int rc = conversation.sendReceive(chain, reply); rc != 0) return transportCode(rc);
-    if (startRequestNotTaken(reply)) {
-        if (const int rc = startByCommand(conversation, code); rc != 0) return rc;
-    } else if (reply.hasError()) {
-        return WVCR_FILE_HOST_ERROR;
-    }
-    active() = {&conversation, code};
+    if (active().isActive())
+        return active().location == remoteLocation && active().lockLevel == code ? 0 : WVCR_FILE_NO_COMMITMENT;
+    if (const int rc = startOn(conversation, code); rc != 0) return rc;
+    active() = {remoteLocation, code, conversation.serial()};
     return 0;
 }
 
+int prepareOpen(ddm::DdmConversation& conversation) {
+    if (!active().isActive() || active().location != conversation.remoteLocation() ||
+        active().conversationSerial == conversation.serial())
+        return 0;
+    ddm::DdmConversation* bound = nullptr;
+    return definitionConversation(bound);
+}
+
 int commit() {
-    if (!active().conversation) return WVCR_FILE_NO_COMMITMENT;
+    if (!active().isActive()) return WVCR_FILE_NO_COMMITMENT;
+    ddm::DdmConversation* conversation = nullptr;
+    if (const int rc = definitionConversation(conversation); rc != 0) return rc;
     int result = 0;
-    forEachCommittedFile([&](OpenFileState& state) {
+    forEachCommittedFile(*conversation, [&](OpenFileState& state) {
         if (state.blockedOutput() && state.outputDescriptor().count > 0) result = forceEndOfData(&state.ufcb(), nullptr);
         return result == 0;
     });
     if (result != 0) return result;
-    return endUnitOfWork(true);
+    return endUnitOfWork(*conversation, true);
 }
 
 int rollback() {
-    if (!active().conversation) return WVCR_FILE_NO_COMMITMENT;
-    return endUnitOfWork(false);
+    if (!active().isActive()) return WVCR_FILE_NO_COMMITMENT;
+    ddm::DdmConversation* conversation = nullptr;
+    if (const int rc = definitionConversation(conversation); rc != 0) return rc;
+    return endUnitOfWork(*conversation, false);
 }
 
 int submitRemoteCommand(const std::string& remoteLocation, const std::string& command) {

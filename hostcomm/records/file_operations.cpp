@@ -17,6 +17,7 @@
 #include "ddm/objects/ddm_scalar.h"
 #include "ddm/session/ddm_conversation_table.h"
 #include "ddm/stream/ddm_file_requests.h"
+#include "records/commitment_control.h"
 #include "records/host_part_length.h"
 #include "records/open_file_state.h"
 #include "transport/transport_code.h"
@@ -97,8 +98,15 @@ Operation readOperation(GetType type) {
     }
 }
 
+// A change about to go to the host through a file under commitment control
+// opens the conversation's unit of work (sent or not, it may reach the host).
+void noteChange(OpenFileState& state) {
+    if (state.underCommitment()) state.conversation().setUnitOfWorkOpen(true);
+}
+
 int writeRecords(OpenFileState& state, DdmChain& chain, std::size_t counter) {
     addPendingRecords(state, chain);
+    noteChange(state);
     DdmReplyList reply;
     if (const int rc = exchange(state, chain, reply); rc != 0) return rc;
     const ddm::DsIoFeedbackItem* io = ioFeedbackOf(reply);
@@ -131,12 +139,24 @@ int openFile(_UFCB_T* ufcb, U2 length, const std::string& remoteLocation) {
     if (!hostLength)
         invalidArgument("The parameter list of the file control block has no end (0x7FFF) within its " +
                         std::to_string(length) + " bytes");
-    ddm::DdmConversation& conversation = ddm::ddmConversations().conversation(remoteLocation);
-    auto state = std::make_unique<OpenFileState>(conversation, *ufcb, length);
-    DdmChain chain(conversation.correlation());
-    ddm::buildOpen(chain, state->declaredName(), state->hostPart(), static_cast<ddm::U4>(*hostLength), 0);
+    std::unique_ptr<OpenFileState> state;
     DdmReplyList reply;
-    if (const int rc = exchange(*state, chain, reply); rc != 0) return rc;
+    // Once more when the conversation turns out lost at the open and nothing
+    // else depends on it: the table sets it up anew, and an open changes
+    // nothing on the host that sending it again could repeat.
+    for (int attempt = 0;; ++attempt) {
+        ddm::DdmConversation& conversation = ddm::ddmConversations().conversation(remoteLocation);
+        if (const int rc = prepareOpen(conversation); rc != 0) return rc;
+        state = std::make_unique<OpenFileState>(conversation, *ufcb, length);
+        DdmChain chain(conversation.correlation());
+        ddm::buildOpen(chain, state->declaredName(), state->hostPart(), static_cast<ddm::U4>(*hostLength), 0);
+        const int rc = exchange(*state, chain, reply);
+        if (rc == 0) break;
+        const bool alone = conversation.openFileCount() == 1 && !conversation.unitOfWorkOpen();
+        if (attempt > 0 || !conversation.ended() || !alone) return rc;
+        state.reset();
+        reply = DdmReplyList();
+    }
     const auto* feedback = valueOf<ddm::DsOpenFeedbackItem>(reply, cp::kOpenFeedback);
     if (!feedback) return kHostError;
     state->applyOpenFeedback(feedback->block().data());
@@ -156,6 +176,7 @@ int closeFile(_UFCB_T* ufcb) {
     if (state->blockedOutput() && state->outputDescriptor().count > 0) {
         ddm::buildOptionOnly(chain, cp::kForceEndOfData, state->declaredName(), nullptr);
         addPendingRecords(*state, chain);
+        noteChange(*state);
     }
     ddm::buildClose(chain, state->declaredName(), state->closeOption());
     const ddm::U2 closeCorrelation = chain.dss(chain.count() - 1)->getCorrelation();
@@ -248,6 +269,7 @@ int updateRecord(_UFCB_T* ufcb, const unsigned char* options) {
     DdmChain chain(state->conversation().correlation());
     ddm::buildOptionOnly(chain, cp::kUpdate, state->declaredName(), options);
     ddm::buildBlockedRecords(chain, state->inputBuffer().data(), static_cast<ddm::U4>(state->inputBuffer().size()));
+    noteChange(*state);
     return recordLevel(*state, chain);
 }
 
@@ -257,6 +279,7 @@ int deleteRecord(_UFCB_T* ufcb) {
     storeOperation(state->ioFeedback(), Operation::kDelete);
     DdmChain chain(state->conversation().correlation());
     ddm::buildDelete(chain, state->declaredName());
+    noteChange(*state);
     return recordLevel(*state, chain);
 }
 
@@ -276,10 +299,12 @@ int forceEndOfData(_UFCB_T* ufcb, const unsigned char* options) {
     storeOperation(state->ioFeedback(), Operation::kForceEndOfData);
     DdmChain chain(state->conversation().correlation());
     ddm::buildOptionOnly(chain, cp::kForceEndOfData, state->declaredName(), options);
-    if (state->blockedOutput() && state->outputDescriptor().count > 0)
+    if (state->blockedOutput() && state->outputDescriptor().count > 0) {
         addPendingRecords(*state, chain);
-    else
+        noteChange(*state);
+    } else {
         ddm::buildBlockedRecords(chain, nullptr, 0);
+    }
     DdmReplyList reply;
     if (const int rc = exchange(*state, chain, reply); rc != 0) return rc;
     if (reply.hasError()) return kHostError;

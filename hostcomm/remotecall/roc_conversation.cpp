@@ -1,10 +1,10 @@
 #include "remotecall/roc_conversation.h"
 
+#include "base/argument_checks.h"
 #include "base/error_log.h"
 #include "base/exceptions.h"
 #include "base/message_numbers.h"
 #include "base/message_text.h"
-#include "base/argument_checks.h"
 #include "base/process_object.h"
 #include "ddm/codec/ds_bounds.h"
 #include "ddm/stream/ds_units.h"
@@ -129,7 +129,12 @@ RocConversationTable::RocConversationTable() { conversations_.reserve(kBuckets);
 
 RocConversation& RocConversationTable::conversation(const std::string& remoteLocation) {
     auto it = conversations_.find(remoteLocation);
-    if (it != conversations_.end()) return *it->second;
+    if (it != conversations_.end()) {
+        // A conversation the transport lost is allocated and signed on anew:
+        // FVDCROCW keeps nothing between calls that a caller depends on.
+        if (!it->second->ended()) return *it->second;
+        conversations_.erase(it);
+    }
     requireRemoteLocation(remoteLocation);
     auto created = std::make_unique<RocConversation>(remoteLocation);
     return *conversations_.emplace(remoteLocation, std::move(created)).first->second;

@@ -55,7 +55,8 @@ private:
     U2 correlation_ = 0;
 };
 
-// The process's conversations, one per remote location.
+// The process's conversations, one per remote location; one whose
+// connection was lost is set up anew at its next use.
 class RocConversationTable {
 public:
     RocConversationTable();

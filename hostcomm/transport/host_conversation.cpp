@@ -162,6 +162,9 @@ int HostConversation::send(const OutgoingUnit& request) {
             logMessage(rc);
         else
             logAppcCode(rc);
+        // A request cut off part-way leaves nothing the peer could read on
+        // from: the conversation ends, as after an abandoned receive.
+        abandonReceive(rc);
     }
     return rc;
 }

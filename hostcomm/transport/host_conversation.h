@@ -17,8 +17,10 @@
 // A receive that is abandoned - a transport failure, the deadline, a reply
 // that does not fit or cannot be read - ends the conversation, so that the
 // rest of that reply can never be taken for the answer to a later request;
-// later sends and receives return kEndedTcp / kEndedAppc (message 708) until
-// the conversation is opened again.
+// so does a send the transport fails. Later sends and receives return
+// kEndedTcp / kEndedAppc (message 708) until the conversation is opened
+// again; the owners' tables open a lost conversation anew for its next use
+// (ended()) when nothing on the host depends on the old one.
 //
 // Buffers start at 2048 bytes and grow on demand up to 32767: the send buffer
 // to the exact request length, the receive buffer by doubling. A request

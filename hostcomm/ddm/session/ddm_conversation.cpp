@@ -135,8 +135,15 @@ std::string securitySubstitute(const std::string& userIdText, const std::string&
 
 }  // namespace
 
+namespace {
+std::uint64_t nextConversationSerial() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+}  // namespace
+
 DdmConversation::DdmConversation(const std::string& remoteLocation)
-    : HostConversation(remoteLocation), remoteLocation_(remoteLocation) {
+    : HostConversation(remoteLocation), remoteLocation_(remoteLocation), serial_(nextConversationSerial()) {
     installCcsidTextConverter();
     Credentials credentials;
     logon::processSecurityManager().RequestUidPwd(remoteLocation_, credentials.userId, credentials.password);

@@ -72,6 +72,15 @@ public:
     // while it returns true. Files may not be opened or closed meanwhile.
     void forEachOpenFile(const std::function<bool(DdmOpenFile&)>& callback);
     std::size_t openFileCount() const { return openFiles_.size(); }
+    // Set when a change goes to the host through a file under commitment
+    // control, cleared when a commit or rollback is sent: a lost
+    // conversation with a unit of work open is not set up anew (its work
+    // would vanish unseen), the commit or rollback reports the loss first.
+    bool unitOfWorkOpen() const { return unitOfWorkOpen_; }
+    void setUnitOfWorkOpen(bool open) { unitOfWorkOpen_ = open; }
+    // Which of the process's conversations this is, in the order they were
+    // set up: a location's conversation set up anew has another serial.
+    std::uint64_t serial() const { return serial_; }
 
     const std::string& remoteLocation() const { return remoteLocation_; }
     std::uint32_t serverVersion() const { return serverVersion_; }
@@ -116,6 +125,8 @@ private:
     std::vector<DdmOpenFile*> openFiles_;
     std::unique_ptr<platform::SharedMemory> handOver_;
     bool appcOpen_ = false;
+    bool unitOfWorkOpen_ = false;
+    std::uint64_t serial_;
     DssExchange exchange_{*this};
 };
 

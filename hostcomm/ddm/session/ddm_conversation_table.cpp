@@ -24,8 +24,17 @@ DdmConversationTable::~DdmConversationTable() {
     }
 }
 
+namespace {
+bool replaceable(const DdmConversation& conversation) {
+    return conversation.ended() && conversation.openFileCount() == 0 && !conversation.unitOfWorkOpen();
+}
+}  // namespace
+
 DdmConversation& DdmConversationTable::conversation(const std::string& remoteLocation) {
-    if (DdmConversation* existing = find(remoteLocation)) return *existing;
+    if (DdmConversation* existing = find(remoteLocation)) {
+        if (!replaceable(*existing)) return *existing;
+        discardLost(remoteLocation);
+    }
     requireRemoteLocation(remoteLocation);
     auto created = std::make_unique<DdmConversation>(remoteLocation);
     return *conversations_.emplace(remoteLocation, std::move(created)).first->second;
@@ -34,6 +43,16 @@ DdmConversation& DdmConversationTable::conversation(const std::string& remoteLoc
 DdmConversation* DdmConversationTable::find(const std::string& remoteLocation) {
     auto it = conversations_.find(remoteLocation);
     return it == conversations_.end() ? nullptr : it->second.get();
+}
+
+bool DdmConversationTable::discardLost(const std::string& remoteLocation) {
+    auto it = conversations_.find(remoteLocation);
+    if (it == conversations_.end() || !replaceable(*it->second)) return false;
+    // Removed before it ends, so that nothing its end does reaches it again.
+    auto ending = std::move(it->second);
+    conversations_.erase(it);
+    ending.reset();
+    return true;
 }
 
 DdmConversationTable& ddmConversations() { return processObject<DdmConversationTable>(); }

@@ -1,6 +1,11 @@
 #pragma once
 // The process's DDM conversations, one per remote location (names compare
-// exactly), created and set up on first use and kept until process end.
+// exactly), created and set up on first use and kept until process end. A
+// conversation whose connection was lost (the host restarted, the network
+// dropped) is set up anew - connected and signed on, a new host job - by
+// the next use of its location once nothing depends on the old one: no file
+// open over it and no unit of work open; until then its operations keep
+// failing with their codes.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -19,6 +24,9 @@ public:
     DdmConversation& conversation(const std::string& remoteLocation);
     // The conversation, or null without creating one.
     DdmConversation* find(const std::string& remoteLocation);
+    // Ends and removes the location's conversation when it was lost and
+    // nothing depends on it; true when it did.
+    bool discardLost(const std::string& remoteLocation);
 
 private:
     std::unordered_map<std::string, std::unique_ptr<DdmConversation>> conversations_;

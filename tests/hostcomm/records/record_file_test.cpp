@@ -192,6 +192,95 @@ TEST_F(RecordFileTest, StartsCommitmentControlByCommandWhereTheHostRefusesTheReq
     EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 4102), 1);
 }
 
+// The host restarts (the simulator stopped and started again on its store,
+// at another port offset): the lost connections are set up anew - signed on,
+// a new host job - by their next use once nothing depends on them. An open
+// right after the restart succeeds; with a file left open over the lost
+// conversation opens fail with their code until that file is closed.
+// Commands over TCP/IP and calls over APPC come back the same way.
+TEST_F(RecordFileTest, AConnectionLostIsSetUpAnewOnceNothingDependsOnIt) {
+    startHost();
+    auto restart = [&] {
+        const std::string dataDir = host->dataDir();
+        host.reset();
+        host = std::make_unique<SimProcess>(std::vector<std::string>{}, "", dataDir);
+        enterHosts({{kTcpHost, host->offset(), false}, {kSnaHost, host->offset(), true}});
+    };
+    auto readsCustomer = [](Ufcb& file, int number) { return getByKey(file, number) == 0 && file.customer().number == number; };
+    Ufcb first(customerFile(HLX_OPEN_READ_ONLY, 0, 1));
+    ASSERT_EQ(first.open(kTcpHost), 0);
+    ASSERT_TRUE(readsCustomer(first, 1001));
+    ASSERT_EQ(first.close(), 0);
+    ASSERT_EQ(WVCC_Run_Host_Cmd(kSnaHost, "CRTLIB BEFORE", nullptr), 0);
+    restart();
+
+    Ufcb second(customerFile(HLX_OPEN_READ_ONLY, 0, 1));
+    ASSERT_EQ(second.open(kTcpHost), 0);
+    EXPECT_TRUE(readsCustomer(second, 1002));
+    EXPECT_EQ(hostLogCount("security check (mechanism 6) for user HLXDEMO: accepted"), 1);
+
+    // The file stays open over the restart: its conversation is not set up
+    // anew while it is, so the file's operations and new opens fail.
+    restart();
+    EXPECT_NE(getByKey(second, 1003), 0);
+    Ufcb third(customerFile(HLX_OPEN_READ_ONLY, 0, 1));
+    EXPECT_EQ(third.open(kTcpHost), WVCR_FILE_COMM_FAILURE);
+    EXPECT_EQ(third.get()->state, nullptr);
+    EXPECT_EQ(second.close(), WVCR_FILE_COMM_FAILURE);
+    EXPECT_EQ(second.get()->state, nullptr);
+    ASSERT_EQ(third.open(kTcpHost), 0);
+    EXPECT_TRUE(readsCustomer(third, 1004));
+    EXPECT_EQ(third.close(), 0);
+
+    // The remote-command connection and the APPC conversation: the first
+    // use after the restart finds them lost, the next one sets them up anew.
+    EXPECT_NE(WVCC_Run_Host_Cmd(kSnaHost, "CRTLIB LOSTONE", nullptr), 0);
+    EXPECT_EQ(WVCC_Run_Host_Cmd(kSnaHost, "CRTLIB AFTER", nullptr), 0);
+    U2 ccsid = 0;
+    const int lost = WVCC_Run_Host_Cmd(kTcpHost, "CRTLIB LOSTTWO", nullptr);
+    if (lost != 0) EXPECT_EQ(WVCC_Get_Server_CCSID(kTcpHost, &ccsid), 0);
+    EXPECT_EQ(WVCC_Run_Host_Cmd(kTcpHost, "CRTLIB AFTERTCP", nullptr), 0);
+}
+
+// Under commitment control the unit of work holds the lost conversation:
+// the commit reports the loss (in doubt), then the next open sets the
+// conversation up anew and commitment control with it.
+TEST_F(RecordFileTest, AUnitOfWorkKeepsItsLostConversationUntilItEnds) {
+    startHost();
+    const std::string rst = sandboxPath("APP.RST");
+    writeFile(rst, std::string("DEFINE_SERVER SERVER_ALIAS_NAME(MAIN) REMOTE_LOCATION_NAME(") + kTcpHost +
+                       ") NETWORK_PROTOCOL(*TCP)\nDEFINE_COMMITMENT_CONTROL SERVER_ALIAS_NAME(MAIN) LOCK_LEVEL(*CHG)\n");
+    ASSERT_EQ(WVCR_Start_Commitment_Control(rst.c_str()), 0);
+    auto put = [](Ufcb& writer, int number) {
+        const Bytes slot = demo::customerSlot(newCustomer(number), kIncrement);
+        std::memcpy(writer.get()->output, slot.data(), slot.size());
+        return WVCR_Put(writer.get(), nullptr, 0);
+    };
+    {
+        Ufcb writer(customerFile(HLX_OPEN_WRITE_ONLY, 0, 0, HLX_COMMIT_DEFINITION));
+        ASSERT_EQ(writer.open(kTcpHost), 0);
+        ASSERT_EQ(put(writer, 4201), 0);
+        EXPECT_EQ(writer.close(), 0);
+    }
+    const std::string dataDir = host->dataDir();
+    host.reset();
+    host = std::make_unique<SimProcess>(std::vector<std::string>{}, "", dataDir);
+    enterHosts({{kTcpHost, host->offset(), false}, {kSnaHost, host->offset(), true}});
+    // Closed, but not committed: the open finds the connection reset and
+    // waits for the unit of work to end.
+    Ufcb again(customerFile(HLX_OPEN_WRITE_ONLY, 0, 0, HLX_COMMIT_DEFINITION));
+    EXPECT_EQ(again.open(kTcpHost), WVCC_CALL_CONNECTION_RESET);
+    EXPECT_EQ(again.open(kTcpHost), WVCR_FILE_COMM_FAILURE);
+    EXPECT_EQ(WVCR_Comit(), WVCR_FILE_COMM_FAILURE);
+    ASSERT_EQ(again.open(kTcpHost), 0);
+    ASSERT_EQ(put(again, 4202), 0);
+    ASSERT_EQ(WVCR_Comit(), 0);
+    EXPECT_EQ(again.close(), 0);
+    const std::vector<int> numbers = customerNumbers(kTcpHost);
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 4201), 0);  // the host rolled it back with its job
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 4202), 1);
+}
+
 // A registered handler that refuses a host message: 12, and 3 for delete.
 int refuseEverything(char*) { return 0; }
 

@@ -53,7 +53,18 @@ std::optional<Parentheses> passwordField(const std::string& line, std::size_t ke
     return std::nullopt;
 }
 
-// Converts an old-form value on a password line in place.
+// The parentheses of `text` that do not pair up: as many "(" or ")" as
+// one kind outnumbers the other.
+std::string unpairedParentheses(const std::string& text) {
+    const auto opens = std::count(text.begin(), text.end(), '(');
+    const auto closes = std::count(text.begin(), text.end(), ')');
+    return opens > closes ? std::string(static_cast<std::size_t>(opens - closes), '(')
+                          : std::string(static_cast<std::size_t>(closes - opens), ')');
+}
+
+// Converts an old-form value on a password line in place. The value's
+// unpaired parentheses stay after the new form (the run-time reads only its
+// 274 digits), so that the field still ends where it ended before.
 LineResult migrateLine(std::string& line) {
     const auto keyword = line.find(kPasswordKeyword);
     // The run-time reads nothing after "//" on a line.
@@ -66,7 +77,7 @@ LineResult migrateLine(std::string& line) {
     const auto last = line.find_last_not_of(passwords::kEntryFileBlanks, field->close - 1);
     const std::string value = passwords::storedValueAsRead(line.substr(first, last - first + 1));
     if (value.size() > passwords::kOldFormMaxLength) return LineResult::CurrentForm;
-    line.replace(first, last - first + 1, currentForm(value));
+    line.replace(first, last - first + 1, currentForm(value) + unpairedParentheses(value));
     return LineResult::Converted;
 }
 

@@ -26,7 +26,8 @@ endif()
 function(ddm_fuzz_target name source)
   # Linking ddm_fuzz_objects brings its objects and usage requirements.
   add_executable(${name} ${source})
-  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}
+                             ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../sandbox_support)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(${name} PRIVATE ddm_fuzz_objects)

@@ -1,30 +1,16 @@
 #pragma once
-// Start-up of the datastream fuzz targets: every file of the run lives in a
-// folder of its own, and the error log goes to /dev/null so that long runs do
-// not fill the disk. The message handler refuses host messages whose
-// identifier starts with an odd byte, so both of its answers are reached.
-#include <unistd.h>
-
-#include <string>
-
+// Start-up of the datastream fuzz targets: the run's sandbox (fuzz_sandbox.h),
+// and a message handler that refuses host messages whose identifier starts
+// with an odd byte, so both of its answers are reached.
 #include "base/error_log.h"
-#include "platform/environment.h"
-#include "platform/file_system.h"
+#include "fuzz_sandbox.h"
 
 namespace ddmfuzz {
 
 inline int alternatingHandler(char* id) { return static_cast<unsigned char>(id[0]) & 1; }
 
 inline void prepare(const char* name) {
-    std::string pattern = std::string("/tmp/") + name + ".XXXXXX";
-    const char* folder = ::mkdtemp(pattern.data());
-    const std::string base = folder != nullptr ? folder : "/tmp";
-    hlx::platform::setEnv("ProgramFiles", base);
-    hlx::platform::setEnv("HLX_PROFILE", base + "/profile.ini");
-    hlx::platform::unsetEnv("QUILDIR");
-    const std::string shared = base + "/Norvex/Shared Files";
-    hlx::platform::createDirectories(shared);
-    (void)::symlink("/dev/null", (shared + "/FVDCERRS.LOG").c_str());
+    fuzzsandbox::prepare(name);
     hlx::diag::errorLog().setMessageHandler(alternatingHandler);
 }
 

@@ -1,17 +1,12 @@
 // Feeds random bytes, written as a configuration file, to the entry file
 // parser (every keyword and field handed out) and to the RST alias loader.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "base/exceptions.h"
+#include "fuzz_sandbox.h"
 #include "hlx4wvc9_cpp.h"
-#include "platform/environment.h"
-#include "platform/file_system.h"
 
 namespace {
 
@@ -26,33 +21,16 @@ private:
     std::string path_;
 };
 
-// A plain write: the input is scratch, no need to sync it to disk.
-bool writeInput(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    return static_cast<bool>(out.flush());
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Keep the error log and every file of the run in a folder of its own;
-    // the log itself goes nowhere, so long runs do not fill the disk.
-    char pattern[] = "/tmp/entry_file_fuzz.XXXXXX";
-    const char* folder = ::mkdtemp(pattern);
-    gFolder = folder ? folder : "/tmp";
-    hlx::platform::setEnv("ProgramFiles", gFolder);
-    hlx::platform::setEnv("HLX_PROFILE", gFolder + "/profile.ini");
-    hlx::platform::unsetEnv("QUILDIR");
-    const std::string shared = gFolder + "/Norvex/Shared Files";
-    hlx::platform::createDirectories(shared);
-    (void)::symlink("/dev/null", (shared + "/FVDCERRS.LOG").c_str());
+    gFolder = fuzzsandbox::prepare("entry_file_fuzz");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = gFolder + "/input.txt";
-    if (!writeInput(path, data, size)) return 0;
+    if (!fuzzsandbox::writeInput(path, data, size)) return 0;
 
     FuzzReader reader(path);
     reader.loadInputFile();

@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string entry = std::string("RECORD    ") + kTypes[pick & 7];
     if (pick & 8) entry += "CONTROL   C";
     IMDspfCCSID = kCcsids[(pick >> 4) & 3];
-    impofuzz::useWorkstationCodePage(pick >> 6);
+    toolfuzz::useWorkstationCodePage(pick >> 6);
     IMVDEOPT = data[1] & (IMPO_OPT_OVERLAP | IMPO_OPT_EDIT);
 
     Blocks blocks(data + 2, size - 2);

@@ -1,7 +1,5 @@
 #include "hostconn/password_change.h"
 
-#include <optional>
-
 #include "base/error_log.h"
 #include "base/exceptions.h"
 #include "base/trace.h"
@@ -11,6 +9,7 @@
 #include "hostconn/password_change_dialog.h"
 #include "hostconn/password_substitute.h"
 #include "hostconn/sha_password_substitute.h"
+#include "hostconn/signon_attributes.h"
 #include "hostconn/start_server.h"
 #include "transport/desktop_message_box.h"
 
@@ -30,7 +29,6 @@ constexpr std::uint16_t kDatastreamLevelParameter = 0x1102;
 constexpr std::uint16_t kSeedParameter = 0x1103;
 constexpr std::uint16_t kOldProtectedParameter = 0x110C;
 constexpr std::uint16_t kNewProtectedParameter = 0x110D;
-constexpr std::uint16_t kPasswordLevelParameter = 0x1119;
 constexpr std::uint16_t kOldLengthParameter = 0x111C;
 constexpr std::uint16_t kNewLengthParameter = 0x111D;
 constexpr std::uint16_t kPasswordCcsidParameter = 0x111E;
@@ -58,38 +56,6 @@ HostServerRequest attributesRequest(const DesBlock& clientSeed) {
         .parameter(kDatastreamLevelParameter, level, sizeof level)
         .parameter(kSeedParameter, clientSeed.data(), clientSeed.size());
     return request;
-}
-
-// What a sign-on exchange of attributes that succeeded tells: the server
-// seed (parameter 0x1103), the password level (0x1119; 0 when missing) and
-// the sign-on server's level (at 40).
-struct SignonAttributes {
-    DesBlock serverSeed{};
-    int passwordLevel = 0;
-    std::uint16_t serverLevel = 0;
-};
-
-std::optional<SignonAttributes> signonAttributes(const HostServerReply& reply) {
-    if (reply.u32(20) != 0) return std::nullopt;
-    SignonAttributes attributes;
-    bool seedFound = false;
-    for (std::uint32_t at = 24; reply.holds(at, 6);) {
-        const std::uint32_t length = reply.u32(at);
-        if (length < 6 || !reply.holds(at, length)) return std::nullopt;
-        const std::uint16_t codePoint = reply.u16(at + 4);
-        if (codePoint == kSeedParameter && length == 14) {
-            const std::string seed = reply.bytes(at + 6, 8);
-            std::copy(seed.begin(), seed.end(), attributes.serverSeed.begin());
-            seedFound = true;
-        } else if (codePoint == kPasswordLevelParameter && length == 7) {
-            attributes.passwordLevel = static_cast<unsigned char>(reply.bytes(at + 6, 1)[0]);
-        } else if (codePoint == kDatastreamLevelParameter && length == 8) {
-            attributes.serverLevel = reply.u16(at + 6);
-        }
-        at += length;
-    }
-    if (!seedFound) return std::nullopt;
-    return attributes;
 }
 
 std::string bigEndian(std::uint32_t value) {

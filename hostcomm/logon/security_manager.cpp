@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "base/common_directory.h"
 #include "base/error_log.h"
@@ -56,12 +58,44 @@ std::string oneLine(std::string value) {
     return value;
 }
 
+// The field `keyword(value)` written so that the entry reader reads `value`
+// back: the reader ends a field at the first word end where it has met a ")"
+// and as many ")" as "(", and takes the value between the keyword's "(" and
+// the field's last ")". A value whose parentheses do not pair (or pair up
+// before its end) gets ")" in front of the keyword and "(" after the closing
+// ")", as many as keep every earlier word end open and close the field at
+// its last one; other values are written as they are.
+std::string storedField(const std::string& keyword, const std::string& value) {
+    const std::string blanks = hlx::passwords::kEntryFileBlanks;
+    auto isBlank = [&](char c) { return blanks.find(c) != std::string::npos; };
+    // The value's opens and closes at each word end before its last word.
+    std::vector<std::pair<long, long>> wordEnds;
+    long opens = 0, closes = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (isBlank(value[i]) && i > 0 && !isBlank(value[i - 1])) wordEnds.emplace_back(opens, closes);
+        if (value[i] == '(') ++opens;
+        if (value[i] == ')') ++closes;
+    }
+    // With `before` ")" in front, a word end ends the field when its closes
+    // (before + c) are not 0 and equal its opens (the keyword's and o).
+    auto staysOpen = [&](long before) {
+        return std::none_of(wordEnds.begin(), wordEnds.end(), [&](const std::pair<long, long>& end) {
+            return before + end.second > 0 && before + end.second == 1 + end.first;
+        });
+    };
+    long before = std::max(0L, opens - closes);
+    while (!staysOpen(before)) ++before;
+    const long after = before - (opens - closes);
+    return std::string(static_cast<std::size_t>(before), ')') + keyword + "(" + value + ")" +
+           std::string(static_cast<std::size_t>(after), '(');
+}
+
 // `unreadPassword`: the stored value of a password that could not be read,
 // written back as it was while the entry has no password.
 std::string entryText(const SMelement& entry, const std::string& unreadPassword) {
-    std::string text = "DEFINE_USER  REMOTE_USER_NAME(" + oneLine(entry.userId) + ")\n";
+    std::string text = "DEFINE_USER  " + storedField("REMOTE_USER_NAME", oneLine(entry.userId)) + "\n";
     if (entry.passwordNotStored && !unreadPassword.empty()) {
-        text += std::string(kContinuation) + "REMOTE_LOGON_PASSWORD(" + unreadPassword + ")\n";
+        text += std::string(kContinuation) + storedField("REMOTE_LOGON_PASSWORD", unreadPassword) + "\n";
     } else if (!entry.passwordNotStored) {
         try {
             text += std::string(kContinuation) + "REMOTE_LOGON_PASSWORD(" + hlx::logon::newScramble(entry.password) +
@@ -70,8 +104,8 @@ std::string entryText(const SMelement& entry, const std::string& unreadPassword)
             errorLog().logMessage(hlx::msg::kPasswordTooLong, {entry.remoteLocation});
         }
     }
-    text += std::string(kContinuation) + "REMOTE_LOCATION_NAME(" + oneLine(entry.remoteLocation) + ")\n";
-    text += std::string(kContinuation) + "TEXT(" + oneLine(entry.text) + ")\n\n";
+    text += std::string(kContinuation) + storedField("REMOTE_LOCATION_NAME", oneLine(entry.remoteLocation)) + "\n";
+    text += std::string(kContinuation) + storedField("TEXT", oneLine(entry.text)) + "\n\n";
     return text;
 }
 

@@ -95,8 +95,8 @@ HostServerRequest mapRequest(int sourceCcsid, int targetCcsid) {
     return request;
 }
 
-// The map parameter of the reply (LL, CP, data); a reply the host answered
-// with a return code, or whose parameter runs past it, is refused.
+}  // namespace
+
 std::string mapParameter(const HostServerReply& reply, int sourceCcsid, int targetCcsid) {
     const std::uint16_t primary = reply.u16(22);
     const std::string pair = std::to_string(sourceCcsid) + " to " + std::to_string(targetCcsid);
@@ -111,8 +111,6 @@ std::string mapParameter(const HostServerReply& reply, int sourceCcsid, int targ
         hostconn::refuseReply("conversion map of CCSID " + pair, reply.length() - kMapParameterAt, length);
     return reply.bytes(kMapParameterAt, length);
 }
-
-}  // namespace
 
 std::string tableFileName(int sourceCcsid, int targetCcsid) {
     char name[32];

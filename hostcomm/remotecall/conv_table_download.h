@@ -6,6 +6,8 @@
 // file "%04x%04x.tbl" into the engine's table directory.
 #include <string>
 
+#include "hostconn/host_server_message.h"
+
 namespace hlx::remotecall {
 
 inline constexpr int kNoHostForDownload = 21;
@@ -20,6 +22,12 @@ int downloadConversionTable(int sourceCcsid, int targetCcsid);
 // LL, CP and data): the LL as 32-bit little-endian, the code point as
 // 16-bit little-endian, then the data. REQUIRES: at least 6 bytes.
 std::string tableFileContents(const std::string& mapParameter);
+
+// The map parameter (its LL, CP and data) of the central server's reply to
+// the retrieve of a conversion map: WvccCommException 3 (logged) when the
+// host answered with a return code, MalformedReply when the parameter runs
+// past the reply or is shorter than its own LL and CP.
+std::string mapParameter(const hostconn::HostServerReply& reply, int sourceCcsid, int targetCcsid);
 
 // "%04x%04x.tbl" of the pair.
 std::string tableFileName(int sourceCcsid, int targetCcsid);

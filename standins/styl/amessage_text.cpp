@@ -1,9 +1,9 @@
 #include "amessage_text.h"
 
-#include <cstdlib>
 #include <map>
 #include <memory>
 
+#include "message_file.h"
 #include "platform/dynamic_library.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-using MessageMap = std::map<int, std::string>;
+using hlx::styl::MessageMap;
 
 std::string resolveMessageFile(const std::string& name) {
     if (name.find('/') != std::string::npos) return name;
@@ -20,17 +20,8 @@ std::string resolveMessageFile(const std::string& name) {
 }
 
 MessageMap parseMessageFile(const std::string& path) {
-    MessageMap messages;
     auto lines = hlx::platform::readTextLines(path);
-    if (!lines) return messages;
-    for (const auto& line : *lines) {
-        if (line.empty() || line[0] == '#') continue;
-        std::size_t digits = 0;
-        while (digits < line.size() && digits < 9 && line[digits] >= '0' && line[digits] <= '9') ++digits;
-        if (digits == 0 || digits >= line.size() || line[digits] != ' ') continue;
-        messages.emplace(std::atoi(line.substr(0, digits).c_str()), line.substr(digits + 1));
-    }
-    return messages;
+    return lines ? hlx::styl::parseMessageLines(*lines) : MessageMap();
 }
 
 const MessageMap& messagesOf(const std::string& file) {
@@ -39,29 +30,6 @@ const MessageMap& messagesOf(const std::string& file) {
     auto it = files->find(path);
     if (it == files->end()) it = files->emplace(path, parseMessageFile(path)).first;
     return it->second;
-}
-
-std::string substitute(const std::string& pattern, const std::string (&subs)[9]) {
-    std::string out;
-    out.reserve(pattern.size() + 32);
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        char c = pattern[i];
-        if (c == '%' && i + 1 < pattern.size()) {
-            char next = pattern[i + 1];
-            if (next == '%') {
-                out += '%';
-                ++i;
-                continue;
-            }
-            if (next >= '1' && next <= '9') {
-                out += subs[next - '1'];
-                ++i;
-                continue;
-            }
-        }
-        out += c;
-    }
-    return out;
 }
 
 }  // namespace
@@ -77,7 +45,7 @@ AMessageText::AMessageText(int messageNumber, const char* messageFile, const cha
         const MessageMap& messages = messagesOf(file);
         auto it = messages.find(messageNumber);
         if (it != messages.end()) {
-            text_ = substitute(it->second, subs);
+            text_ = hlx::styl::substituteTexts(it->second, subs);
             return;
         }
     } catch (...) {

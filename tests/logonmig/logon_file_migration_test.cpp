@@ -43,14 +43,24 @@ TEST(LogonFileMigration, LineRules) {
         {"comment before the keyword", "TEXT(x) // REMOTE_LOGON_PASSWORD(abc)\n", ""},
         {"comment inside the field", "REMOTE_LOGON_PASSWORD(a//b)\n", ""},
         {"field that does not balance on its line", "REMOTE_LOGON_PASSWORD(a)b)\n", ""},
+        // A field that balances only with the value's unpaired "(": it stays
+        // after the new form, so the field ends where it did.
+        {"unpaired parenthesis inside the value", "REMOTE_LOGON_PASSWORD)(ab(c) TEXT(x)\n",
+         "REMOTE_LOGON_PASSWORD\\)\\(" + kDigits274 + "\\(\\) TEXT\\(x\\)\n"},
     };
     for (const auto& c : cases) {
         std::string migrated;
         ASSERT_TRUE(migrateLogonText(c.line, migrated)) << c.name;
-        if (c.expectedPattern.empty())
+        if (c.expectedPattern.empty()) {
             EXPECT_EQ(migrated, c.line) << c.name;
-        else
+        } else {
             EXPECT_TRUE(std::regex_match(migrated, std::regex(c.expectedPattern))) << c.name << ": " << migrated;
+        }
+        // What was converted is met in the current form the next time.
+        std::string again;
+        if (migrated != c.line) {
+            EXPECT_FALSE(migrateLogonText(migrated, again)) << c.name;
+        }
     }
 }
 

@@ -344,6 +344,33 @@ TEST_F(SecurityManagerTest, SavedFileIsReadBackAndEncodedAnewEachTime) {
     EXPECT_EQ(logonFileMode(), 0600u);
 }
 
+// Values whose parentheses do not pair up (the reader ends a field at the
+// first word end with as many ")" as "(") are written so that they read back
+// as they were, and so are the values around them.
+TEST_F(SecurityManagerTest, ValuesWithUnpairedParenthesesReadBackAsSaved) {
+    writeLogonFile("");
+    SecurityManager manager;
+    const std::vector<SMelement> saved = {
+        {"(", "B", kSecret, "", false},
+        {"SYS(A", "JOE)", kSecret, "a) b (c", false},
+        {"SYSB", "ANN", kSecret, "x) (y", false},
+        {"SYSC", "BOB", kSecret, "plain text", false},
+    };
+    manager.resetSetofEntries(saved);
+    ASSERT_TRUE(manager.saveLogonFile());
+    SecurityManager reread;
+    const std::vector<SMelement> read = reread.requestSetofEntries();
+    ASSERT_EQ(read.size(), saved.size());
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        EXPECT_EQ(read[i].remoteLocation, saved[i].remoteLocation);
+        EXPECT_EQ(read[i].userId, saved[i].userId);
+        EXPECT_EQ(read[i].text, saved[i].text);
+        EXPECT_TRUE(read[i].password == kSecret) << saved[i].remoteLocation;
+    }
+    // A value without parentheses is written as it is.
+    EXPECT_NE(hlx::test::readFile(logonFilePath()).find("             TEXT(plain text)\n"), std::string::npos);
+}
+
 TEST_F(SecurityManagerTest, UnwritableFileIsReportedAndNotLost) {
     std::filesystem::create_directories(logonFilePath());  // a folder in the file's place
     SecurityManager manager;

@@ -47,25 +47,28 @@ void HostServerSession::serve(Connection& connection) {
             log("dropping the connection after " + std::to_string(answered) + " messages, as asked");
             return;
         }
-        Outcome outcome;
-        try {
-            outcome = handle(*request);
-        } catch (const MalformedRequest& e) {
-            auto refusal = refuse(*request, faultOf(e));
-            log("malformed request " + hex4(request->requestId) + ": " + e.what() +
-                (refusal ? "; refused" : "; connection closed"));
-            if (!refusal) return;
-            outcome = std::move(*refusal);
-        }
+        std::optional<Outcome> outcome = answer(*request);
+        if (!outcome) return;
         ++answered;
-        if (outcome.reply && !connection.writeAll(*outcome.reply)) {
+        if (outcome->reply && !connection.writeAll(*outcome->reply)) {
             log("the reply could not be sent; connection closed");
             return;
         }
-        if (outcome.endConnection) {
+        if (outcome->endConnection) {
             log("connection closed after request " + hex4(request->requestId));
             return;
         }
+    }
+}
+
+std::optional<HostServerSession::Outcome> HostServerSession::answer(const HostRequest& request) {
+    try {
+        return handle(request);
+    } catch (const MalformedRequest& e) {
+        auto refusal = refuse(request, faultOf(e));
+        log("malformed request " + hex4(request.requestId) + ": " + e.what() +
+            (refusal ? "; refused" : "; connection closed"));
+        return refusal;
     }
 }
 

@@ -19,14 +19,19 @@ namespace halixsim {
 
 class HostServerSession : public ConnectionService {
 public:
-    HostServerSession(SimHost& host, std::uint16_t serverId, std::string name);
-    void serve(Connection& connection) override;
-
-protected:
     struct Outcome {
         std::optional<Bytes> reply;
         bool endConnection = false;
     };
+
+    HostServerSession(SimHost& host, std::uint16_t serverId, std::string name);
+    void serve(Connection& connection) override;
+    // Serves one request as the connection does: the outcome, or for a
+    // request that breaks its layout the refusal (nothing: the connection
+    // closes without a reply).
+    std::optional<Outcome> answer(const HostRequest& request);
+
+protected:
     // Serves one request; throws MalformedRequest (or RequestRefused) for one
     // that breaks its layout.
     virtual Outcome handle(const HostRequest& request) = 0;

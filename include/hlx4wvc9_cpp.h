@@ -158,7 +158,20 @@ public:
 protected:
     const std::vector<std::string>& words() const { return words_; }
 
+    // loadInputFile for a file that holds credentials: it is read only when
+    // no one but its owner can change it - a plain file of the process's
+    // user that neither its group nor others may write, reached through
+    // symbolic links of the user alone, checked on the descriptor it is read
+    // through. Another file is not read (message 710 says why), the word list
+    // is left as it was and the load counts as incomplete; the return is 1,
+    // as for a missing file. A file that passes but that others may read is
+    // read and made readable by its owner alone (message 711; 712 when its
+    // mode cannot be changed).
+    int loadPrivateInputFile();
+
 private:
+    int loadFile(bool holdsCredentials);
+
     std::vector<std::string> words_;
     std::size_t cursor_ = 0;  // index into words_; words_.size() is past the end
     bool loadIncomplete_ = false;
@@ -384,6 +397,14 @@ struct SMelement {
 // the credentials used last for the whole process, and writes the file back
 // on request (always in the current form, owner-only). One manager per
 // process, through DdmGlobal::securMgr().
+//
+// The logon file is trusted only when no one but the user can change it (see
+// EntryFileServers::loadPrivateInputFile): a plain file of the process's user
+// that neither its group nor others may write, reached through symbolic links
+// of the user alone, checked on the descriptor it is read through. Another is
+// neither read (message 710: the manager starts without entries and prompts
+// as if there were no file) nor saved over (message 713). One that others may
+// only read is read and made 0600 (message 711).
 
 
 class HLX4WVC9_API SecurityManager : public EntryFileServers {
@@ -416,8 +437,9 @@ public:
     // replaces the old one when complete (a symbolic link is followed; in a
     // folder that forbids new files the file is rewritten in place,
     // carefully); mode 0600. False when it cannot be written (message 702),
-    // and without writing anything when the file could not be opened or read
-    // to its end when it was loaded (message 704).
+    // and without writing anything when the file is one that others can
+    // change (message 713, with the reason) or could not be opened or read to
+    // its end when it was loaded (message 704).
     bool save();
     bool saveLogonFile();
 

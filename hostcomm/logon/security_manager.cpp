@@ -13,6 +13,7 @@
 #include "logon/password_codec.h"
 #include "logon/resource_library.h"
 #include "platform/file_system.h"
+#include "platform/private_file.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ SecurityManager::~SecurityManager() {
 std::string SecurityManager::locateInputFile() const { return hlx::locateCommonFile(kLogonFileName); }
 
 void SecurityManager::readEntries() {
-    if (loadInputFile() == 0) {
+    if (loadPrivateInputFile() == 0) {
         errorLog().logMessage(hlx::msg::kLogonFileNotRead);
         errorLog().logMessage(hlx::msg::kConfigFileNotLoaded);
         error_ = true;
@@ -262,6 +263,12 @@ void SecurityManager::resetSetofEntries(std::vector<SMelement> entries) { saved_
 
 bool SecurityManager::save() {
     const std::string path = locateInputFile();
+    // Never written through: a file that others can change is not trusted
+    // with new credentials either.
+    if (const auto check = hlx::platform::checkPrivateFile(path); check.refused()) {
+        errorLog().logMessage(hlx::msg::kPrivateFileNotSaved, {path, hlx::platform::refusalText(check, path)});
+        return false;
+    }
     if (error_ || lastLoadIncomplete()) {
         // The entries held are not the whole file: writing them would lose the rest.
         errorLog().logMessage(hlx::msg::kLogonFileNotSaved, {path});

@@ -272,7 +272,9 @@ typedef struct _UFCB_T {
 #define WVCR_FILE_FAILED 3           /* any other failure (logged), among them a record
                                         longer than the input buffer (message 184) and a
                                         UFCB length too short for its host part */
-#define WVCR_FILE_LOGON_CANCELLED 10 /* WVCR_Open, WVCR_Start_Commitment_Control */
+#define WVCR_FILE_LOGON_CANCELLED 10 /* WVCR_Open, WVCR_Start_Commitment_Control: the logon
+                                        prompt was cancelled, or the host refused three
+                                        sign-ons in a row */
 #define WVCR_FILE_HANDLER_REFUSED 12 /* the message handler refused a host message
                                         (WVCR_Del returns WVCR_FILE_FAILED) */
 #define WVCR_FILE_NO_COMMITMENT 13   /* commit or rollback without an active commitment
@@ -351,7 +353,8 @@ HLX4WVC9_API int WVCR_Get_Ddm_Job_Ccsid(const char* rstFile, const char* fileAli
 #define WVCC_CALL_FAILED 3                /* any other failure (logged), also a reply larger
                                              than the descriptor and data buffer announced */
 #define WVCC_CALL_UNSUPPORTED_CCSID 8     /* a text could not be converted for the host */
-#define WVCC_CALL_LOGON_CANCELLED 10      /* the user cancelled the logon prompt */
+#define WVCC_CALL_LOGON_CANCELLED 10      /* the user cancelled the logon prompt, or the
+                                             host refused three sign-ons in a row */
 #define WVCC_CALL_NO_DEFAULT_SERVER 15    /* _Alias forms: no server to fall back on */
 #define WVCC_CALL_NO_RST_FILE 16          /* _Alias forms: the RST file is missing */
 #define WVCC_CALL_TOO_MANY_PARAMETERS 103 /* more than 25 parameters */

@@ -427,6 +427,14 @@ public:
     // Credentials after the host rejected `userId`: always prompts. Raises
     // hlx::DdmSmgrLogonCancel (129) when the user cancels.
     void retryRequestUidPwd(std::string remoteLocation, std::string& userId, std::string& password);
+    // Gives up the logon to `remoteLocation` after the host refused
+    // `refusals` sign-ons in a row within one call (the run-time allows 3):
+    // the refused password is forgotten - the current credentials are
+    // cleared and the working list's entry keeps its user ID without a
+    // password - so that the next call prompts instead of presenting it
+    // again; logs message 714 and raises hlx::DdmSmgrLogonCancel, as a
+    // cancelled prompt does (return code 10 of WVCR_Open and the WVCC_ calls).
+    [[noreturn]] void giveUpLogon(std::string remoteLocation, int refusals);
     // Adds an entry when the location has none; an existing one stays.
     void setUserPwd(std::string remoteLocation, std::string userId, std::string password);
 

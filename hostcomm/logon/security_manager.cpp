@@ -252,6 +252,22 @@ void SecurityManager::retryRequestUidPwd(std::string remoteLocation, std::string
     storePromptedEntry(SMelement{remoteLocation, typedUser, typedPassword, text, false});
 }
 
+void SecurityManager::giveUpLogon(std::string remoteLocation, int refusals) {
+    if (SMelement* entry = find(remoteLocation)) {
+        entry->password.assign(entry->password.size(), '\0');
+        entry->password.clear();
+        entry->passwordNotStored = true;
+    }
+    tempUid.clear();
+    tempPwd.assign(tempPwd.size(), '\0');
+    tempPwd.clear();
+    rmtLoc.clear();
+    const std::string count = std::to_string(refusals);
+    errorLog().logMessage(hlx::msg::kSignOnGivenUp, {remoteLocation, count});
+    HLX_RAISE(hlx::DdmSmgrLogonCancel(hlx::diag::messageText(hlx::msg::kSignOnGivenUp, {remoteLocation, count}),
+                                      hlx::msg::kSignOnGivenUp));
+}
+
 void SecurityManager::setUserPwd(std::string remoteLocation, std::string userId, std::string password) {
     if (find(remoteLocation)) return;
     working_.push_back(SMelement{std::move(remoteLocation), std::move(userId), std::move(password), "", false});

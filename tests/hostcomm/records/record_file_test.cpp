@@ -333,10 +333,8 @@ TEST_F(RecordFileTest, RefusesADownlevelHostAndMapsConnectionFailures) {
 // up again on a new connection.
 TEST_F(RecordFileTest, ARefusedSecurityCheckPromptsAgain) {
     startHost();
-    const std::string location = privateLocation();
     platform::SharedMemory handedOver;
-    ASSERT_TRUE(handedOver.create(location, "HLXDEMO   DEMOPASS  "));
-    ASSERT_EQ(WVCC_Run_Host_Cmd(location.c_str(), "CHKOBJ OBJ(QGPL) OBJTYPE(*LIB)", nullptr), 0);
+    const std::string location = signedOnLocation(handedOver);
     logon(location.c_str(), "HLXDEMO", "WRONGPW");
     responder.logons.push_back({"HLXDEMO", "DEMOPASS"});
     Ufcb file(customerFile(HLX_OPEN_READ_ONLY, 0, 1));
@@ -352,11 +350,8 @@ TEST_F(RecordFileTest, ARefusedSecurityCheckPromptsAgain) {
 // open counts afresh and signs on with the right password.
 TEST_F(RecordFileTest, TheThirdRefusedSignOnEndsTheOpenAsACancelledLogon) {
     startHost();
-    const std::string tcp = privateLocation();
     platform::SharedMemory handedOver;
-    ASSERT_TRUE(handedOver.create(tcp, "HLXDEMO   DEMOPASS  "));
-    // The remote-command connection signs on; the DDM server then refuses.
-    ASSERT_EQ(WVCC_Run_Host_Cmd(tcp.c_str(), "CHKOBJ OBJ(QGPL) OBJTYPE(*LIB)", nullptr), 0);
+    const std::string tcp = signedOnLocation(handedOver);
     // An SNA location of its own: HALIXSNA has the right password.
     const std::string sna = "WRONGSNA";
     enterHosts({{kTcpHost, host->offset(), false}, {kSnaHost, host->offset(), true}, {tcp, host->offset(), false},

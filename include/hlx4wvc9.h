@@ -199,7 +199,12 @@ HLX4WVC9_API int WVCR_Load_RST_File(const char* rstFile);
    buffers hold at least HLX_CREDENTIAL_MAX + 1 bytes, and longer values are
    cut there. The functions look only at the logon entries in memory (the
    logon file and what was entered or set in this process); they never
-   prompt. */
+   prompt. The logon file FVDCSEC.TXT is read only when no one but the user
+   can change it: a plain file of the process's user that neither its group
+   nor others may write, reached through symbolic links of the user alone.
+   Another is neither read (its entries are missing here, and the run-time
+   prompts for them; FVDCERRS.LOG says why) nor written; one that others may
+   only read is read and made mode 0600. */
 #define HLX_CREDENTIAL_MAX 128
 
 /* Return codes of the logon functions besides HLX4WVC9_OK. */

@@ -68,7 +68,7 @@ extern "C" {
 using namespace hlx::recl;
 
 HLX4RECL_API int FVDCLIST(const char* file, const char* library, char** recordList) {
-    return guarded([&] {
+    return guarded(__func__, [&] {
         std::string list;
         const int code = hlx::recl::recordList(file, library, list);
         if (code != kOk || !recordList) return code;
@@ -82,7 +82,7 @@ HLX4RECL_API int FVDCLIST(const char* file, const char* library, char** recordLi
 }
 
 HLX4RECL_API int DSPFRecordList(const char* file, const char* library, HapiListBlock* recordList) {
-    return guarded([&] {
+    return guarded(__func__, [&] {
         const bool blank = !library || std::string(library).find_first_not_of(' ') == std::string::npos;
         std::string list;
         const int code = hlx::recl::recordList(file, blank ? "QGPL" : library, list);

@@ -72,7 +72,7 @@ HLX4RECL_API int RirOpen(const char* server, const char* file, const char* libra
 }
 
 HLX4RECL_API int RirRead(RirHandle* handle, RirField* field) {
-    return guarded([&] {
+    return guarded(__func__, [&] {
         if (!handle || !field || !handle->open) return kFailed;
         FieldListView view;
         if (!view.open(handle->fieldList)) return kBadReply;

@@ -111,7 +111,7 @@ using namespace hlx::recl;
 HLX4RECL_API int DBFileInfo(const HapiListBlock* fieldList, char* file, char* library, char* format,
                             char* fileAttribute, char* fileText, int* recordLength, int* fieldCount, int* keyCount,
                             int* textCcsid) {
-    return guarded([&] {
+    return guarded(__func__, [&] {
         return fileInfo(fieldList, file, library, format, fileAttribute, fileText, nullptr, recordLength, fieldCount,
                         keyCount, textCcsid);
     });
@@ -119,7 +119,7 @@ HLX4RECL_API int DBFileInfo(const HapiListBlock* fieldList, char* file, char* li
 
 HLX4RECL_API int DBRecordInfo(const HapiListBlock* fieldList, char* format, char* formatText, int* recordLength,
                               int* fieldCount, int* keyCount) {
-    return guarded([&] {
+    return guarded(__func__, [&] {
         return fileInfo(fieldList, nullptr, nullptr, format, nullptr, nullptr, formatText, recordLength, fieldCount,
                         keyCount, nullptr);
     });
@@ -133,7 +133,7 @@ HLX4RECL_API int DBFieldAtt(const char* name, int* aliasLength, char* alias, cha
                             unsigned char* defaultValue, const HapiListBlock* fieldList, char* listInfo,
                             int* dataCcsid, int* displayLength, char* nullFlags, char* keyFlags, char* keyDirection,
                             char* separator, int* byteOffset) {
-    return guarded([&] {
+    return guarded(__func__, [&] {
         FieldListView view;
         if (!view.open(fieldList)) return kBadReply;
         const unsigned char* e = view.find(name);
@@ -201,11 +201,11 @@ HLX4RECL_API int DBFieldAtt(const char* name, int* aliasLength, char* alias, cha
 
 HLX4RECL_API int DBFieldDft(const char* name, int* length, unsigned char* head, const unsigned char** valueAt,
                             unsigned char* value, const HapiListBlock* fieldList) {
-    return guarded([&] { return fieldDefault(name, length, head, valueAt, value, fieldList); });
+    return guarded(__func__, [&] { return fieldDefault(name, length, head, valueAt, value, fieldList); });
 }
 
 HLX4RECL_API int DBFieldVal(const char* name, int* count, HapiListBlock* values, const HapiListBlock* fieldList) {
-    return guarded([&] {
+    return guarded(__func__, [&] {
         FieldListView view;
         if (!view.open(fieldList)) return kBadReply;
         const unsigned char* e = view.find(name);

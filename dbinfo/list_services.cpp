@@ -101,7 +101,7 @@ using namespace hlx::recl;
 
 HLX4RECL_API int DBRecordListI(const char* file, const char* library, const char* location, const char* optionChar,
                                const char* option, HapiListBlock* recordList, int flags) {
-    return guarded([&] {
+    return guarded(__func__, [&] {
         std::vector<unsigned char> reply;
         const int code = hlx::recl::recordList(file, library, location, optionChar, option, reply, flags);
         if (code != kOk || (flags & RECL_CACHE_EXISTS)) return code;
@@ -129,7 +129,7 @@ HLX4RECL_API int VRecList(const char* server, const char* file, const char* libr
 HLX4RECL_API int DBFieldListI(const char* file, const char* library, const char* format, HapiListBlock** fieldList,
                               const char* location, const char* optionChar, const char* option, int flags,
                               int* ddsCcsid) {
-    return guarded([&] {
+    return guarded(__func__, [&] {
         if (fieldList) *fieldList = nullptr;
         std::vector<unsigned char> reply;
         const int code = hlx::recl::fieldList(file, library, format, location, optionChar, option, flags, reply);
@@ -154,7 +154,7 @@ HLX4RECL_API int DBFldList(const char* server, const char* file, const char* lib
     HapiListBlock* block = nullptr;
     code = DBFieldListI(file, library, format, &block, nullptr, nullptr, nullptr, flags, nullptr);
     if (code == kOk && block) {
-        code = guarded([&] {
+        code = guarded(__func__, [&] {
             FieldListView view;
             if (!view.open(block)) return kBadReply;
             std::string list;

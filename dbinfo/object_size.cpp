@@ -16,7 +16,7 @@ constexpr std::size_t kUnitSize = 476;
 
 extern "C" HLX4RECL_API int GetObjectSize(const char* object, const char* library, int32_t* size) {
     using namespace hlx::recl;
-    return guarded([&] {
+    return guarded(__func__, [&] {
         if (size) *size = 0;
         std::string qualified(20, ' ');
         if (object) qualified.replace(0, strnlen(object, 10), object, strnlen(object, 10));

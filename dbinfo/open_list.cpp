@@ -52,7 +52,7 @@ std::string padded(const std::string& name) { return (name + std::string(10, ' '
 extern "C" HLX4RECL_API int RirOpenList(const char* openSpecification, HapiListBlock** fieldList, int openMode,
                                         int* fieldCount) {
     using namespace hlx::recl;
-    return guarded([&] {
+    return guarded(__func__, [&] {
         if (fieldList) *fieldList = nullptr;
         if (fieldCount) *fieldCount = 0;
         if (!openSpecification || openMode < 1 ||

@@ -182,7 +182,7 @@ extern "C" HLX4RECL_API int QVDEPRJL(const char* project, const char* group, con
                                      HapiListBlock* list, void* /*notUsed*/) {
     using namespace hlx::recl;
     namespace pl = hlx::projectlists;
-    return guarded([&] {
+    return guarded(__func__, [&] {
         if (!list || list->size < static_cast<std::int32_t>(sizeof(HapiListBlock))) return kFailed;
         emptyList(list);
         ListRequest r;

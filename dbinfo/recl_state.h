@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "hlx4wvc9.h"
 #include "platform/guarded_call.h"
 
 namespace hlx::recl {
@@ -20,11 +21,12 @@ void noteConversionCcsids(std::uint16_t host);
 // Selects `server` (NULL or empty: keep the current one).
 int selectServer(const char* server);
 
-// Runs `body` so that nothing escapes: memory exhausted gives 7, any other
-// failure 24.
+// Runs `body` for the exported `function` so that nothing escapes: memory
+// exhausted gives 7, any other failure 24; either is logged with the
+// function's name (platform/guarded_call.h).
 template <typename Body>
-int guarded(Body&& body) noexcept {
-    return platform::guardedCall<24>(body);
+int guarded(const char* function, Body&& body) noexcept {
+    return platform::guardedCall<24>(function, &WVCR_Log_Error_Message, body);
 }
 
 }  // namespace hlx::recl

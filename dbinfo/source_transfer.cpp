@@ -337,10 +337,11 @@ int restore(Transfer& t, Kind kind) {
     return kOk;
 }
 
-int transfer(const char* library, const char* file, const char* member, const char* path, std::uint32_t attributes,
-             std::uint32_t creation, std::uint32_t access, const char* option, std::uint32_t flags, bool isRestore,
-             Kind kind) {
-    return guarded([&] {
+// `function`: the exported function it runs for.
+int transfer(const char* function, const char* library, const char* file, const char* member, const char* path,
+             std::uint32_t attributes, std::uint32_t creation, std::uint32_t access, const char* option,
+             std::uint32_t flags, bool isRestore, Kind kind) {
+    return guarded(function, [&] {
         Transfer t;
         const int code =
             prepare(library, file, member, path, attributes, creation, access, option, flags, isRestore, t);
@@ -362,29 +363,29 @@ using namespace hlx::recl;
 HLX4RECL_API int QVDESaveAsciiFile(const char* library, const char* file, const char* member, const char* path,
                                    const char* /*memberText*/, uint32_t attributes, uint32_t creation,
                                    uint32_t access, const char* option, uint32_t flags) {
-    return transfer(library, file, member, path, attributes, creation, access, option, flags, false, Kind::kText);
+    return transfer(__func__, library, file, member, path, attributes, creation, access, option, flags, false, Kind::kText);
 }
 
 HLX4RECL_API int QVDESaveBinFile(const char* library, const char* file, const char* member, const char* path,
                                  const char* /*memberText*/, uint32_t attributes, uint32_t creation, uint32_t access,
                                  const char* option, uint32_t flags) {
-    return transfer(library, file, member, path, attributes, creation, access, option, flags, false, Kind::kBinary);
+    return transfer(__func__, library, file, member, path, attributes, creation, access, option, flags, false, Kind::kBinary);
 }
 
 HLX4RECL_API int QVDERestoreAsciiFile(const char* library, const char* file, const char* member, const char* path,
                                       const char* /*memberText*/, uint32_t attributes, uint32_t creation,
                                       uint32_t access, const char* option, uint32_t flags) {
-    return transfer(library, file, member, path, attributes, creation, access, option, flags, true, Kind::kText);
+    return transfer(__func__, library, file, member, path, attributes, creation, access, option, flags, true, Kind::kText);
 }
 
 HLX4RECL_API int QVDERestoreBinFile(const char* library, const char* file, const char* member, const char* path,
                                     const char* /*memberText*/, uint32_t attributes, uint32_t creation,
                                     uint32_t access, const char* option, uint32_t flags) {
-    return transfer(library, file, member, path, attributes, creation, access, option, flags, true, Kind::kBinary);
+    return transfer(__func__, library, file, member, path, attributes, creation, access, option, flags, true, Kind::kBinary);
 }
 
 HLX4RECL_API int GetRecordLength(int32_t* length, const char* library, const char* file, const char* member) {
-    return guarded([&] {
+    return guarded(__func__, [&] {
         if (!length) return kFailed;
         *length = 0;
         MemberName name;

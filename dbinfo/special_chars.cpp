@@ -65,7 +65,7 @@ extern "C" {
 using namespace hlx::recl;
 
 HLX4RECL_API int RirSpecialCharsXlate(char* text, int flags) {
-    return guarded([&] {
+    return guarded(__func__, [&] {
         if (!text) return kFailed;
         std::uint16_t ccsid = 0;
         const int code = cachedHostCcsid(flags, ccsid);

@@ -209,7 +209,7 @@ int putText(unsigned char* block, std::size_t at, std::size_t length, const char
 HLX4RECL_API int SetRmtParms(unsigned char* requestBlock, int requestType, int32_t dataSize, int32_t objectSize,
                              const char* format, const char* library, const char* file, const char* location,
                              const char* optionChar, int32_t optionInt, const char* option, int hostCcsid) {
-    return guarded([&] {
+    return guarded(__func__, [&] {
         if (!requestBlock) return kFailed;
         unsigned char* b = requestBlock;
         std::memset(b, 0, HLX_TOOL_REQUEST_LENGTH);

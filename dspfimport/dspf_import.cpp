@@ -43,7 +43,7 @@ bool passedOverAlways(char type) { return type == ' ' || type == 'Z'; }
 using namespace hlx::impo;
 
 int ImportConvert::getFileInfo() {
-    return guarded([&] {
+    return guarded("ImportConvert::getFileInfo", [&] {
         copyText(RmtLocation, sizeof RmtLocation, IMServerName);
         SetServer(IMServerName);
         U2 ccsid = 0;
@@ -63,7 +63,7 @@ int ImportConvert::getFileInfo() {
 
 int ImportConvert::convert(const char* server, const char* library, const char* file, const char* recordListText,
                            const char* odgFileName, const char* outputDirectory, int options) {
-    return guarded([&] {
+    return guarded("ImportConvert::convert", [&] {
         IMVDEOPT = options;
         copyText(IMServerName, sizeof IMServerName, server ? server : "");
         const std::string list = recordListText ? std::string(recordListText).substr(0, 2 * kEntry) : "";
@@ -98,7 +98,7 @@ int ImportConvert::convert(const char* server, const char* library, const char* 
 
 extern "C" HLX4IMPO_API int DSPFImport(HapiListBlock* recordList, const char* file, const char* library,
                                        const char* outputDirectory, int options) {
-    return guarded([&] {
+    return guarded(__func__, [&] {
         if (!recordList || recordList->entryCount <= 0) return IMPO_RC_EMPTY_LIST;
         const auto count = static_cast<std::size_t>(recordList->entryCount);
         const auto length = static_cast<std::size_t>(recordList->entryLength);

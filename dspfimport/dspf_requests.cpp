@@ -163,11 +163,11 @@ int hostReply(int type, const std::string& recordName, std::vector<unsigned char
 using namespace hlx::impo;
 
 int ImportConvert::SetRmtParms(unsigned char* area, int requestType, const char* recordName) {
-    return guarded([&] { return fillRequest(area, requestType, recordName); });
+    return guarded("ImportConvert::SetRmtParms", [&] { return fillRequest(area, requestType, recordName); });
 }
 
 int ImportConvert::GetObjectSize() {
-    return guarded([&] { return objectSize(); });
+    return guarded("ImportConvert::GetObjectSize", [&] { return objectSize(); });
 }
 
 int ImportConvert::SetLclParms() {
@@ -185,9 +185,10 @@ int ImportConvert::SetLclParms() {
 
 namespace {
 
-// A record reply handed to the caller in a block of its own (malloc).
-int handOver(const char* recordName, bool fields, unsigned char** block, int32_t* size) {
-    return guarded([&] {
+// A record reply handed to the caller in a block of its own (malloc), for the
+// exported `function`.
+int handOver(const char* function, const char* recordName, bool fields, unsigned char** block, int32_t* size) {
+    return guarded(function, [&] {
         std::vector<unsigned char> reply;
         const int code = fetchRecord(hostReply, padded(recordName, 10), fields, reply);
         if (code != IMPO_OK) return code;
@@ -204,11 +205,11 @@ int handOver(const char* recordName, bool fields, unsigned char** block, int32_t
 }  // namespace
 
 int ImportConvert::GetOneRecord(const char* recordName, unsigned char** block, int32_t* size) {
-    return handOver(recordName, false, block, size);
+    return handOver("ImportConvert::GetOneRecord", recordName, false, block, size);
 }
 
 int ImportConvert::GetOneRecordField(const char* recordName, unsigned char** block, int32_t* size) {
-    return handOver(recordName, true, block, size);
+    return handOver("ImportConvert::GetOneRecordField", recordName, true, block, size);
 }
 
 void ImportConvert::FreeBlock(unsigned char* block) { std::free(block); }

@@ -47,7 +47,7 @@ int writeWindowFile(const std::string& path, const std::string& content) {
 
 extern "C" HLX4IMPO_API int CreateFileName(const char* recordName, char* fileName, const char* outputDirectory) {
     using namespace hlx::impo;
-    return guarded([&] {
+    return guarded(__func__, [&] {
         std::string folder;
         int code = outputFolder(outputDirectory, folder);
         if (code != IMPO_OK) return code;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "hlx4hapi.h"
+#include "hlx4wvc9.h"
 #include "platform/guarded_call.h"
 
 namespace hlx::hapi {
@@ -76,11 +77,12 @@ std::size_t countGiven(const Given&... given) {
     return (std::size_t{0} + ... + (given ? std::size_t{1} : std::size_t{0}));
 }
 
-// Runs `body` (returning the call's code) so that nothing escapes: memory
-// exhausted gives 7, any other failure 3.
+// Runs `body` (returning the call's code) for the exported `function` so
+// that nothing escapes: memory exhausted gives 7, any other failure 3; either
+// is logged with the function's name (platform/guarded_call.h).
 template <typename Body>
-int guarded(Body&& body) noexcept {
-    return platform::guardedCall<3>(body);
+int guarded(const char* function, Body&& body) noexcept {
+    return platform::guardedCall<3>(function, &WVCR_Log_Error_Message, body);
 }
 
 // Big-endian 4-byte integers of host data, and native ones of receivers in

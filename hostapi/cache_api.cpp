@@ -26,7 +26,7 @@ extern "C" {
 using namespace hlx::hapi;
 
 HLX4HAPI_API int ShortenName(const char* name, char* shortName) {
-    return guarded([&] {
+    return guarded(__func__, [&] {
         const std::string result = shortenName(name ? name : "");
         if (shortName) std::memcpy(shortName, result.c_str(), result.size() + 1);
         return static_cast<int>(result.size());
@@ -35,7 +35,7 @@ HLX4HAPI_API int ShortenName(const char* name, char* shortName) {
 
 HLX4HAPI_API int BuildCacheDirName(char* path, const char* server, const char* component1, const char* component2,
                                    const char* component3, const char* component4, const char* fileName) {
-    return guarded([&] {
+    return guarded(__func__, [&] {
         if (!path) return kBadName;
         path[0] = '\0';
         const auto built = cachePath(server ? server : "", givenComponents({component1, component2, component3, component4}),
@@ -48,7 +48,7 @@ HLX4HAPI_API int BuildCacheDirName(char* path, const char* server, const char* c
 
 HLX4HAPI_API int CreateCacheDir(const char* server, const char* component1, const char* component2,
                                 const char* component3, const char* component4) {
-    return guarded([&] {
+    return guarded(__func__, [&] {
         return createCacheDir(server ? server : "", givenComponents({component1, component2, component3, component4}))
                    ? kOk
                    : kBadName;
@@ -56,7 +56,7 @@ HLX4HAPI_API int CreateCacheDir(const char* server, const char* component1, cons
 }
 
 HLX4HAPI_API int GetCacheFileSize(const char* path, uint32_t* size) {
-    return guarded([&] {
+    return guarded(__func__, [&] {
         std::uint32_t found = 0;
         const int code = path ? cacheFileSize(path, found) : kCacheMissing;
         if (size) *size = found;
@@ -65,7 +65,7 @@ HLX4HAPI_API int GetCacheFileSize(const char* path, uint32_t* size) {
 }
 
 HLX4HAPI_API int ReadCacheFile(const char* path, void* buffer, uint32_t length, uint32_t* bytesRead) {
-    return guarded([&] {
+    return guarded(__func__, [&] {
         std::uint32_t read = 0;
         const int code = path && (buffer || length == 0) ? readCacheFile(path, buffer, length, read) : kCacheMissing;
         if (bytesRead) *bytesRead = read;
@@ -74,7 +74,7 @@ HLX4HAPI_API int ReadCacheFile(const char* path, void* buffer, uint32_t length, 
 }
 
 HLX4HAPI_API int WriteCacheFile(const char* path, const void* data, uint32_t length, int append) {
-    return guarded([&] {
+    return guarded(__func__, [&] {
         if (!path || (!data && length != 0)) return kCacheNotWritten;
         return writeCacheFile(path, data, length, append != 0);
     });

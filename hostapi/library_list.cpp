@@ -143,8 +143,9 @@ extern "C" {
 using namespace hlx::hapi;
 
 namespace {
-int addAndRelease(const char* library, int position, void* buffer1, void* buffer2) {
-    const int code = guarded([&] { return addProductLibrary(library, position); });
+// `function`: the exported function it runs for.
+int addAndRelease(const char* function, const char* library, int position, void* buffer1, void* buffer2) {
+    const int code = guarded(function, [&] { return addProductLibrary(library, position); });
     if (code != kOk) {
         std::free(buffer1);
         std::free(buffer2);
@@ -154,12 +155,12 @@ int addAndRelease(const char* library, int position, void* buffer1, void* buffer
 }  // namespace
 
 HLX4HAPI_API int AddLibraryList(const char* library, void* buffer1, void* buffer2) {
-    return addAndRelease(library, 0, buffer1, buffer2);
+    return addAndRelease(__func__, library, 0, buffer1, buffer2);
 }
 
 HLX4HAPI_API int AddProdLibraryList(const char* library, int position, void* buffer1, void* buffer2) {
     // Positions other than 1 and 2 leave both product libraries "*SAME".
-    return addAndRelease(library, position == 1 || position == 2 ? position : 3, buffer1, buffer2);
+    return addAndRelease(__func__, library, position == 1 || position == 2 ? position : 3, buffer1, buffer2);
 }
 
 HLX4HAPI_API int ResetLIBL(const char* library, int code) {
@@ -168,7 +169,7 @@ HLX4HAPI_API int ResetLIBL(const char* library, int code) {
 }
 
 HLX4HAPI_API int GetJobLIBL(const char* which, char** nameList, error_code* errorCode) {
-    return guarded([&] {
+    return guarded(__func__, [&] {
         std::string names = nameListText(nameList);
         const int code = jobLibraryList(which ? which : "*LIBL", names, errorCode);
         return storeNameList(nameList, names) ? code : kNoMemory;
@@ -176,7 +177,7 @@ HLX4HAPI_API int GetJobLIBL(const char* which, char** nameList, error_code* erro
 }
 
 HLX4HAPI_API int GetCurLib(char* library) {
-    return guarded([&] {
+    return guarded(__func__, [&] {
         std::string name;
         const int code = currentLibrary(name);
         if (library) std::memcpy(library, name.c_str(), std::min<std::size_t>(name.size(), 10) + 1);

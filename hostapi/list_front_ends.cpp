@@ -83,7 +83,7 @@ HLX4HAPI_API int RmtList(const char* objectName, const char* library, const char
                          error_code* errorCode, HapiListBlock* block, const char* objectAuthorities,
                          int objectAuthorityCount, const char* libraryAuthorities, int libraryAuthorityCount,
                          const char* statuses, int statusCount, const char* selection, int flags) {
-    return guarded([&] {
+    return guarded(__func__, [&] {
         return remoteList(objectName, library, objectType, attribute, errorCode, block, objectAuthorities,
                           objectAuthorityCount, libraryAuthorities, libraryAuthorityCount, statuses, statusCount,
                           selection, flags);

@@ -322,7 +322,7 @@ extern "C" HLX4HAPI_API int QVDELIBL(const char* userSpace, const char* format, 
                                      const char* libraryAuthorities, int libraryAuthorityCount, const char* statuses,
                                      int statusCount, const char* selection, int flags) {
     using namespace hlx::hapi;
-    const int code = guarded([&] {
+    const int code = guarded(__func__, [&] {
         ObjectListRequest r{userSpace,         format,           objectName,         objectType,
                             attribute,         errorCode,        objectAuthorities,  objectAuthorityCount,
                             libraryAuthorities, libraryAuthorityCount, statuses,     statusCount,

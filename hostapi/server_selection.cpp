@@ -66,11 +66,11 @@ extern "C" {
 using namespace hlx::hapi;
 
 HLX4HAPI_API int SetServer(const char* server) {
-    return guarded([&] { return setServer(server ? server : ""); });
+    return guarded(__func__, [&] { return setServer(server ? server : ""); });
 }
 
 HLX4HAPI_API int VSetServer(const char* server) {
-    return guarded([&] {
+    return guarded(__func__, [&] {
         if (!server) return setServer("");
         // The field ends at its first blank (or NUL), within 256 characters.
         std::string field(server, strnlen(server, kServerNameMax));

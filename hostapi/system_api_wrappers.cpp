@@ -46,7 +46,7 @@ using namespace hlx::hapi;
 
 HLX4HAPI_API int QUSROBJD(void* receiver, int32_t receiverLength, const char* format, const char* qualifiedObjectName,
                           const char* objectType, error_code* errorCode) {
-    return guarded([&] {
+    return guarded(__func__, [&] {
         if (field(qualifiedObjectName, 10) == "QTEMP     " && field(objectType, 10) == "*LIB      ") return kOk;
         if (receiverLength < 0) return setApiRC(1);
         ApiCall call("QUSROBJD");
@@ -64,7 +64,7 @@ HLX4HAPI_API int QUSROBJD(void* receiver, int32_t receiverLength, const char* fo
 
 HLX4HAPI_API int QUSRJOBI(void* receiver, int32_t receiverLength, const char* format, const char* qualifiedJobName,
                           const char* internalJobId, error_code* errorCode) {
-    return guarded([&] {
+    return guarded(__func__, [&] {
         if (receiverLength < 0) return setApiRC(1);
         ApiCall call("QUSRJOBI");
         call.receiver(static_cast<std::size_t>(receiverLength));
@@ -81,7 +81,7 @@ HLX4HAPI_API int QUSRJOBI(void* receiver, int32_t receiverLength, const char* fo
 
 HLX4HAPI_API int QSYRUSRI(void* receiver, int32_t receiverLength, const char* format, const char* userProfile,
                           error_code* errorCode) {
-    return guarded([&] {
+    return guarded(__func__, [&] {
         if (receiverLength < 0) return setApiRC(1);
         ApiCall call("QSYRUSRI");
         call.receiver(static_cast<std::size_t>(receiverLength));
@@ -96,7 +96,7 @@ HLX4HAPI_API int QSYRUSRI(void* receiver, int32_t receiverLength, const char* fo
 
 HLX4HAPI_API int QWCRSVAL(void* receiver, int32_t receiverLength, int32_t valueCount, const char* valueNames,
                           error_code* errorCode) {
-    return guarded([&] {
+    return guarded(__func__, [&] {
         if (receiverLength < 0 || valueCount < 0 || valueCount > 1000) return setApiRC(1);
         ApiCall call("QWCRSVAL");
         call.receiver(static_cast<std::size_t>(receiverLength));
@@ -119,7 +119,7 @@ HLX4HAPI_API int QWCRSVAL(void* receiver, int32_t receiverLength, int32_t valueC
 
 HLX4HAPI_API int QWCCVTDT(const char* inputFormat, const char* inputValue, const char* outputFormat, char* outputValue,
                           error_code* errorCode) {
-    return guarded([&] {
+    return guarded(__func__, [&] {
         constexpr std::size_t kValueLength = 16;
         ApiCall call("QWCCVTDT");
         call.text(inputFormat, 10);

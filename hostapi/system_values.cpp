@@ -101,7 +101,7 @@ using namespace hlx::hapi;
 
 HLX4HAPI_API int RirSystemValues1(char* currencySymbol, char* decimalFormat, char* doubleByte, char* systemDate,
                                   char* dateFormat, char* dateSeparator, char* timeSeparator, int flags) {
-    return guarded([&] {
+    return guarded(__func__, [&] {
         return systemValues(outputsOf(currencySymbol, decimalFormat, doubleByte, systemDate, dateFormat, dateSeparator,
                                       timeSeparator),
                             flags);
@@ -111,7 +111,7 @@ HLX4HAPI_API int RirSystemValues1(char* currencySymbol, char* decimalFormat, cha
 HLX4HAPI_API void getRirSystemValues1(const void* receiver, char* currencySymbol, char* decimalFormat,
                                       char* doubleByte, char* systemDate, char* dateFormat, char* dateSeparator,
                                       char* timeSeparator) {
-    guarded([&] {
+    guarded(__func__, [&] {
         copyValues(static_cast<const unsigned char*>(receiver), HAPI_SYSVAL_RECEIVER_LENGTH,
                    outputsOf(currencySymbol, decimalFormat, doubleByte, systemDate, dateFormat, dateSeparator,
                              timeSeparator));

@@ -30,7 +30,7 @@ using namespace hlx::hapi;
 HLX4HAPI_API int QUSCRTUS(const char* userSpace, const char* extendedAttribute, int32_t initialSize,
                           const char* initialValue, const char* publicAuthority, const char* text, const char* replace,
                           error_code* errorCode, const char* domain) {
-    return guarded([&] {
+    return guarded(__func__, [&] {
         ApiCall call("QUSCRTUS");
         call.text(userSpace, kQualifiedName);
         call.text(extendedAttribute, 10);
@@ -47,7 +47,7 @@ HLX4HAPI_API int QUSCRTUS(const char* userSpace, const char* extendedAttribute, 
 }
 
 HLX4HAPI_API int QUSDLTUS(const char* userSpace, error_code* errorCode) {
-    return guarded([&] {
+    return guarded(__func__, [&] {
         ApiCall call("QUSDLTUS");
         call.text(userSpace, kQualifiedName);
         call.errorCode(errorCode);
@@ -56,7 +56,7 @@ HLX4HAPI_API int QUSDLTUS(const char* userSpace, error_code* errorCode) {
 }
 
 HLX4HAPI_API int QUSPTRUS(const char* userSpace, void* pointer, error_code* errorCode) {
-    return guarded([&] {
+    return guarded(__func__, [&] {
         ApiCall call("QUSPTRUS");
         call.text(userSpace, kQualifiedName);
         call.receiver(16);
@@ -66,7 +66,7 @@ HLX4HAPI_API int QUSPTRUS(const char* userSpace, void* pointer, error_code* erro
 }
 
 HLX4HAPI_API int QUSRTVUS(const char* userSpace, int32_t start, int32_t length, void* receiver, error_code* errorCode) {
-    return guarded([&] {
+    return guarded(__func__, [&] {
         if (length < 0) return setApiRC(1);
         ApiCall call("QUSRTVUS");
         call.text(userSpace, kQualifiedName);
@@ -85,7 +85,7 @@ HLX4HAPI_API int QUSRTVUS(const char* userSpace, int32_t start, int32_t length, 
 HLX4HAPI_API int QLICHGLL(const char* currentLibrary, const char* firstProductLibrary,
                           const char* secondProductLibrary, const char* userLibraries, int32_t userLibraryCount,
                           error_code* errorCode) {
-    return guarded([&] {
+    return guarded(__func__, [&] {
         const std::int32_t sent = std::clamp(userLibraryCount, 0, kMaxUserLibraries);
         ApiCall call("QLICHGLL");
         call.text(currentLibrary, kLibraryField, "*SAME");

@@ -33,11 +33,11 @@ extern "C" {
 /* Failures of libHLX4WVC9.so calls (SetApiRC). */
 #define HAPI_RC_LOGON_CANCELLED 1       /* the user cancelled the logon prompt */
 #define HAPI_RC_NO_SERVER 2             /* no server to fall back on, no RST file */
-#define HAPI_RC_FAILED 3                /* any other failure */
+#define HAPI_RC_FAILED 3                /* any other failure (an unexpected one logged) */
 #define HAPI_RC_COMM_FAILURE 4          /* a communication failure */
 #define HAPI_RC_UNSUPPORTED_CCSID 5     /* a text could not be converted for the host */
 #define HAPI_RC_PROGRAM_FAILED 6        /* the host program failed (SNA) */
-#define HAPI_RC_NO_MEMORY 7             /* memory exhausted */
+#define HAPI_RC_NO_MEMORY 7             /* memory exhausted (an allocation that throws: logged) */
 #define HAPI_RC_UNKNOWN_FORMAT 9        /* an object list of an unknown format */
 #define HAPI_RC_TOO_MUCH 24             /* the connection could not be made or the
                                            request is larger than the host takes */

@@ -39,7 +39,7 @@ extern "C" {
  * 28 from the statuses of QVDEDSPF, 1002 to 1123 from file failures
  * (SetDosRC of hlx4hapi.h). */
 #define IMPO_OK 0
-#define IMPO_RC_NO_MEMORY 7
+#define IMPO_RC_NO_MEMORY 7           /* memory exhausted (an allocation that throws: logged) */
 #define IMPO_RC_NOT_FOUND 10          /* CPF9801, CPF9803, CPF9810, CPF9812 */
 #define IMPO_RC_NOT_AUTHORIZED 11     /* CPF9802, CPF9820, CPF9822, CPF2189 */
 #define IMPO_RC_OTHER_MESSAGE 12      /* any other host message */
@@ -48,7 +48,8 @@ extern "C" {
 #define IMPO_RC_BLOCK_TOO_SMALL 22    /* status 6 even with the larger data block */
 #define IMPO_RC_NO_FILE 23            /* status 1: no such display file */
 #define IMPO_RC_BAD_REPLY 24          /* status 2, an unknown status, a failed call, or a reply
-                                         whose offsets, lengths or counts leave its block */
+                                         whose offsets, lengths or counts leave its block, or
+                                         another unexpected failure (these two logged) */
 #define IMPO_RC_WRONG_KIND 25         /* status 4: not a display file */
 #define IMPO_RC_NOT_AUTHORIZED_FILE 28 /* status 9 */
 #define IMPO_RC_NO_FILE_NAME 1112     /* no unused output file name (also: disk full) */

@@ -35,7 +35,7 @@ extern "C" {
  * Besides these: the codes of hlx4hapi.h for failures of the host API
  * services (library list, cache files), and host messages mapped as below. */
 #define RECL_OK 0
-#define RECL_RC_NO_MEMORY 7
+#define RECL_RC_NO_MEMORY 7           /* memory exhausted (an allocation that throws: logged) */
 #define RECL_RC_NOT_FOUND 10          /* CPF9801, CPF2105 ... */
 #define RECL_RC_NOT_AUTHORIZED 11     /* CPF9802, CPF2189, CPF2207 on the file */
 #define RECL_RC_OTHER_MESSAGE 12      /* a host message not named here */
@@ -48,7 +48,8 @@ extern "C" {
 #define RECL_RC_NOT_RESOLVED 19       /* CPF3C21, MCH3401 */
 #define RECL_RC_NO_FORMAT 20          /* status 3: no such record format */
 #define RECL_RC_NO_FILE 23            /* status 1: no such file */
-#define RECL_RC_FAILED 24             /* status 2, an unknown status, a failed call */
+#define RECL_RC_FAILED 24             /* status 2, an unknown status, a failed call, an
+                                         unexpected failure (logged) */
 #define RECL_RC_WRONG_KIND 25         /* status 4: not a file of that kind */
 #define RECL_RC_NOT_USABLE 21         /* status 5 still after the copy into QTEMP */
 #define RECL_RC_BLOCK_TOO_SMALL 22    /* status 6 */

@@ -199,7 +199,12 @@ HLX4WVC9_API int WVCR_Load_RST_File(const char* rstFile);
    buffers hold at least HLX_CREDENTIAL_MAX + 1 bytes, and longer values are
    cut there. The functions look only at the logon entries in memory (the
    logon file and what was entered or set in this process); they never
-   prompt. */
+   prompt. The logon file FVDCSEC.TXT is read only when no one but the user
+   can change it: a plain file of the process's user that neither its group
+   nor others may write, reached through symbolic links of the user alone.
+   Another is neither read (its entries are missing here, and the run-time
+   prompts for them; FVDCERRS.LOG says why) nor written; one that others may
+   only read is read and made mode 0600. */
 #define HLX_CREDENTIAL_MAX 128
 
 /* Return codes of the logon functions besides HLX4WVC9_OK. */
@@ -274,7 +279,9 @@ typedef struct _UFCB_T {
                                         UFCB length too short for its host part and a host
                                         part whose parameter list has no end (0x7FFF)
                                         within the length given */
-#define WVCR_FILE_LOGON_CANCELLED 10 /* WVCR_Open, WVCR_Start_Commitment_Control */
+#define WVCR_FILE_LOGON_CANCELLED 10 /* WVCR_Open, WVCR_Start_Commitment_Control: the logon
+                                        prompt was cancelled, or the host refused three
+                                        sign-ons in a row */
 #define WVCR_FILE_HANDLER_REFUSED 12 /* the message handler refused a host message
                                         (WVCR_Del returns WVCR_FILE_FAILED) */
 #define WVCR_FILE_NO_COMMITMENT 13   /* commit or rollback without an active commitment
@@ -358,7 +365,8 @@ HLX4WVC9_API int WVCR_Get_Ddm_Job_Ccsid(const char* rstFile, const char* fileAli
 #define WVCC_CALL_FAILED 3                /* any other failure (logged), also a reply larger
                                              than the descriptor and data buffer announced */
 #define WVCC_CALL_UNSUPPORTED_CCSID 8     /* a text could not be converted for the host */
-#define WVCC_CALL_LOGON_CANCELLED 10      /* the user cancelled the logon prompt */
+#define WVCC_CALL_LOGON_CANCELLED 10      /* the user cancelled the logon prompt, or the
+                                             host refused three sign-ons in a row */
 #define WVCC_CALL_NO_DEFAULT_SERVER 15    /* _Alias forms: no server to fall back on */
 #define WVCC_CALL_NO_RST_FILE 16          /* _Alias forms: the RST file is missing */
 #define WVCC_CALL_TOO_MANY_PARAMETERS 103 /* more than 25 parameters */

@@ -158,7 +158,20 @@ public:
 protected:
     const std::vector<std::string>& words() const { return words_; }
 
+    // loadInputFile for a file that holds credentials: it is read only when
+    // no one but its owner can change it - a plain file of the process's
+    // user that neither its group nor others may write, reached through
+    // symbolic links of the user alone, checked on the descriptor it is read
+    // through. Another file is not read (message 710 says why), the word list
+    // is left as it was and the load counts as incomplete; the return is 1,
+    // as for a missing file. A file that passes but that others may read is
+    // read and made readable by its owner alone (message 711; 712 when its
+    // mode cannot be changed).
+    int loadPrivateInputFile();
+
 private:
+    int loadFile(bool holdsCredentials);
+
     std::vector<std::string> words_;
     std::size_t cursor_ = 0;  // index into words_; words_.size() is past the end
     bool loadIncomplete_ = false;
@@ -384,6 +397,14 @@ struct SMelement {
 // the credentials used last for the whole process, and writes the file back
 // on request (always in the current form, owner-only). One manager per
 // process, through DdmGlobal::securMgr().
+//
+// The logon file is trusted only when no one but the user can change it (see
+// EntryFileServers::loadPrivateInputFile): a plain file of the process's user
+// that neither its group nor others may write, reached through symbolic links
+// of the user alone, checked on the descriptor it is read through. Another is
+// neither read (message 710: the manager starts without entries and prompts
+// as if there were no file) nor saved over (message 713). One that others may
+// only read is read and made 0600 (message 711).
 
 
 class HLX4WVC9_API SecurityManager : public EntryFileServers {
@@ -406,6 +427,14 @@ public:
     // Credentials after the host rejected `userId`: always prompts. Raises
     // hlx::DdmSmgrLogonCancel (129) when the user cancels.
     void retryRequestUidPwd(std::string remoteLocation, std::string& userId, std::string& password);
+    // Gives up the logon to `remoteLocation` after the host refused
+    // `refusals` sign-ons in a row within one call (the run-time allows 3):
+    // the refused password is forgotten - the current credentials are
+    // cleared and the working list's entry keeps its user ID without a
+    // password - so that the next call prompts instead of presenting it
+    // again; logs message 714 and raises hlx::DdmSmgrLogonCancel, as a
+    // cancelled prompt does (return code 10 of WVCR_Open and the WVCC_ calls).
+    [[noreturn]] void giveUpLogon(std::string remoteLocation, int refusals);
     // Adds an entry when the location has none; an existing one stays.
     void setUserPwd(std::string remoteLocation, std::string userId, std::string password);
 
@@ -416,8 +445,9 @@ public:
     // replaces the old one when complete (a symbolic link is followed; in a
     // folder that forbids new files the file is rewritten in place,
     // carefully); mode 0600. False when it cannot be written (message 702),
-    // and without writing anything when the file could not be opened or read
-    // to its end when it was loaded (message 704).
+    // and without writing anything when the file is one that others can
+    // change (message 713, with the reason) or could not be opened or read to
+    // its end when it was loaded (message 704).
     bool save();
     bool saveLogonFile();
 

@@ -8,6 +8,7 @@
 #include "base/message_numbers.h"
 #include "base/message_text.h"
 #include "platform/file_system.h"
+#include "platform/private_file.h"
 #include "platform/system_paths.h"
 
 namespace hlx {
@@ -33,15 +34,22 @@ std::string storedName(const std::string& name, bool win2000Layout) {
     return name;
 }
 
-// The copy goes through a new file put in place only when complete; the logon
-// file's copy is owner-only whatever the mode of the legacy one.
+// The copy goes through a new file put in place only when complete. The
+// logon file holds credentials: its copy is owner-only whatever the mode of
+// the legacy one, and a legacy one that others can change is not copied.
 void copyFromLegacyFolder(const std::string& name, const std::string& target) {
     if (platform::pathExists(target)) return;
     std::string windows = platform::windowsDirectory();
     std::string legacyDir = platform::resolveCaseInsensitive(platform::joinPath(windows, "NORVEXCOM"));
     std::string legacy = platform::resolveCaseInsensitive(platform::joinPath(legacyDir, name));
     if (!platform::fileExists(legacy)) return;
-    if (int rc = platform::copyFile(legacy, target, sameName(name, "FVDCSEC.TXT")); rc != 0)
+    platform::PrivateFileCheck refused;
+    const int rc = sameName(name, "FVDCSEC.TXT") ? platform::copyPrivateFile(legacy, target, refused)
+                                                 : platform::copyFile(legacy, target);
+    if (refused.refused())
+        state().pendingNotes.push_back(
+            diag::messageText(msg::kPrivateFileRefused, {legacy, platform::refusalText(refused, legacy)}));
+    else if (rc != 0)
         state().pendingNotes.push_back(diag::messageText(msg::kLegacyCopyFailed, {target, legacy, std::to_string(rc)}));
 }
 

@@ -5,8 +5,9 @@
 // letter case and created (with its parents) when missing. The first call also
 // copies the asked file from the legacy folder <Windows folder>/NORVEXCOM/
 // when only that copy exists: through a new file put in place when complete
-// (owner-only for the logon file); a failed copy leaves nothing and is logged
-// (message 706).
+// (owner-only for the logon file, and only from a legacy one that no one but
+// the user can change, else message 710); a failed copy leaves nothing and is
+// logged (message 706).
 #include <string>
 #include <vector>
 

@@ -36,6 +36,11 @@ inline constexpr int kRunTimeDirectoryNotFound = 196;
 inline constexpr int kLogonFileNotSaved = 704;       // %1 file
 inline constexpr int kRstFileNotSaved = 705;         // %1 file
 inline constexpr int kLegacyCopyFailed = 706;        // %1 file, %2 legacy file, %3 error
+// Files that hold credentials (the logon file).
+inline constexpr int kPrivateFileRefused = 710;      // %1 file, %2 why
+inline constexpr int kPrivateFileNarrowed = 711;     // %1 file, %2 mode found, %3 mode set
+inline constexpr int kPrivateFileNotNarrowed = 712;  // %1 file, %2 mode, %3 error
+inline constexpr int kPrivateFileNotSaved = 713;     // %1 file, %2 why
 
 // Logon.
 inline constexpr int kLogonCancelled = 129;
@@ -45,6 +50,7 @@ inline constexpr int kPasswordKeyMalformed = 701;    // %1 setting
 inline constexpr int kLogonFileNotWritten = 702;     // %1 file, %2 error
 inline constexpr int kPasswordTooLong = 703;         // %1 remote location
 inline constexpr int kStoredPasswordUnreadable = 709;  // %1 remote location
+inline constexpr int kSignOnGivenUp = 714;           // %1 remote location, %2 refusals
 
 // Exceptions and the exported functions.
 inline constexpr int kExceptionRaisedAt = 124;       // %1 class, %2 file, %3 function, %4 line

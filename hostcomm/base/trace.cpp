@@ -15,6 +15,7 @@
 
 #include "base/common_directory.h"
 #include "base/configured_env.h"
+#include "base/password_values.h"
 
 namespace hlx {
 namespace trace_detail {
@@ -108,7 +109,9 @@ unsigned be(const unsigned char* p, int bytes) {
 // 20, reply 0xF001 from byte 24); items of the host server datastream
 // (4-byte length, 2-byte code point) holding a seed (0x1103) or a password
 // substitute (0x1105); DDM items (2-byte length and code point) holding a
-// security token (0x11DC) or a password (0x11A1).
+// security token (0x11DC) or a password (0x11A1); and the values of password
+// keywords of a command (base/password_values.h), wherever a request or a
+// reply carries its text.
 void markStructuralSecrets(const unsigned char* data, std::size_t length, std::vector<bool>& secret) {
     auto mark = [&](std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < std::min(to, length); ++i) secret[i] = true;
@@ -126,6 +129,10 @@ void markStructuralSecrets(const unsigned char* data, std::size_t length, std::v
         const unsigned codePoint = be(data + at + 2, 2), ll = be(data + at, 2);
         if ((codePoint == 0x11DC || codePoint == 0x11A1) && ll > 4 && ll <= 260) mark(at + 4, at + ll);
     }
+    // The values of password keywords of a command, in the host's EBCDIC
+    // (a request) or in ASCII.
+    for (CommandEncoding encoding : {CommandEncoding::kEbcdic, CommandEncoding::kAscii})
+        for (const PasswordValue& value : passwordValues(data, length, encoding)) mark(value.begin, value.end);
 }
 
 void writeLocked(const std::string& line) {
@@ -247,29 +254,16 @@ void traceSecret(const void* bytes, std::size_t length) {
 }
 
 std::string traceCommandText(const std::string& command) {
-    std::string upper = command;
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-    std::string out = command;
-    for (const char* keyword : {"PASSWORD(", "PWD(", "NEWPWD(", "CURPWD(", "PW("}) {
-        for (std::size_t at = upper.find(keyword); at != std::string::npos; at = upper.find(keyword, at + 1)) {
-            if (at > 0 && std::isalnum(static_cast<unsigned char>(upper[at - 1]))) continue;
-            const std::size_t start = at + std::char_traits<char>::length(keyword);
-            const std::size_t end = upper.find(')', start);
-            const std::size_t stop = end == std::string::npos ? out.size() : end;
-            for (std::size_t i = start; i < stop; ++i) out[i] = '*';
-        }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(command.data());
+    std::string shown;
+    std::size_t at = 0;
+    for (const PasswordValue& value : passwordValues(bytes, command.size(), CommandEncoding::kAscii)) {
+        shown.append(command, at, value.begin - at);
+        shown += "**";  // whatever its length
+        at = value.end;
     }
-    // Runs of '*' that stand for a value become "**" (the length is not told).
-    std::string squeezed;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        if (out[i] == '*' && command[i] != '*') {
-            squeezed += "**";
-            while (i + 1 < out.size() && out[i + 1] == '*' && command[i + 1] != '*') ++i;
-        } else {
-            squeezed += out[i];
-        }
-    }
-    return squeezed;
+    shown.append(command, at, std::string::npos);
+    return shown;
 }
 
 }  // namespace hlx

@@ -8,8 +8,11 @@
 // file; by default HLXTRACE.LOG beside the error log. Read once per process.
 //
 // Secret bytes (passwords, password substitutes, seeds) are registered with
-// traceSecret before they go out; every dump shows them as "**". With the
-// trace off every call is one test of a loaded flag.
+// traceSecret before they go out, or found by their place in the datastream;
+// every dump shows them as "**". The values of password keywords of a
+// command (base/password_values.h) are "**" in the text lines and their
+// bytes "**" in the dumps, in EBCDIC and ASCII alike. With the trace off
+// every call is one test of a loaded flag.
 #include <atomic>
 #include <cstddef>
 #include <string>
@@ -47,7 +50,8 @@ void traceDssChain(const std::string& what, const void* bytes, std::size_t lengt
 // Registers bytes that no dump may show (4 bytes or more; shorter ones are
 // ignored as they would mask ordinary data). Kept only while tracing.
 void traceSecret(const void* bytes, std::size_t length);
-// The text of a host command with the values of password keywords as "**".
+// The text of a host command with each value of a password keyword as "**"
+// (whatever its length).
 std::string traceCommandText(const std::string& command);
 
 }  // namespace hlx

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "base/error_log.h"
 #include "base/message_numbers.h"
 #include "platform/file_system.h"
+#include "platform/private_file.h"
 #include "platform/text_file.h"
 #include "platform/win_errors.h"
 
@@ -48,7 +50,34 @@ bool EntryFileServers::holdsEntryKeyword(const std::string& text) {
     return false;
 }
 
-int EntryFileServers::loadInputFile() {
+int EntryFileServers::loadInputFile() { return loadFile(false); }
+
+int EntryFileServers::loadPrivateInputFile() { return loadFile(true); }
+
+namespace {
+
+// The lines of a file that holds credentials; nothing when it is refused
+// (logged). A narrowed mode is logged.
+std::optional<hlx::platform::TextFileRead> readCredentialsFile(const std::string& path) {
+    using hlx::platform::octalMode;
+    auto& log = hlx::diag::errorLog();
+    hlx::platform::PrivateFileRead read = hlx::platform::readPrivateFile(path);
+    if (read.check.refused()) {
+        log.logMessage(hlx::msg::kPrivateFileRefused, {path, hlx::platform::refusalText(read.check, path)});
+        return std::nullopt;
+    }
+    if (read.narrowedFrom != 0 && read.narrowError == 0)
+        log.logMessage(hlx::msg::kPrivateFileNarrowed,
+                       {path, octalMode(read.narrowedFrom), octalMode(read.narrowedTo)});
+    else if (read.narrowedFrom != 0)
+        log.logMessage(hlx::msg::kPrivateFileNotNarrowed,
+                       {path, octalMode(read.narrowedFrom), std::to_string(read.narrowError)});
+    return hlx::platform::linesOf(std::move(read.file));
+}
+
+}  // namespace
+
+int EntryFileServers::loadFile(bool holdsCredentials) {
     loadIncomplete_ = false;
     // The file is located before anything is logged: the first use of the
     // common directory (its legacy copy) is for the file, not for the log.
@@ -59,7 +88,17 @@ int EntryFileServers::loadInputFile() {
         log.logMessage(hlx::msg::kConfigFileNotLoaded);
         return 1;
     }
-    hlx::platform::TextFileRead read = hlx::platform::readTextFile(path);
+    hlx::platform::TextFileRead read;
+    if (holdsCredentials) {
+        auto credentials = readCredentialsFile(path);
+        if (!credentials) {
+            loadIncomplete_ = true;
+            return 1;
+        }
+        read = std::move(*credentials);
+    } else {
+        read = hlx::platform::readTextFile(path);
+    }
     if (read.status == hlx::platform::TextFileRead::kCannotOpen) {
         if (read.error == hlx::platform::kWinFileNotFound || read.error == hlx::platform::kWinPathNotFound) return 1;
         loadIncomplete_ = true;

@@ -13,6 +13,7 @@
 #include "hostconn/remote_command_datastream.h"
 #include "hostconn/start_server.h"
 #include "logon/process_security_manager.h"
+#include "logon/sign_on_retries.h"
 
 namespace hlx::hostconn {
 
@@ -99,7 +100,7 @@ int TcpHostConnection::getServerVersion(std::uint32_t& version) const {
 
 void TcpHostConnection::connectLoop(Credentials& credentials, bool firstConnect) {
     const std::string port = std::to_string(kRemoteCommandPort);
-    SecurityManager& security = logon::processSecurityManager();
+    logon::SignOnRetries retries(remoteLocation_);
     for (;;) {
         if (int rc = connect(remoteLocation_, kRemoteCommandPort); rc != 0)
             raiseConnectionError(*this, remoteLocation_, rc,
@@ -127,7 +128,7 @@ void TcpHostConnection::connectLoop(Credentials& credentials, bool firstConnect)
         } else if (result != kCredentialsRejected) {
             raiseMessage(msg::kRemoteCommandServerNotStarted, std::to_string(result));
         }
-        security.retryRequestUidPwd(remoteLocation_, credentials.userId, credentials.password);
+        retries.askAgain(credentials.userId, credentials.password);
     }
 }
 

@@ -12,7 +12,8 @@
 // exchange of attributes and the job CCSID query. Failures raise: the
 // connection error texts for transport codes, 205 when the server cannot be
 // started, 206 when the job CCSID cannot be learnt, DdmSmgrLogonCancel when
-// the user cancels a prompt. A changed password the user asked to keep is
+// the user cancels a prompt or the host refused three sign-ons in a row
+// (logon/sign_on_retries.h). A changed password the user asked to keep is
 // stored in the logon file as soon as the host took a sign-on with it (and,
 // when that could not be written, again at end()); nothing is written while
 // the process ends. Destruction ends the server job.

@@ -15,6 +15,7 @@
 #include "logon/password_codec.h"
 #include "logon/resource_library.h"
 #include "platform/file_system.h"
+#include "platform/private_file.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ SecurityManager::~SecurityManager() {
 std::string SecurityManager::locateInputFile() const { return hlx::locateCommonFile(kLogonFileName); }
 
 void SecurityManager::readEntries() {
-    if (loadInputFile() == 0) {
+    if (loadPrivateInputFile() == 0) {
         errorLog().logMessage(hlx::msg::kLogonFileNotRead);
         errorLog().logMessage(hlx::msg::kConfigFileNotLoaded);
         error_ = true;
@@ -285,6 +286,22 @@ void SecurityManager::retryRequestUidPwd(std::string remoteLocation, std::string
     storePromptedEntry(SMelement{remoteLocation, typedUser, typedPassword, text, false});
 }
 
+void SecurityManager::giveUpLogon(std::string remoteLocation, int refusals) {
+    if (SMelement* entry = find(remoteLocation)) {
+        entry->password.assign(entry->password.size(), '\0');
+        entry->password.clear();
+        entry->passwordNotStored = true;
+    }
+    tempUid.clear();
+    tempPwd.assign(tempPwd.size(), '\0');
+    tempPwd.clear();
+    rmtLoc.clear();
+    const std::string count = std::to_string(refusals);
+    errorLog().logMessage(hlx::msg::kSignOnGivenUp, {remoteLocation, count});
+    HLX_RAISE(hlx::DdmSmgrLogonCancel(hlx::diag::messageText(hlx::msg::kSignOnGivenUp, {remoteLocation, count}),
+                                      hlx::msg::kSignOnGivenUp));
+}
+
 void SecurityManager::setUserPwd(std::string remoteLocation, std::string userId, std::string password) {
     if (find(remoteLocation)) return;
     working_.push_back(SMelement{std::move(remoteLocation), std::move(userId), std::move(password), "", false});
@@ -296,6 +313,12 @@ void SecurityManager::resetSetofEntries(std::vector<SMelement> entries) { saved_
 
 bool SecurityManager::save() {
     const std::string path = locateInputFile();
+    // Never written through: a file that others can change is not trusted
+    // with new credentials either.
+    if (const auto check = hlx::platform::checkPrivateFile(path); check.refused()) {
+        errorLog().logMessage(hlx::msg::kPrivateFileNotSaved, {path, hlx::platform::refusalText(check, path)});
+        return false;
+    }
     if (error_ || lastLoadIncomplete()) {
         // The entries held are not the whole file: writing them would lose the rest.
         errorLog().logMessage(hlx::msg::kLogonFileNotSaved, {path});

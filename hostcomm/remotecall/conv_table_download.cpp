@@ -10,6 +10,7 @@
 #include "hostconn/host_servers.h"
 #include "hostconn/start_server.h"
 #include "logon/process_security_manager.h"
+#include "logon/sign_on_retries.h"
 #include "remotecall/central_credentials.h"
 #include "remotecall/table_file_writer.h"
 
@@ -51,6 +52,7 @@ public:
         SecurityManager& security = logon::processSecurityManager();
         hostconn::Credentials credentials;
         security.RequestUidPwd(host_, credentials.userId, credentials.password);
+        logon::SignOnRetries retries(host_);
         for (;;) {
             if (const int rc = connect(host_, hostconn::kCentralPort); rc != 0)
                 hostconn::raiseQuietConnectionError(*this, host_, rc);
@@ -67,7 +69,7 @@ public:
                 if (hostconn::readStartServerReply(reply).result() == hostconn::kServerStarted) return;
             }
             terminateTcp();
-            security.retryRequestUidPwd(host_, credentials.userId, credentials.password);
+            retries.askAgain(credentials.userId, credentials.password);
         }
     }
 

@@ -15,7 +15,8 @@ inline constexpr int kNoHostForDownload = 21;
 // 0 when the table file was written; kNoHostForDownload when no host is
 // known (logged). Failures raise: the connection error texts (no message
 // box) for transport codes, WvccCommException 207 when the file cannot be
-// written, DdmSmgrLogonCancel when the user cancels a prompt.
+// written, DdmSmgrLogonCancel when the user cancels a prompt or the third
+// sign-on is refused (logon/sign_on_retries.h).
 int downloadConversionTable(int sourceCcsid, int targetCcsid);
 
 // The table file's contents from a conversion map reply's parameter (its

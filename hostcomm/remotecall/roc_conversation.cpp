@@ -11,6 +11,7 @@
 #include "hlx4wvc9_cpp.h"
 #include "hostconn/wire_credentials.h"
 #include "logon/process_security_manager.h"
+#include "logon/sign_on_retries.h"
 #include "remotecall/host_message_delivery.h"
 #include "remotecall/roc_request.h"
 #include "transport/transport_code.h"
@@ -47,6 +48,7 @@ RocConversation::RocConversation(const std::string& remoteLocation)
     hostconn::Credentials credentials;
     security.RequestUidPwd(remoteLocation_, credentials.userId, credentials.password);
     setSideInformation(*this);
+    logon::SignOnRetries retries(remoteLocation_);
     for (;;) {
         const int rc = initialise(kProgramName, remoteLocation_, "", 2, 0, 3, credentials.userId, credentials.password);
         // The library reports a user ID or password the host does not take
@@ -59,7 +61,7 @@ RocConversation::RocConversation(const std::string& remoteLocation)
         }
         if (result == 0) return;
         if (result != kCredentialsRejected) raiseMessage(msg::kRocConversationFailed, result);
-        security.retryRequestUidPwd(remoteLocation_, credentials.userId, credentials.password);
+        retries.askAgain(credentials.userId, credentials.password);
     }
 }
 

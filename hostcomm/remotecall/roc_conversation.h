@@ -2,8 +2,9 @@
 // The APPC conversation of one remote location with the host program
 // FVDCROCW, through which program calls, commands and the host CCSID query
 // go over SNA. Creating one signs on (a user ID or password the host does
-// not accept prompts again) and asks the host CCSID; failures raise 176
-// (177 when the side information cannot be set). Conversations live in the
+// not accept prompts again, at most three refusals in all: then
+// DdmSmgrLogonCancel, see logon/sign_on_retries.h) and asks the host CCSID;
+// failures raise 176 (177 when the side information cannot be set). Conversations live in the
 // process's table until process end.
 #include <cstdint>
 #include <memory>

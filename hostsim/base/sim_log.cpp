@@ -1,5 +1,7 @@
 #include "sim_log.h"
 
+#include "password_masking.h"
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -16,8 +18,9 @@ void logLine(const std::string& text) {
     gmtime_r(&seconds, &parts);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%H:%M:%S", &parts);
+    const std::string shown = maskPasswordValues(text);
     std::lock_guard lock(mutex);
-    std::fprintf(stderr, "halixsim %s.%03d %s\n", stamp, static_cast<int>(millis), text.c_str());
+    std::fprintf(stderr, "halixsim %s.%03d %s\n", stamp, static_cast<int>(millis), shown.c_str());
 }
 
 }  // namespace halixsim

@@ -20,7 +20,6 @@ namespace hlx::platform {
 
 namespace {
 
-constexpr int kMaxLinks = 40;           // as the kernel's own limit
 constexpr std::size_t kSuffixLength = 6;  // the X's of ".NAME.XXXXXX"
 constexpr int kNameAttempts = 100;
 
@@ -31,26 +30,6 @@ struct Failure {
 };
 
 bool isFolderRefusal(int err) { return err == EACCES || err == EPERM; }
-
-// The file a save of `path` writes: the final target of a chain of symbolic
-// links (a relative target read against its link's folder); `path` itself
-// when it is no link or is missing.
-std::string saveTarget(const std::string& path, int& err) {
-    std::string current = path;
-    for (int i = 0; i < kMaxLinks; ++i) {
-        struct stat st{};
-        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
-        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4095) + 1, '\0');
-        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
-        if (n < 0) return current;
-        target.resize(static_cast<std::size_t>(n));
-        if (target.empty()) return current;
-        const std::string folder = directoryOf(current);
-        current = target.front() == '/' || folder.empty() ? target : joinPath(folder, target);
-    }
-    err = ELOOP;
-    return current;
-}
 
 bool writeAllAt(int fd, std::string_view data, off_t offset) {
     while (!data.empty()) {
@@ -220,7 +199,7 @@ Failure rewriteInPlace(const std::string& target, const std::string& content, bo
 
 int writeFileAtomically(const std::string& path, const std::string& content, bool ownerOnly) {
     int err = 0;
-    const std::string target = saveTarget(path, err);
+    const std::string target = followLinks(path, err);
     if (err != 0) return winErrorFromErrno(err);
     return winErrorFromErrno(replaceThroughNewFile(target, content, keptAttributes(target, ownerOnly)).err);
 }
@@ -235,7 +214,7 @@ int replaceFile(const std::string& path, const std::string& content) {
 
 int saveFile(const std::string& path, const std::string& content, bool ownerOnly) {
     int err = 0;
-    const std::string target = saveTarget(path, err);
+    const std::string target = followLinks(path, err);
     if (err != 0) return winErrorFromErrno(err);
     Failure failure = replaceThroughNewFile(target, content, keptAttributes(target, ownerOnly));
     if (failure.err != 0 && failure.atCreate && isFolderRefusal(failure.err) && fileExists(target))
@@ -252,7 +231,7 @@ int copyFile(const std::string& from, const std::string& to, bool ownerOnly) {
     attributes.st_gid = ::getegid();
     if (ownerOnly) attributes.st_mode = 0600;
     int err = 0;
-    const std::string target = saveTarget(to, err);
+    const std::string target = followLinks(to, err);
     if (err == 0) err = replaceThroughNewFile(target, source.content, attributes).err;
     source.content.assign(source.content.size(), '\0');
     return winErrorFromErrno(err);

@@ -122,6 +122,25 @@ std::optional<std::string> beforeLastFolderNamed(const std::string& path, const 
     return std::nullopt;
 }
 
+std::string followLinks(const std::string& path, int& err, std::vector<LinkOnTheWay>* links) {
+    constexpr int kMaxLinks = 40;
+    std::string current = path;
+    for (int i = 0; i < kMaxLinks; ++i) {
+        struct stat st{};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4095) + 1, '\0');
+        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+        if (n < 0) return current;
+        target.resize(static_cast<std::size_t>(n));
+        if (target.empty()) return current;
+        if (links) links->push_back({current, st.st_uid});
+        const std::string folder = directoryOf(current);
+        current = target.front() == '/' || folder.empty() ? target : joinPath(folder, target);
+    }
+    err = ELOOP;
+    return current;
+}
+
 int makeOwnerOnly(const std::string& path) {
     return ::chmod(path.c_str(), 0600) == 0 ? 0 : winErrorFromErrno(errno);
 }

@@ -33,14 +33,8 @@ void splitLines(const std::string& content, bool includeUnfinished, std::vector<
 
 }  // namespace
 
-FileRead readFile(const std::string& path) {
+FileRead readOpenFile(int fd) {
     FileRead result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        result.status = FileRead::kCannotOpen;
-        result.error = winErrorFromErrno(errno);
-        return result;
-    }
     char chunk[65536];
     for (;;) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
@@ -53,6 +47,18 @@ FileRead readFile(const std::string& path) {
         if (n == 0) break;
         result.content.append(chunk, static_cast<std::size_t>(n));
     }
+    return result;
+}
+
+FileRead readFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        FileRead result;
+        result.status = FileRead::kCannotOpen;
+        result.error = winErrorFromErrno(errno);
+        return result;
+    }
+    FileRead result = readOpenFile(fd);
     ::close(fd);
     return result;
 }
@@ -72,16 +78,18 @@ std::optional<std::vector<std::string>> readTextLines(const std::string& path) {
     return lines;
 }
 
-TextFileRead readTextFile(const std::string& path) {
-    FileRead read = readFile(path);
+TextFileRead linesOf(FileRead read) {
     TextFileRead result;
     result.error = read.error;
     result.status = read.status == FileRead::kComplete     ? TextFileRead::kComplete
                     : read.status == FileRead::kCannotOpen ? TextFileRead::kCannotOpen
                                                            : TextFileRead::kReadFailed;
     splitLines(read.content, result.status == TextFileRead::kComplete, result.lines);
+    read.content.assign(read.content.size(), '\0');
     return result;
 }
+
+TextFileRead readTextFile(const std::string& path) { return linesOf(readFile(path)); }
 
 std::string asOneLine(const std::string& text) {
     std::string line = text;

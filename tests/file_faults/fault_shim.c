@@ -25,6 +25,9 @@
  *                                     (before the call), so that a test can
  *                                     count what reached the disk even of a
  *                                     process it kills
+ *   HLX_FAULT_DENY_CHMOD=PATTERN:0    changing the mode of a file opened
+ *                                     under a path that contains PATTERN
+ *                                     (fchmod) fails with EPERM
  *
  * Everything else passes to the C library unchanged.
  */
@@ -48,6 +51,7 @@ struct Tracked {
     long long readSoFar;
     int full;          /* writes fail beyond `writeLimit` */
     long long writeLimit;
+    int noChmod;       /* fchmod fails */
 };
 
 static struct Tracked tracked[MAX_FDS];
@@ -102,7 +106,7 @@ static int refuseOpen(const char* path, int flags) {
 
 static void track(int fd, const char* path) {
     if (fd < 0 || fd >= MAX_FDS) return;
-    struct Tracked t = {0, 0, 0, 0, 0};
+    struct Tracked t = {0, 0, 0, 0, 0, 0};
     long long limit = 0;
     if (settingMatches("HLX_FAULT_READ_EIO", path, &limit)) {
         t.eio = 1;
@@ -114,6 +118,7 @@ static void track(int fd, const char* path) {
         t.writeLimit = limit;
         if (fstat(fd, &st) == 0 && st.st_size > limit) t.writeLimit = st.st_size;
     }
+    if (settingMatches("HLX_FAULT_DENY_CHMOD", path, &limit)) t.noChmod = 1;
     tracked[fd] = t;
 }
 
@@ -325,4 +330,13 @@ int fdatasync(int fd) {
     noteSync(fd);
     int (*next)(int) = (int (*)(int))real("fdatasync");
     return next(fd);
+}
+
+int fchmod(int fd, mode_t mode) {
+    if (fd >= 0 && fd < MAX_FDS && tracked[fd].noChmod) {
+        errno = EPERM;
+        return -1;
+    }
+    int (*next)(int, mode_t) = (int (*)(int, mode_t))real("fchmod");
+    return next(fd, mode);
 }

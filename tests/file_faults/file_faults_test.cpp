@@ -182,6 +182,23 @@ TEST(FileFaults, RefusalsAreLoggedWithTheirReason) {
     EXPECT_EQ(readFile(rst.path), rst.content);
 }
 
+// A logon file that others may read but whose mode cannot be changed (a
+// read-only mount, say) is read all the same - no one else could have
+// changed it - and the failure is logged.
+TEST(FileFaults, ALogonFileWhoseModeCannotBeNarrowedIsReadAndLogged) {
+    const std::string path = sharedPath("FVDCSEC.TXT");
+    writeFile(path, logonFile());
+    ::chmod(path.c_str(), 0644);
+    const ProgramResult run =
+        runUnderFaultShim({buildProgram("file_save_probe"), "user", "HOST3"}, {"HLX_FAULT_DENY_CHMOD=/FVDCSEC.TXT:0"});
+    EXPECT_EQ(run.output, "0 ANN3\n");
+    EXPECT_EQ(modeOf(path), 0644u);
+    EXPECT_TRUE(loggedText("The file " + path + " holds credentials and others can read it (mode 0644); its mode "
+                           "could not be changed (error 5)."))
+        << readFile(errorLogPath());
+    EXPECT_EQ(readFile(path), logonFile());
+}
+
 // A file that is a symbolic link: the link's target, in its own folder, gets
 // the new content and the link stays (for a relative and an absolute link).
 TEST(FileFaults, SymbolicLinksAreFollowedAndKept) {

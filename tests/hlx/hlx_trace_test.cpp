@@ -6,49 +6,19 @@
 #include <sys/stat.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "sim_process.h"
 #include "support/run_program.h"
 #include "support/sandbox.h"
+#include "support/trace_dumps.h"
 
 namespace hlx::test {
 namespace {
 
 constexpr const char* kPassword = "DEMOPASS";
 constexpr const char* kPasswordEbcdic = "C4C5D4D6D7C1E2E2";  // "DEMOPASS" in CCSID 500/37
-
-// One hex dump of the trace: its heading and its bytes, each two hex digits
-// or "**" for a masked byte.
-struct Dump {
-    std::string heading;
-    std::vector<std::string> bytes;
-    std::string at(std::size_t i, std::size_t n) const {
-        std::string s;
-        for (std::size_t k = i; k < i + n && k < bytes.size(); ++k) s += bytes[k];
-        return s;
-    }
-};
-
-std::vector<Dump> dumpsOf(const std::string& trace) {
-    std::vector<Dump> dumps;
-    std::istringstream in(trace);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("  ", 0) == 0 && !dumps.empty()) {
-            std::istringstream words(line);
-            std::string word;
-            words >> word;  // the offset
-            while (words >> word)
-                for (std::size_t i = 0; i + 2 <= word.size(); i += 2) dumps.back().bytes.push_back(word.substr(i, 2));
-        } else if (line.find(" bytes)") != std::string::npos) {
-            dumps.push_back({line, {}});
-        }
-    }
-    return dumps;
-}
 
 class Trace : public ::testing::Test {
 protected:
@@ -103,9 +73,8 @@ TEST_F(Trace, ShowsEveryCategoryAndNoSecret) {
     EXPECT_EQ(trace.find("SECRET7"), std::string::npos);
     EXPECT_NE(trace.find("PASSWORD(**)"), std::string::npos);
     int startServers = 0, seedReplies = 0, ddmSecurity = 0;
-    for (const Dump& d : dumpsOf(trace)) {
-        std::string all;
-        for (const auto& b : d.bytes) all += b;
+    for (const TraceDump& d : traceDumps(trace)) {
+        const std::string all = d.all();
         EXPECT_EQ(all.find(kPasswordEbcdic), std::string::npos) << d.heading;
         if (d.bytes.size() < 10) continue;
         // DDM access security (0x106D) and security check (0x106E), and the

@@ -17,6 +17,11 @@ protected:
         platform::setEnv("HLX_TRACE", "ddm, conversation");
         platform::setEnv("HLX_TRACE_FILE", path);
     }
+    // The trace after a dump of the bytes as "send (TCP)".
+    std::string traceAfterDump(const void* bytes, std::size_t length) const {
+        traceDump(TraceCategory::kConversation, "send (TCP)", bytes, length);
+        return readFile(path);
+    }
     const std::string path = sandboxPath("unit.trc");
 };
 
@@ -63,8 +68,7 @@ TEST_F(TraceFacility, DumpsShowSecretsAsStars) {
     const unsigned char password[] = {0x00, 0x08, 0x11, 0xA1, 0xC1, 0xC2, 0xC3, 0xC4};
     for (int i = 0; i < 8; ++i) bytes[36 + i] = password[i];
     bytes[44] = 0x11, bytes[45] = 0x22, bytes[46] = 0x33;
-    traceDump(TraceCategory::kConversation, "send (TCP)", bytes, sizeof bytes);
-    const std::string trace = readFile(path);
+    const std::string trace = traceAfterDump(bytes, sizeof bytes);
     EXPECT_NE(trace.find(" conversation: send (TCP) (48 bytes)\n  0000 00000000 00000000 00000000 00000000 00000000 "
                          "00000000 00000000 0000**** \n  0020 ******00 000811A1 ******** 11223300 \n"),
               std::string::npos)
@@ -72,11 +76,38 @@ TEST_F(TraceFacility, DumpsShowSecretsAsStars) {
 }
 
 TEST_F(TraceFacility, PasswordKeywordsOfACommandAreHidden) {
-    EXPECT_EQ(traceCommandText("CHGUSRPRF USRPRF(A) PASSWORD(secret) TEXT('PWD(x)')"),
-              "CHGUSRPRF USRPRF(A) PASSWORD(**) TEXT('PWD(**)')");
-    EXPECT_EQ(traceCommandText("chgpwd curpwd(old1) newpwd(new2)"), "chgpwd curpwd(**) newpwd(**)");
-    EXPECT_EQ(traceCommandText("CRTLIB LIB(X) TEXT('*')"), "CRTLIB LIB(X) TEXT('*')");
-    EXPECT_EQ(traceCommandText("SBMJOB CMD(X) XPWD(y)"), "SBMJOB CMD(X) XPWD(y)");
+    const struct {
+        const char* command;
+        const char* shown;
+    } cases[] = {
+        {"CHGUSRPRF USRPRF(A) PASSWORD(secret) TEXT('PWD(x)')", "CHGUSRPRF USRPRF(A) PASSWORD(**) TEXT('PWD(**)')"},
+        {"chgpwd curpwd(old1) newpwd(new2)", "chgpwd curpwd(**) newpwd(**)"},
+        {"CHGUSRPRF X NewPwd(Ab1) pwd(c) Pw(d)", "CHGUSRPRF X NewPwd(**) pwd(**) Pw(**)"},
+        // Quoted values: a ")" or "(" inside quotes, a doubled quote.
+        {"CHGUSRPRF PASSWORD('A)B') TEXT(x)", "CHGUSRPRF PASSWORD(**) TEXT(x)"},
+        {"CHGUSRPRF PASSWORD('it''s (') X", "CHGUSRPRF PASSWORD(**) X"},
+        {"CHGUSRPRF PASSWORD((A)B) X", "CHGUSRPRF PASSWORD(**) X"},
+        // Not closed: hidden to the end.
+        {"CHGUSRPRF PASSWORD('A) B", "CHGUSRPRF PASSWORD(**"},
+        {"CHGUSRPRF PASSWORD() X", "CHGUSRPRF PASSWORD() X"},
+        {"CRTLIB LIB(X) TEXT('*')", "CRTLIB LIB(X) TEXT('*')"},
+        {"SBMJOB CMD(X) XPWD(y) PWDX(z) PASSWORD (w)", "SBMJOB CMD(X) XPWD(y) PWDX(z) PASSWORD (w)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(traceCommandText(c.command), c.shown) << c.command;
+}
+
+// In a dump the bytes of a password keyword's value are "**", in the host's
+// EBCDIC as in ASCII. The EBCDIC bytes are CCSID 37's, by hand: X E7, blank
+// 40, p 97, w A6, d 84, ( 4D, ' 7D, A C1, ) 5D, b 82, ! 5A, Y E8.
+TEST_F(TraceFacility, DumpsHideTheValuesOfPasswordKeywordsInEbcdicAndAscii) {
+    // X pwd('A)b!') Y, a 00, then NewPwd(Zz9) in ASCII.
+    const unsigned char bytes[] = {0xE7, 0x40, 0x97, 0xA6, 0x84, 0x4D, 0x7D, 0xC1, 0x5D, 0x82, 0x5A, 0x7D, 0x5D, 0x40,
+                                   0xE8, 0x00, 'N',  'e',  'w',  'P',  'w',  'd',  '(',  'Z',  'z',  '9',  ')'};
+    const std::string trace = traceAfterDump(bytes, sizeof bytes);
+    EXPECT_NE(trace.find(" conversation: send (TCP) (27 bytes)\n  0000 E74097A6 844D**** ******** 5D40E800 4E657750 "
+                         "776428** ****29\n"),
+              std::string::npos)
+        << trace;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "support/sandbox.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +46,9 @@ void setUpSandbox() {
     name.push_back('\0');
     if (!::mkdtemp(name.data())) throw std::runtime_error("cannot create the test sandbox");
     root() = name.data();
+    // Files the tests write get the same modes whatever the developer's
+    // umask: a logon file others may write would not be read.
+    ::umask(022);
     fs::create_directories(sandboxPath("home"));
     fs::create_directories(sandboxPath("ProgramFiles"));
     fs::create_directories(sandboxPath("windows"));

@@ -16,7 +16,8 @@
 //   access security refused (110)  WvccCommException 502
 //   another failure c of access security / the security check
 //                                  message 502 / 501 with c; the same identifier
-//   the user cancels the prompt    DdmSmgrLogonCancel
+//   the user cancels the prompt, or the third refused sign-on of the set-up
+//                                  DdmSmgrLogonCancel (logon/sign_on_retries.h)
 #include "ddm/session/ddm_conversation.h"
 
 #include <algorithm>
@@ -43,6 +44,7 @@
 #include "hostconn/tcp_connection_table.h"
 #include "hostconn/wire_credentials.h"
 #include "logon/process_security_manager.h"
+#include "logon/sign_on_retries.h"
 #include "platform/process.h"
 #include "platform/shared_memory.h"
 
@@ -181,12 +183,13 @@ void DdmConversation::terminate() {
 }
 
 void DdmConversation::setUp(Credentials& credentials) {
+    logon::SignOnRetries retries(remoteLocation_);
     for (;;) {
         const int result = connectAndSignOn(credentials);
         if (result == 0) return;
         terminate();
         if (result != kSecurityCheckRefused) raiseSetupFailure(result);
-        logon::processSecurityManager().retryRequestUidPwd(remoteLocation_, credentials.userId, credentials.password);
+        retries.askAgain(credentials.userId, credentials.password);
     }
 }
 

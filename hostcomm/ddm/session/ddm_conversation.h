@@ -10,7 +10,9 @@
 // connects back to a listening socket of ours, started through FVDCREDI
 // with the credentials handed over in named shared memory, and only a
 // connection from the address the remote-command server was reached at is
-// taken). A refused security check prompts again and repeats the set-up. Failures raise (see the .cpp for the table):
+// taken). A refused security check prompts again and repeats the set-up (at
+// most three refusals in all, logon/sign_on_retries.h). Failures raise (see
+// the .cpp for the table):
 // WvccCommException 171 (or the TCP/IP code), 174, 500, 501, 502;
 // DdmDownlevelHost (189); DdmSmgrLogonCancel.
 //

@@ -3,6 +3,8 @@
 // "/" separates, names in another letter case are found, credential files are
 // owner-only, and failures are reported with the Windows error code of the
 // same meaning (see win_errors.h).
+#include <sys/types.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,6 +43,20 @@ std::string resolveCaseInsensitive(const std::string& path);
 // ignoring letter case, whole components only), with its trailing "/"; nothing
 // when no component is named so. "/opt/System/lib", "SYSTEM" -> "/opt/".
 std::optional<std::string> beforeLastFolderNamed(const std::string& path, const std::string& name);
+
+// One symbolic link met on the way to a file, and its owner.
+struct LinkOnTheWay {
+    std::string path;
+    uid_t owner;
+};
+
+// The final target of a chain of symbolic links (a relative target read
+// against its link's folder); `path` itself when it is no link or missing.
+// Each link of the chain is appended to `links` when given. `err` is set to
+// ELOOP after 40 links (the kernel's own limit); it is left as it is
+// otherwise. The links are read by path: a link that another process changes
+// meanwhile is read as it is then.
+std::string followLinks(const std::string& path, int& err, std::vector<LinkOnTheWay>* links = nullptr);
 
 // Sets mode 0600 on an existing file. Returns 0 or a Windows error code.
 int makeOwnerOnly(const std::string& path);

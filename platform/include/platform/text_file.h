@@ -16,6 +16,8 @@ struct FileRead {
     std::string content;  // on kReadFailed, the bytes read before it
 };
 FileRead readFile(const std::string& path);
+// The rest of the file open on `fd` (which stays open).
+FileRead readOpenFile(int fd);
 
 // All lines of the file, without line ends (a UTF-8 byte order mark at its
 // start dropped); nothing when it cannot be opened or read to its end.
@@ -35,6 +37,9 @@ struct TextFileRead {
 // Reads a text file line by line, whatever the lines' length; the open and the
 // read failures are told apart.
 TextFileRead readTextFile(const std::string& path);
+// The lines of bytes read from a file (the bytes are wiped: they may be
+// credentials).
+TextFileRead linesOf(FileRead read);
 
 // `text` as one line of plain text: every control character (C0 and DEL) -
 // a line break, a tab, the escape of a terminal sequence - becomes a blank.

@@ -2,10 +2,12 @@
 // Answers the run-time's prompts, dialogs and message boxes as a user would,
 // through the responder callback of libHLX4LOG9.so (the test program links
 // the library, so the run-time's load by name finds this instance): logon
-// prompts and password change dialogs from queues (an empty queue cancels),
+// prompts and password change dialogs from queues (an empty queue cancels,
+// unless a logon answer is to be given always),
 // questions with `answerYes`. Everything asked is recorded.
 #include <cstdio>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,9 @@ public:
     DialogResponder& operator=(const DialogResponder&) = delete;
 
     std::deque<LogonAnswer> logons;
+    // The answer to a logon prompt once `logons` is empty (else: cancel), as
+    // a responder that keeps answering the same.
+    std::optional<LogonAnswer> always;
     std::deque<ChangeAnswer> changes;
     bool answerYes = true;
     std::vector<Asked> asked;
@@ -73,9 +78,9 @@ private:
             seen.location = orEmpty(request->logon->remoteLocation);
             seen.userId = orEmpty(request->logon->userId);
             self->asked.push_back(seen);
-            if (self->logons.empty()) return HLX4LOG9_CANCEL;
-            const LogonAnswer answer = self->logons.front();
-            self->logons.pop_front();
+            if (self->logons.empty() && !self->always) return HLX4LOG9_CANCEL;
+            const LogonAnswer answer = self->logons.empty() ? *self->always : self->logons.front();
+            if (!self->logons.empty()) self->logons.pop_front();
             std::snprintf(first, static_cast<std::size_t>(firstSize), "%s", answer.userId.c_str());
             std::snprintf(second, static_cast<std::size_t>(secondSize), "%s", answer.password.c_str());
             return HLX4LOG9_OK;

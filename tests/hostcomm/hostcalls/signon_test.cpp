@@ -1,6 +1,8 @@
 // Signing on to the remote-command server: where the credentials come from,
 // what happens when the host rejects them or finds the password expired,
 // and a cancelled prompt.
+#include <chrono>
+
 #include "hlx4wvc9_cpp.h"
 #include "host_call_fixture.h"
 #include "platform/shared_memory.h"
@@ -43,6 +45,39 @@ TEST_F(Signon, CancellingThePromptEndsTheCallWithTen) {
     // A wrong password, then Cancel on the prompt that follows.
     logon(kTcpHost, "HLXDEMO", "WRONG");
     EXPECT_EQ(WVCC_Run_Host_Cmd(kTcpHost, "CRTLIB X", nullptr), WVCC_CALL_LOGON_CANCELLED);
+}
+
+// A responder that keeps answering a wrong password is not asked forever (a
+// host disables a profile after a few refused sign-ons): the third refused
+// sign-on ends the call as a cancelled logon (10), logged. The next call
+// counts afresh - three more - and presents no refused password before it
+// asks; the right password then signs on.
+TEST_F(Signon, TheThirdRefusedSignOnEndsTheCallAsACancelledLogon) {
+    struct Case {
+        const char* location;
+        std::string refusedOnHost;  // the host's log line of a refused sign-on
+    } cases[] = {{kTcpHost, "start server for user HLXDEMO: refused 3/11"},
+                 {kSnaHost, "attach FVDCROCW for user HLXDEMO: refused"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.location);
+        responder.asked.clear();
+        responder.always = LogonAnswer{"HLXDEMO", "WRONGPW"};
+        const int refusedBefore = hostLogCount(c.refusedOnHost);
+        for (int call = 1; call <= 2; ++call) {
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_EQ(connect(c.location), WVCC_CALL_LOGON_CANCELLED);
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << "a hang guard";
+            EXPECT_EQ(responder.count(kLogonDialog), 3 * call);
+            EXPECT_EQ(hostLogCount(c.refusedOnHost) - refusedBefore, 3 * call);
+        }
+        EXPECT_TRUE(logged(std::string("The host refused the sign-on to remote location ") + c.location +
+                           " 3 times in a row; the logon was given up"));
+        responder.always.reset();
+        responder.logons.push_back({"HLXDEMO", "DEMOPASS"});
+        EXPECT_EQ(connect(c.location), 0);
+        EXPECT_EQ(responder.of(kLogonDialog).back().userId, "HLXDEMO") << "the user ID is kept";
+        EXPECT_EQ(hostLogCount(c.refusedOnHost) - refusedBefore, 6);
+    }
 }
 
 TEST_F(Signon, APasswordStartingWithADigitSignsOn) {

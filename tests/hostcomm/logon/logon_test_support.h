@@ -18,7 +18,11 @@ namespace hlx::logon::test {
 
 inline std::string logonFilePath() { return hlx::test::sandboxPath("ProgramFiles/Norvex/Shared Files/FVDCSEC.TXT"); }
 
-inline void writeLogonFile(const std::string& content) { hlx::test::writeFile(logonFilePath(), content); }
+// The logon file as the run-time leaves it: owner-only.
+inline void writeLogonFile(const std::string& content) {
+    hlx::test::writeFile(logonFilePath(), content);
+    ::chmod(logonFilePath().c_str(), 0600);
+}
 
 inline unsigned logonFileMode() {
     struct stat st{};

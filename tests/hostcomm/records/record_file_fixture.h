@@ -10,6 +10,7 @@
 #include "demo_files.h"
 #include "hlx/ufcb.h"
 #include "host_call_fixture.h"
+#include "platform/shared_memory.h"
 
 namespace hlx::test {
 
@@ -46,6 +47,17 @@ protected:
         HostCallTest::startHost(options);
         logon(kTcpHost, "HLXDEMO", "DEMOPASS");
         logon(kSnaHost, "HLXDEMO", "DEMOPASS");
+    }
+
+    // A TCP/IP location of this process whose remote-command connection
+    // signed on with the right password, handed over in named shared memory
+    // (kept while `handedOver` lives): its DDM set-up signs on with what the
+    // logon entry says.
+    std::string signedOnLocation(platform::SharedMemory& handedOver) {
+        const std::string location = privateLocation();
+        EXPECT_TRUE(handedOver.create(location, "HLXDEMO   DEMOPASS  "));
+        EXPECT_EQ(WVCC_Run_Host_Cmd(location.c_str(), "CHKOBJ OBJ(QGPL) OBJTYPE(*LIB)", nullptr), 0);
+        return location;
     }
 
     static int get(Ufcb& file, unsigned char positioning, unsigned char lock = HLX_LOCK_NONE) {

@@ -472,10 +472,8 @@ TEST_F(RecordFileTest, RefusesADownlevelHostAndMapsConnectionFailures) {
 // up again on a new connection.
 TEST_F(RecordFileTest, ARefusedSecurityCheckPromptsAgain) {
     startHost();
-    const std::string location = privateLocation();
     platform::SharedMemory handedOver;
-    ASSERT_TRUE(handedOver.create(location, "HLXDEMO   DEMOPASS  "));
-    ASSERT_EQ(WVCC_Run_Host_Cmd(location.c_str(), "CHKOBJ OBJ(QGPL) OBJTYPE(*LIB)", nullptr), 0);
+    const std::string location = signedOnLocation(handedOver);
     logon(location.c_str(), "HLXDEMO", "WRONGPW");
     responder.logons.push_back({"HLXDEMO", "DEMOPASS"});
     Ufcb file(customerFile(HLX_OPEN_READ_ONLY, 0, 1));
@@ -484,6 +482,46 @@ TEST_F(RecordFileTest, ARefusedSecurityCheckPromptsAgain) {
     EXPECT_EQ(hostLogCount("security check (mechanism 6) for user HLXDEMO: refused 0x0F"), 1);
     EXPECT_EQ(hostLogCount("security check (mechanism 6) for user HLXDEMO: accepted"), 1);
     EXPECT_EQ(file.close(), 0);
+}
+
+// The DDM set-up gives up after the third refused security check (over
+// TCP/IP) or attach (over APPC) as a cancelled logon (10), logged; the next
+// open counts afresh and signs on with the right password.
+TEST_F(RecordFileTest, TheThirdRefusedSignOnEndsTheOpenAsACancelledLogon) {
+    startHost();
+    platform::SharedMemory handedOver;
+    const std::string tcp = signedOnLocation(handedOver);
+    // An SNA location of its own: HALIXSNA has the right password.
+    const std::string sna = "WRONGSNA";
+    enterHosts({{kTcpHost, host->offset(), false}, {kSnaHost, host->offset(), true}, {tcp, host->offset(), false},
+                {sna, host->offset(), true}});
+    WVCC_Set_Network_Type(sna.c_str(), "*SNA");
+    struct Case {
+        std::string location;
+        std::string refusedOnHost;
+    } cases[] = {{tcp, "security check (mechanism 6) for user HLXDEMO: refused 0x0F"},
+                 {sna, "attach REDIVOZI for user HLXDEMO: refused"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.location);
+        responder.asked.clear();
+        logon(c.location.c_str(), "HLXDEMO", "WRONGPW");
+        responder.always = LogonAnswer{"HLXDEMO", "WRONGPW"};
+        Ufcb file(customerFile(HLX_OPEN_READ_ONLY, 0, 1));
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(file.open(c.location.c_str()), WVCR_FILE_LOGON_CANCELLED);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << "a hang guard";
+        EXPECT_EQ(hostLogCount(c.refusedOnHost), 3);
+        EXPECT_EQ(responder.count(4096), 2);  // the stored password, then two prompts
+        EXPECT_TRUE(logged("The host refused the sign-on to remote location " + c.location + " 3 times in a row"));
+        EXPECT_EQ(file.open(c.location.c_str()), WVCR_FILE_LOGON_CANCELLED);
+        EXPECT_EQ(hostLogCount(c.refusedOnHost), 6);
+        EXPECT_EQ(responder.count(4096), 5) << "the refused password is asked for, not presented again";
+        responder.always.reset();
+        responder.logons.push_back({"HLXDEMO", "DEMOPASS"});
+        ASSERT_EQ(file.open(c.location.c_str()), 0);
+        EXPECT_EQ(hostLogCount(c.refusedOnHost), 6);
+        EXPECT_EQ(file.close(), 0);
+    }
 }
 
 // Job CCSIDs of every kind: the sign-on texts go through the conversion service.

@@ -136,6 +136,9 @@ int WVCC_Set_Server_Protocol(const char*, const char*) { return HLX4WVC9_OK; }
 
 int WVCC_Set_UserID_and_Password(const char*, const char*, const char*) { return HLX4WVC9_OK; }
 
+// The tool libraries log an unexpected failure through the run-time's log.
+int WVCR_Log_Error_Message(const char*) { return HLX4WVC9_OK; }
+
 }  // extern "C"
 
 std::string WVCC_Get_TCP_Server_List() { return gScript.setting.tcpServers; }

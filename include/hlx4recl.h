@@ -336,6 +336,15 @@ HLX4RECL_API int StandardFieldLength(int dataType, int length, int decimals);
  * attributes and access are CreateFileA's (0: 0x80, and read for a save,
  * read and write for a restore); only the read bit is looked at. option
  * (save of text): sent to the host as the transfer option (NULL: "*INT").
+ * option (restore of text): "*EXT" (the extended line separators) or any
+ * other text is accepted and has no effect: the member's records are split
+ * at the host's record separators before they are converted, so no
+ * converted character is ever taken for a line end and there are no
+ * workstation separators to choose between (those would cut every line
+ * holding a character such as 0x85, the ellipsis of code page 1252).
+ * TXC files: a text restore into a file whose name's extension (the
+ * characters after its last ".", at most three) is "TXC" writes a blank
+ * that ends a line as a carriage return.
  * flags: RECL_USE_CACHE keeps a copy of each transferred member in the cache
  * ("COPY.SRV" under server, library, file and member): a restore with a copy
  * there is answered from it without the host (RECL_REFRESH: from the host

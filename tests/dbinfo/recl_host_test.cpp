@@ -64,7 +64,7 @@ TEST_F(ReclHost, TheRichFileItsRecordFormatEveryAttributeOfAFieldAndItsKeys) {
 
     FieldList fields;
     int ddsCcsid = 0;
-    ASSERT_EQ(DBFieldListI("TOOLREF", "HLXDATA", "TOOLREFR", &fields.block, nullptr, nullptr, nullptr, 0, &ddsCcsid),
+    ASSERT_EQ(DBFieldListI("TOOLREF", "HLXDATA", "TOOLREFR", nullptr, &fields.block, nullptr, nullptr, nullptr, 0, &ddsCcsid),
               RECL_OK);
     EXPECT_EQ(ddsCcsid, 37);
     EXPECT_EQ(fields.block->entryCount, 12);
@@ -187,7 +187,7 @@ TEST_F(ReclHost, TheCacheAnswersAgainWithoutTheHostAndRefreshAsksAgain) {
     ASSERT_TRUE(std::filesystem::exists(path));
     const auto written = std::filesystem::last_write_time(path);
     FieldList only;
-    EXPECT_EQ(DBFieldListI("CUSTF", "HLXDATA", "CUSTR", &only.block, nullptr, nullptr, nullptr, RECL_CACHE_EXISTS,
+    EXPECT_EQ(DBFieldListI("CUSTF", "HLXDATA", "CUSTR", nullptr, &only.block, nullptr, nullptr, nullptr, RECL_CACHE_EXISTS,
                            nullptr),
               RECL_OK);
     EXPECT_EQ(fileCalls(), calls);
@@ -217,7 +217,7 @@ TEST_F(ReclHost, TheCacheAnswersAgainWithoutTheHostAndRefreshAsksAgain) {
 TEST_F(ReclHost, ACopyInQtempTheWideFileThroughTheUserSpaceAndASizeOfZero) {
     startAndSelect({"--zero-object-size", "TOOLREF"});
     FieldList archive;
-    ASSERT_EQ(DBFieldListI("ARCHIVEF", "HLXDATA", "ARCHIVER", &archive.block, nullptr, nullptr, nullptr, 0, nullptr),
+    ASSERT_EQ(DBFieldListI("ARCHIVEF", "HLXDATA", "ARCHIVER", nullptr, &archive.block, nullptr, nullptr, nullptr, 0, nullptr),
               RECL_OK);
     char library[11];
     ASSERT_EQ(DBFileInfo(archive.block, nullptr, library, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
@@ -260,6 +260,97 @@ TEST_F(ReclHost, TheDisplayFileRecordListPairsSubfilesWithTheirControlRecords) {
     EXPECT_EQ(FVDCLIST("TOOLDSPF", "HLXDEMO", &list), RECL_OK);
     EXPECT_EQ(std::string(list ? list : "").substr(0, 22), "CUSTWIN   WCUSTSFL   X");
     HapiFreeNameList(&list);
+}
+
+// The names of a list text: 10-character entries, or the first 30 of each
+// 60-character list line, trimmed.
+std::vector<std::string> textNames(const char* text, std::size_t entry, std::size_t name) {
+    std::vector<std::string> names;
+    const std::string all = text ? text : "";
+    for (std::size_t at = 0; at + entry <= all.size(); at += entry) {
+        std::string n = all.substr(at, name);
+        names.push_back(n.erase(n.find_last_not_of(' ') + 1));
+    }
+    return names;
+}
+
+// The lists of DBRecordListI and DBFieldListI as text lists, the run's
+// descriptor and message area left for the caller, and a field reply the
+// caller asked QVDEFILE for itself made workstation form.
+TEST_F(ReclHost, TextListsTheRunsDescriptorAndAReplyTranslatedByTheCaller) {
+    startAndSelect();
+    ListBlock formats(400);
+    int work = 0;
+    ASSERT_EQ(DBRecordListI("CUSTF", "HLXDATA", "ANYNAME", "*LCL", "0", "*INT", &work, formats.block(), 0), RECL_OK);
+    char* text = nullptr;
+    ASSERT_EQ(GetRecordList(&text, formats.block()), RECL_OK);
+    EXPECT_EQ(std::string(text), "CUSTR     ");
+    // Two parameters: the request block (356, in and out), the data block (out).
+    EXPECT_EQ(lclParm_size, 16);
+    EXPECT_EQ(lclParm[1], 2);
+    EXPECT_EQ(lclParm[3], 356);
+    EXPECT_EQ(lclParm[4], 3);
+    EXPECT_EQ(lclParm[5], 356);
+    EXPECT_EQ(lclParm[7], 2);
+    EXPECT_EQ(lclParm[0], 356 + lclParm[6]);
+    std::uint16_t words[3];
+    std::memcpy(words, ServerMsg, sizeof words);
+    EXPECT_EQ(words[0], 512);  // its size, and no message
+    EXPECT_EQ(words[2], 0);
+
+    FieldList fields;
+    ASSERT_EQ(DBFieldListI("CUSTF", "HLXDATA", "CUSTR", &work, &fields.block, nullptr, nullptr, nullptr, 0, nullptr),
+              RECL_OK);
+    ASSERT_EQ(GetFieldList(&text, fields.block), RECL_OK);
+    const std::vector<std::string> custr = {"CUSNO", "CUSNAME", "CUSCITY", "CUSBAL", "CUSEMAIL"};
+    EXPECT_EQ(textNames(text, 60, 30), custr);
+    HapiListBlock notAList{};
+    notAList.size = sizeof notAList;
+    EXPECT_EQ(GetFieldList(&text, &notAList), RECL_RC_BAD_REPLY);
+    EXPECT_EQ(textNames(text, 60, 30), custr);  // kept on a failure
+
+    // A field and a key field reply in host form, asked for here.
+    const struct {
+        int type;
+        bool keys;
+        std::vector<std::string> names;
+    } replies[] = {{4, false, custr}, {25, true, {"CUSNO"}}};
+    for (const auto& r : replies) {
+        std::vector<unsigned char> area(356 + 28316, 0);
+        ASSERT_EQ(SetRmtParms(area.data(), r.type, 28316, 0, "CUSTR", "HLXDATA", "CUSTF", nullptr, nullptr, 0, nullptr,
+                              37),
+                  RECL_OK);
+        U2 descriptor[8] = {static_cast<U2>(area.size()), 2, 0, 356, 3, 356, 28316, 2};
+        ASSERT_EQ(WVCC_Run_Server_Pgm("*LIBL/QVDEFILE", kTcpHost, descriptor, area.data(), nullptr), 0);
+        unsigned char* reply = area.data() + 356;
+        const std::vector<unsigned char> hostForm(reply, reply + 28316);
+        const int count = static_cast<int>(r.names.size());
+        auto translate = r.keys ? XLATEFieldKeyList : XLATEFieldList;
+        char* lines = nullptr;
+        EXPECT_EQ(translate(&lines, reply, count + 1, 37), RECL_RC_BAD_REPLY);
+        EXPECT_EQ(std::vector<unsigned char>(reply, reply + 28316), hostForm);  // nothing changed
+        EXPECT_EQ(lines, nullptr);
+        ASSERT_EQ(translate(&lines, reply, count, 37), RECL_OK);
+        EXPECT_EQ(textNames(lines, 60, 30), r.names);
+        // The list lines are appended to a text there already.
+        std::memcpy(reply, hostForm.data(), hostForm.size());
+        ASSERT_EQ(translate(&lines, reply, count, 37), RECL_OK);
+        EXPECT_EQ(textNames(lines, 60, 30).size(), 2 * r.names.size());
+        HapiFreeNameList(&lines);
+    }
+
+    // A display file record list at hand: subfiles marked by the record
+    // after them, entries without a name dropped.
+    const std::string entries = std::string("SFL1      S") + "WIN1      W" + "*CONST    R" + "          R" +
+                                "SFL2      S" + "PD        P" + "REC       R";
+    ListBlock records(200);
+    std::memcpy(HAPI_LIST_TEXT(records.block()), entries.data(), entries.size());
+    records.block()->bytesCopied = static_cast<std::int32_t>(entries.size());
+    records.block()->entryLength = 11;
+    ASSERT_EQ(FilterListType(&text, records.block()), RECL_OK);
+    EXPECT_EQ(std::string(text), std::string("SFL1      X") + "WIN1      C" + "SFL2      Q" + "PD        C" +
+                                     "REC       R");
+    HapiFreeNameList(&text);
 }
 
 TEST_F(ReclHost, BelowRelease51TheProductLibraryIsAddedOnce) {

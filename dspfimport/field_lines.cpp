@@ -40,26 +40,11 @@ Kind kindOf(const Field& f, char recordType) {
     return Kind::kEntry;
 }
 
-std::string dataType(const Field& f, int& dftLength) {
-    dftLength = 0;
-    if (f.usage == HLX_QVDEDSPF_USAGE_CONSTANT) {
-        if ((f.system1 & 0xE0) || (f.system2 & 0x0C)) dftLength = 10;
-        return "1";
-    }
-    if (f.decimals != 255) return "0";
-    switch (f.keyboard) {
-        case 11: case 15: return "2";
-        case 13: return "3";
-        case 12: return "4";
-        default: return "1";
-    }
-}
-
 }  // namespace
 
 int WindowWriter::getFields(const std::string& recordName) {
-    fieldLines_.clear();
-    sflWidth_ = sflRow_ = sflCol_ = 0;
+    IMMenuEntryFieldLine.clear();
+    IMSFLWIDTH = IMSFLROW = IMSFLCOL = 0;
     sflPlaced_ = false;
     std::vector<unsigned char> block;
     const int code = fetch(recordName, true, block);
@@ -104,18 +89,20 @@ int WindowWriter::fieldLine(ByteView, ByteView k, std::size_t i, std::size_t cou
                            (f.usage == HLX_QVDEDSPF_USAGE_CONSTANT && !subfile) ||
                            (f.usage == HLX_QVDEDSPF_USAGE_HIDDEN && subfile);
     if (!converted) return IMPO_OK;
-    const std::string type = dataType(f, f.dftLength);
-    f.dataType = type;
+    f.dataType = fieldDataType(f, f.dftLength);
+    publishField(f);
+    IMDataType = f.dataType;
+    IMDFTLength = f.dftLength;
     const Kind kind = kindOf(f, recType_);
     if (kind == Kind::kCheckBoxes || kind == Kind::kRadioButtons) {
-        fieldLines_ += choiceLines(f, k, false);
+        IMMenuEntryFieldLine += choiceLines(f, k, false);
         return IMPO_OK;
     }
     if (kind == Kind::kPushButtons) {
-        buttonsLine_ = choiceLines(f, k, true);
+        IMButtonsLine = choiceLines(f, k, true);
         return IMPO_OK;
     }
-    if (f.firstChoice != 0 && !menuBarLine_.empty()) return menuBarItems(f, k);
+    if (f.firstChoice != 0 && !IMMenuBarLine.empty()) return menuBarItems(f, k);
 
     const int len = f.length, n = f.lineWidth;
     int e = f.dftLength != 0 ? f.dftLength : len;
@@ -139,8 +126,8 @@ int WindowWriter::fieldLine(ByteView, ByteView k, std::size_t i, std::size_t cou
                                            (kind == Kind::kStatic ? "20" : "26") + " ";
     field += " V " + std::to_string(x) + " V " + std::to_string(y) + " " + commonPiece(f, k);
     if (subfile && f.usage != HLX_QVDEDSPF_USAGE_HIDDEN) {
-        sflWidth_ += f.dftLength != 0 ? f.dftLength : len;
-        if (!sflPlaced_) sflRow_ = y, sflCol_ = x, sflPlaced_ = true;
+        IMSFLWIDTH += f.dftLength != 0 ? f.dftLength : len;
+        if (!sflPlaced_) IMSFLROW = y, IMSFLCOL = x, sflPlaced_ = true;
     }
     switch (kind) {
         case Kind::kStatic: text = dataTypePiece(f, true, false); break;
@@ -155,7 +142,7 @@ int WindowWriter::fieldLine(ByteView, ByteView k, std::size_t i, std::size_t cou
             entry = validityPiece(f);
             break;
     }
-    fieldLines_ += id + field + end + text + entry + "\n";
+    IMMenuEntryFieldLine += id + field + end + text + entry + "\n";
     return IMPO_OK;
 }
 
@@ -163,14 +150,14 @@ int WindowWriter::fieldLine(ByteView, ByteView k, std::size_t i, std::size_t cou
 
 std::string WindowWriter::choiceLines(const Field& f, ByteView k, bool pushButtons) {
     std::string lines;
-    if (f.firstChoice == 0 || !menuBarLine_.empty()) return lines;
+    if (f.firstChoice == 0 || !IMMenuBarLine.empty()) return lines;
     int x = f.column * 12;
     for (std::size_t c = 0; c < f.choiceCount; ++c) {
         const ByteView item = kItem(k, f.firstChoice + c);
         const std::size_t itemLength = item.u16(0);
         std::string tail = "D " + colourPiece(f) + "D D D " + choiceText(item) + " \n";
         if (pushButtons) {
-            lines += "   P VODOVPushButton V 50 V 28 V " + buttonXText_ + " V " + buttonYText_;
+            lines += "   P VODOVPushButton V 50 V 28 V " + IMButtonXcoord + " V " + IMButtonYcoord;
             advanceButton();
             lines += " D D " + protectedPiece(f) + displayedPiece(f) + tail;
             continue;
@@ -185,10 +172,10 @@ std::string WindowWriter::choiceLines(const Field& f, ByteView k, bool pushButto
 }
 
 int WindowWriter::menuBarItems(const Field& f, ByteView k) {
-    menuBarColor_ = colourPiece(f);
+    IMMenuBarColor = colourPiece(f);
     for (std::size_t c = 0; c < f.choiceCount; ++c) {
         const ByteView item = kItem(k, f.firstChoice + c);
-        fieldLines_ += "  W VODOVMenuItem D D D D D D V 1 V 1 V " + recName_ + " D D D D D D D " + choiceText(item) +
+        IMMenuEntryFieldLine += "  W VODOVMenuItem D D D D D D V 1 V 1 V " + recName_ + " D D D D D D D " + choiceText(item) +
                        "D \n";
         const std::string pullDown = convertHostName(item.bytes(HLX_QVDEDSPF_CHOICE_PULLDOWN, 10));
         // The pull-down's own requests leave the index of this record as it is.
@@ -198,9 +185,9 @@ int WindowWriter::menuBarItems(const Field& f, ByteView k) {
         IMRecordIndex = recordIndex;
         edit_ = edit;
         if (code != IMPO_OK) return code;
-        fieldLines_ += subMenu_ + "  X \n";
+        IMMenuEntryFieldLine += IMSubMenu + "  X \n";
     }
-    fieldLines_ += menuBarLineEnd_;
+    IMMenuEntryFieldLine += IMMenuBarLineEnd;
     return IMPO_OK;
 }
 
@@ -208,11 +195,11 @@ int WindowWriter::getPullDown(const std::string& name) {
     std::vector<unsigned char> block;
     int code = fetch(name, false, block);
     if (code != IMPO_OK) return code;
-    subMenuItem_.clear();
-    subMenu_ = "   W VODOVSubmenu D D D D D D V 1 V 1 D ";
-    subMenuColor_ = "V 0 V 0000FF V 0 V E3FFFF ";
-    subMenu3_ = "D D D V " + name + " D D D\n";
-    subMenuEnd_ = "   X \n";
+    IMSubMenuItem.clear();
+    IMSubMenu = "   W VODOVSubmenu D D D D D D V 1 V 1 D ";
+    IMSubMenuColor = "V 0 V 0000FF V 0 V E3FFFF ";
+    IMSubMenu3 = "D D D V " + name + " D D D\n";
+    IMSubMenuEnd = "   X \n";
     code = fetch(name, true, block);
     if (code != IMPO_OK) return code;
     const ByteView data(block.data(), block.size());
@@ -223,13 +210,13 @@ int WindowWriter::getPullDown(const std::string& name) {
         const Field f =
             readField(entries.part(i * HLX_QVDEDSPF_FIELD_ENTRY_SIZE, HLX_QVDEDSPF_FIELD_ENTRY_SIZE), k);
         if (f.firstChoice == 0) continue;
-        subMenuColor_ = colourPiece(f);
+        IMSubMenuColor = colourPiece(f);
         for (std::size_t c = 0; c < f.choiceCount; ++c)
-            subMenuItem_ += "    W VODOVMenuItem D D D D D D V 1 V 1 D D D D D D D D " +
+            IMSubMenuItem += "    W VODOVMenuItem D D D D D D V 1 V 1 D D D D D D D D " +
                             choiceText(kItem(k, f.firstChoice + c)) +
                             ((f.xfdp1 & 0x04) ? "V 1 \n    X\n" : "D \n    X\n");
     }
-    subMenu_ += subMenuColor_ + subMenu3_ + subMenuItem_ + subMenuEnd_;
+    IMSubMenu += IMSubMenuColor + IMSubMenu3 + IMSubMenuItem + IMSubMenuEnd;
     return IMPO_OK;
 }
 

@@ -73,8 +73,8 @@ std::string WindowWriter::colourPiece(const Field& f) const {
     if (recType_ == 'W') {
         background = "000000", foreground = "00FF00";
     } else if (menuBar) {
-        background = subMenu_.empty() ? "000000" : "E3FFFF";
-        foreground = subMenu_.empty() ? "00FF00" : "505050";
+        background = IMSubMenu.empty() ? "000000" : "E3FFFF";
+        foreground = IMSubMenu.empty() ? "00FF00" : "505050";
     } else {
         background = staticText ? "FFFFFF" : "FFFFD6";
         foreground = lo + lo + lo;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "byte_view.h"
+#include "hlx4impo_cpp.h"
 #include "field_record.h"
 #include "reply_source.h"
 
@@ -86,15 +87,6 @@ private:
     ByteView edit_;  // the edit section of the current field reply
     bool editInfo_ = false;
 
-    std::string menuBarLine_, menuBarColor_, menuBar3_, menuBarLineEnd_;
-    std::string subMenu_, subMenuColor_, subMenu3_, subMenuItem_, subMenuEnd_;
-    std::string fieldLines_;
-    std::string buttonsLine_;
-    std::string keyButtonsLine_, printButtonLine_, helpButtonLine_;
-    std::array<bool, 25> keyButtonMade_{};
-    int buttonRowMargin_ = 10, buttonX_ = 10, buttonRowY_ = 475, buttonBottomY_ = 475;
-    std::string buttonXText_ = "10", buttonYText_ = "475";
-    int sflRow_ = 0, sflCol_ = 0, sflWidth_ = 0;
     bool sflPlaced_ = false;
 };
 

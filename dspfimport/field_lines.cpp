@@ -95,7 +95,8 @@ int WindowWriter::fieldLine(ByteView, ByteView k, std::size_t i, std::size_t cou
     IMDFTLength = f.dftLength;
     const Kind kind = kindOf(f, recType_);
     if (kind == Kind::kCheckBoxes || kind == Kind::kRadioButtons) {
-        IMMenuEntryFieldLine += choiceLines(f, k, false);
+        IMChoiceLine = choiceLines(f, k, false);
+        IMMenuEntryFieldLine += IMChoiceLine;
         return IMPO_OK;
     }
     if (kind == Kind::kPushButtons) {
@@ -108,7 +109,12 @@ int WindowWriter::fieldLine(ByteView, ByteView k, std::size_t i, std::size_t cou
     int e = f.dftLength != 0 ? f.dftLength : len;
     if (len >= 65 && e > 64) e = 64;
     const int x = std::max(f.column * 12 + dx, 0), y = std::max(f.line * 20 - dy, 0);
-    std::string id, mle, end = "D D ", text, entry;
+    std::string& id = IMFieldID;
+    std::string& mle = IMMLE;
+    std::string& end = IMFieldEnd;
+    std::string& text = IMFieldText;
+    std::string& entry = IMFieldEntry;
+    id.clear(), mle.clear(), end = "D D ", text.clear(), entry.clear();
     switch (kind) {
         case Kind::kSubfileEntry: id = "   P VODOVSubfileEntryField "; mle = "D D "; break;
         case Kind::kStatic: id = "   P VODOVStaticText "; break;
@@ -121,9 +127,10 @@ int WindowWriter::fieldLine(ByteView, ByteView k, std::size_t i, std::size_t cou
         case Kind::kComboBox: id = "   P VODOVComboBox "; break;
         default: id = "   P VODOVEntryField "; break;
     }
-    std::string field = !mle.empty() ? mle
-                                     : "V " + std::to_string(e == 1 ? e * 12 + 6 : e * 12) + " V " +
-                                           (kind == Kind::kStatic ? "20" : "26") + " ";
+    std::string& field = IMField;
+    field = !mle.empty() ? mle
+                         : "V " + std::to_string(e == 1 ? e * 12 + 6 : e * 12) + " V " +
+                               (kind == Kind::kStatic ? "20" : "26") + " ";
     field += " V " + std::to_string(x) + " V " + std::to_string(y) + " " + commonPiece(f, k);
     if (subfile && f.usage != HLX_QVDEDSPF_USAGE_HIDDEN) {
         IMSFLWIDTH += f.dftLength != 0 ? f.dftLength : len;
@@ -142,7 +149,8 @@ int WindowWriter::fieldLine(ByteView, ByteView k, std::size_t i, std::size_t cou
             entry = validityPiece(f);
             break;
     }
-    IMMenuEntryFieldLine += id + field + end + text + entry + "\n";
+    IMEntryField = id + field + end + text + entry + "\n";
+    IMMenuEntryFieldLine += IMEntryField;
     return IMPO_OK;
 }
 
@@ -175,8 +183,10 @@ int WindowWriter::menuBarItems(const Field& f, ByteView k) {
     IMMenuBarColor = colourPiece(f);
     for (std::size_t c = 0; c < f.choiceCount; ++c) {
         const ByteView item = kItem(k, f.firstChoice + c);
-        IMMenuEntryFieldLine += "  W VODOVMenuItem D D D D D D V 1 V 1 V " + recName_ + " D D D D D D D " + choiceText(item) +
-                       "D \n";
+        IMMenuBarItem = "  W VODOVMenuItem D D D D D D V 1 V 1 V " + recName_ + " D D D D D D D " + choiceText(item) +
+                        "D \n";
+        IMMenuBarItemEnd = "  X \n";
+        IMMenuEntryFieldLine += IMMenuBarItem;
         const std::string pullDown = convertHostName(item.bytes(HLX_QVDEDSPF_CHOICE_PULLDOWN, 10));
         // The pull-down's own requests leave the index of this record as it is.
         const int recordIndex = IMRecordIndex;
@@ -185,7 +195,7 @@ int WindowWriter::menuBarItems(const Field& f, ByteView k) {
         IMRecordIndex = recordIndex;
         edit_ = edit;
         if (code != IMPO_OK) return code;
-        IMMenuEntryFieldLine += IMSubMenu + "  X \n";
+        IMMenuEntryFieldLine += IMSubMenu + IMMenuBarItemEnd;
     }
     IMMenuEntryFieldLine += IMMenuBarLineEnd;
     return IMPO_OK;

@@ -19,6 +19,24 @@ ByteView viewOf(const std::vector<unsigned char>& block) { return ByteView(block
 
 bool isSubfileType(char type) { return type == 'S' || type == 'X' || type == 'Q'; }
 
+std::string controlRecordOf(const std::string& recordListText, char& type) {
+    // Only a subfile has a control record, and only the entry right after
+    // it: a subfile at the end of the list has none.
+    type = ' ';
+    if (recordListText.size() < 22 || !isSubfileType(recordListText[10])) return {};
+    std::string name = recordListText.substr(11, 10);
+    type = recordListText[21];
+    if (name.find_first_not_of(' ') == std::string::npos) return {};
+    return name;
+}
+
+void WindowWriter::useRecord(const std::string& name, char type) {
+    recName_ = name.substr(0, 10);
+    recName_.resize(10, ' ');
+    recType_ = type;
+    IMRecType[0] = type;
+}
+
 void WindowWriter::readFileInfo(ByteView data) {
     std::memcpy(IMfilehead, data.bytes(0, sizeof IMfilehead), sizeof IMfilehead);
     data.at32(HLX_LIST_INPUT_OFFSET);
@@ -160,24 +178,17 @@ std::string WindowWriter::subfileStart(ByteView control) {
     if (rows < 3) rows = 3;
     if (rows < 4) ++IMSFLWIDTH;
     if (IMSFLWIDTH > 64) IMSFLWIDTH = 64;
-    return "  W VODOVSubfile  V " + std::to_string(IMSFLWIDTH * 12) + " V " + std::to_string(rows * 26) + " V " +
-           std::to_string(IMSFLCOL) + " V " + std::to_string(IMSFLROW) + " D D V 1 V 1 V " + recName_ +
-           " V 0 V 00FF00 V 0 V 000000 D D D V " + recName_ + " D D D V 1 V 1 D\n";
+    IMSubFileLine = " D D V 1 V 1 V " + recName_ + " V 0 V 00FF00 V 0 V 000000 D D D V " + recName_ +
+                    " D D D V 1 V 1 D\n";
+    IMSubFileLineEnd = "  X \n";
+    IMSubFilePosi = "  W VODOVSubfile  V " + std::to_string(IMSFLWIDTH * 12) + " V " + std::to_string(rows * 26) +
+                    " V " + std::to_string(IMSFLCOL) + " V " + std::to_string(IMSFLROW) + IMSubFileLine;
+    return IMSubFilePosi;
 }
 
 int WindowWriter::writeRecord(const std::string& recordListText, std::string& content) {
-    recName_ = recordListText.substr(0, 10);
-    recName_.resize(10, ' ');
-    recType_ = recordListText.size() > 10 ? recordListText[10] : ' ';
-    // Only a subfile has a control record, and only the entry right after
-    // it: a subfile at the end of the list has none.
-    controlName_.clear();
-    controlType_ = ' ';
-    if (isSubfileType(recType_) && recordListText.size() >= 22) {
-        controlName_ = recordListText.substr(11, 10);
-        controlType_ = recordListText[21];
-        if (controlName_.find_first_not_of(' ') == std::string::npos) controlName_.clear();
-    }
+    useRecord(recordListText, recordListText.size() > 10 ? recordListText[10] : ' ');
+    controlName_ = controlRecordOf(recordListText, controlType_);
     std::vector<unsigned char> block;
     int code = fetch(recName_, false, block);
     if (code != IMPO_OK) return code;
@@ -197,7 +208,7 @@ int WindowWriter::writeRecord(const std::string& recordListText, std::string& co
         code = fetch(controlName_, false, block);
         if (code != IMPO_OK) return code;
         addRecordKeys(viewOf(block));
-        content += subfileStart(viewOf(block)) + IMMenuEntryFieldLine + "  X \n";
+        content += subfileStart(viewOf(block)) + IMMenuEntryFieldLine + IMSubFileLineEnd;
         recType_ = controlType_;
         IMRecType[0] = controlType_;
         code = getFields(controlName_);

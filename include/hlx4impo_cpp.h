@@ -155,7 +155,8 @@ public:
 
     // The control record of a subfile entry: `recordListText` is the entry
     // and the next one (22 characters, as convert takes them);
-    // `controlName` (11 bytes) receives the next entry's name when the
+    // `controlName` (11 bytes) receives the next entry's name (10
+    // characters, blank-padded) when the
     // entry is a subfile ("S", "X", "Q") and the next one has a name, else
     // "". 0, or IMPO_RC_NO_FORMAT when there is none. Not used by convert.
     static int GetSFLCRecord(const char* recordListText, char* controlName);

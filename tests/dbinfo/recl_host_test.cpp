@@ -163,6 +163,77 @@ TEST_F(ReclHost, TheRichFileItsRecordFormatEveryAttributeOfAFieldAndItsKeys) {
               (std::vector<std::string>{"REFID", "REFSEQ"}));
 }
 
+// The by-reference (V) and Rir forms give what their plain forms give, on
+// TOOLREF (values from the fixture, as in the test above) and CUSTF.
+TEST_F(ReclHost, TheForwardingFormsOfTheListsAndReaders) {
+    startAndSelect();
+    const int flags = 0;
+    ListBlock formats(400);
+    ASSERT_EQ(VRecList(kTcpHost, "TOOLREF", "HLXDATA", formats.block(), &flags), RECL_OK);
+    EXPECT_EQ(formats.list(), "TOOLREFR  0001200147Reference record" + std::string(34, ' '));
+    ListBlock lines(4000);
+    FieldList fields;
+    ASSERT_EQ(VFieldList(kTcpHost, "TOOLREF", "HLXDATA", "TOOLREFR", lines.block(), &fields.block, &flags), RECL_OK);
+    EXPECT_EQ(lines.block()->entryCount, 12);
+    EXPECT_EQ(lines.list().substr(120, 30), "REFNAME" + std::string(23, ' '));
+
+    char file[11], library[11], format[11], attribute[11], text[51];
+    int recordLength = 0, fieldCount = 0, keyCount = 0, textCcsid = 0;
+    ASSERT_EQ(RirReadFileInfo(fields.block, file, library, format, attribute, text, &recordLength, &fieldCount,
+                              &keyCount, &textCcsid),
+              RECL_OK);
+    EXPECT_STREQ(file, "TOOLREF");
+    EXPECT_STREQ(library, "HLXDATA");
+    EXPECT_STREQ(attribute, "PF");
+    EXPECT_EQ(textCcsid, 37);
+    ASSERT_EQ(RirReadRecordInfo(fields.block, format, text, &recordLength, &fieldCount, &keyCount), RECL_OK);
+    EXPECT_STREQ(format, "TOOLREFR");
+    EXPECT_STREQ(text, "Reference record");
+    EXPECT_EQ(recordLength, 147);
+    EXPECT_EQ(fieldCount, 12);
+    EXPECT_EQ(keyCount, 2);
+
+    // REFNAME's default "NEW" (3 bytes) into places of 8 and of 2.
+    using DefaultReader = int (*)(const char*, int*, unsigned char*, const unsigned char**, unsigned char*,
+                                  const HapiListBlock*);
+    const struct {
+        const char* name;
+        DefaultReader read;
+        int room;
+        std::string value;
+    } defaults[] = {{"VFieldDft", VFieldDft, 8, "NEW"}, {"RirReadDft", RirReadDft, 8, "NEW"},
+                    {"RirReadDft", RirReadDft, 2, "NE"}};
+    for (const auto& d : defaults) {
+        int length = d.room;
+        unsigned char head[16], value[8] = {};
+        const unsigned char* at = nullptr;
+        ASSERT_EQ(d.read("REFNAME", &length, head, &at, value, fields.block), RECL_OK) << d.name;
+        EXPECT_EQ(length, 3) << d.name;
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(value)), d.value) << d.name;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(at), 3), "NEW") << d.name;
+    }
+    int aliasLength = 0, length = 0, keyPosition = -1;
+    char alias[31];
+    ASSERT_EQ(VFieldAttr("REFNAME", &aliasLength, alias, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &length,
+                         &keyPosition, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         nullptr, nullptr, nullptr, nullptr, fields.block, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         nullptr, nullptr, nullptr),
+              RECL_OK);
+    EXPECT_EQ(aliasLength, 14);
+    EXPECT_STREQ(alias, "REFERENCE_NAME");
+    EXPECT_EQ(length, 30);
+    EXPECT_EQ(keyPosition, 0);
+    EXPECT_EQ(VFieldAttr("NOSUCH", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         nullptr, nullptr, nullptr, nullptr, fields.block, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         nullptr, nullptr, nullptr),
+              RECL_RC_NOT_FOUND);
+    // A flags place that is NULL counts as 0.
+    ListBlock again(400);
+    EXPECT_EQ(VRecList(nullptr, "CUSTF", "HLXDATA", again.block(), nullptr), RECL_OK);
+    EXPECT_EQ(again.list().substr(0, 10), "CUSTR     ");
+}
+
 TEST_F(ReclHost, TheCExamplePrintsFormatsOneFieldAndTheKeys) {
     startAndSelect();
     const auto run = runProgram({buildProgram("recl_fields_example"), kTcpHost},

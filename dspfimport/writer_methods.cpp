@@ -70,6 +70,19 @@ int piece(std::string& text, Make&& make) {
     });
 }
 
+// A value of an information item (`read` of its parts), -1 for a bad item.
+template <typename Read>
+int infoValue(const unsigned char* info, Read&& read) {
+    int value = -1;
+    guarded([&] {
+        Field f;
+        readInfo(f, itemAt(info));
+        value = read(f);
+        return IMPO_OK;
+    });
+    return value;
+}
+
 std::string fileLevelKeyText(int key) {
     std::string text = "CA" + std::string(1, static_cast<char>('0' + key / 10)) + static_cast<char>('0' + key % 10);
     return key == 1 || key == 3 || key == 4 ? text : text + " ";
@@ -113,25 +126,11 @@ int ImportConvert::GetFinfFieldXFDP(const unsigned char* info, const unsigned ch
 }
 
 int ImportConvert::GetFinfFieldDec(const unsigned char* info) {
-    int decimals = -1;
-    guarded([&] {
-        Field f;
-        readInfo(f, itemAt(info));
-        decimals = f.decimals;
-        return IMPO_OK;
-    });
-    return decimals;
+    return infoValue(info, [](const Field& f) { return f.decimals; });
 }
 
 int ImportConvert::GetFinfFieldXFDP1(const unsigned char* info) {
-    int xfdp1 = -1;
-    guarded([&] {
-        Field f;
-        readInfo(f, itemAt(info));
-        xfdp1 = f.xfdp1;
-        return IMPO_OK;
-    });
-    return xfdp1;
+    return infoValue(info, [](const Field& f) { return f.xfdp1; });
 }
 
 int ImportConvert::BuildPW2(std::string& text, const unsigned char* k, const unsigned char* entry) {

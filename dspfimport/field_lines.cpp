@@ -59,6 +59,12 @@ int WindowWriter::getFields(const std::string& recordName) {
             editInfo_ = true;
         }
     }
+    // The edit section lies in this reply: it is forgotten with it, also
+    // when a read leaves the reply.
+    struct Forget {
+        ByteView& edit;
+        ~Forget() { edit = ByteView(); }
+    } forget{edit_};
     edit_ = data.at32(HLX_LIST_INPUT_OFFSET);
     const ByteView k = data.at32(HLX_LIST_HEADER_OFFSET);
     const std::size_t count = data.u16(HLX_QVDEDSPF_FIELDS_COUNT);

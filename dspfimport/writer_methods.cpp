@@ -155,7 +155,7 @@ int ImportConvert::BuildPFormatTextWindow(std::string& text, const unsigned char
         f.dataType = fieldDataType(f, f.dftLength);
         WindowWriter& writer = currentWriter();
         if (edit) writer.useEditSection(handedOutView(edit));
-        return writer.dataTypePiece(f, f.usage == HLX_QVDEDSPF_USAGE_CONSTANT, true);
+        return writer.dataTypePiece(f, f.usage == HLX_QVDEDSPF_USAGE_CONSTANT, edit != nullptr);
     });
 }
 

@@ -1,6 +1,6 @@
 // The record list of a display file from QVDEDSPF: subfiles paired with
-// their window or pull-down control records, nameless entries left out.
-#include <cstdlib>
+// their window or pull-down control records, nameless entries left out
+// (FVDCLIST, DSPFRecordList, and FilterListType for a list at hand).
 #include <cstring>
 #include <string>
 
@@ -19,6 +19,25 @@ namespace {
 
 constexpr std::size_t kEntry = HLX_QVDEDSPF_LIST_ENTRY_SIZE;
 constexpr std::size_t kType = HLX_QVDEDSPF_LIST_TYPE;
+
+// Subfiles marked by their control records, entries without a name left out.
+std::string filterListType(std::string entries) {
+    const std::size_t count = entries.size() / kEntry;
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        char& type = entries[i * kEntry + kType];
+        char& next = entries[(i + 1) * kEntry + kType];
+        if (type != HLX_QVDEDSPF_TYPE_SUBFILE) continue;
+        if (next == HLX_QVDEDSPF_TYPE_WINDOW) type = 'X', next = HLX_QVDEDSPF_TYPE_CONTROL;
+        else if (next == HLX_QVDEDSPF_TYPE_PULLDOWN) type = 'Q', next = HLX_QVDEDSPF_TYPE_CONTROL;
+    }
+    std::string list;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string entry = entries.substr(i * kEntry, kEntry);
+        if (entry[0] == '*' || entry.find_first_not_of(' ', 0) >= 10) continue;
+        list += entry;
+    }
+    return list;
+}
 
 int recordList(const char* file, const char* library, std::string& list) {
     ToolRequest request;
@@ -43,20 +62,7 @@ int recordList(const char* file, const char* library, std::string& list) {
         textFromHost(entry, kEntry, static_cast<std::uint16_t>(reply.textCcsid), reply.hostCcsid);
         entries.append(reinterpret_cast<const char*>(entry), kEntry);
     }
-    const std::size_t count = entries.size() / kEntry;
-    for (std::size_t i = 0; i + 1 < count; ++i) {
-        char& type = entries[i * kEntry + kType];
-        char& next = entries[(i + 1) * kEntry + kType];
-        if (type != HLX_QVDEDSPF_TYPE_SUBFILE) continue;
-        if (next == HLX_QVDEDSPF_TYPE_WINDOW) type = 'X', next = HLX_QVDEDSPF_TYPE_CONTROL;
-        else if (next == HLX_QVDEDSPF_TYPE_PULLDOWN) type = 'Q', next = HLX_QVDEDSPF_TYPE_CONTROL;
-    }
-    list.clear();
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::string entry = entries.substr(i * kEntry, kEntry);
-        if (entry[0] == '*' || entry.find_first_not_of(' ', 0) >= 10) continue;
-        list += entry;
-    }
+    list = filterListType(std::move(entries));
     return kOk;
 }
 
@@ -72,12 +78,7 @@ HLX4RECL_API int FVDCLIST(const char* file, const char* library, char** recordLi
         std::string list;
         const int code = hlx::recl::recordList(file, library, list);
         if (code != kOk || !recordList) return code;
-        char* text = static_cast<char*>(std::malloc(list.size() + 1));
-        if (!text) return kNoMemory;
-        std::memcpy(text, list.c_str(), list.size() + 1);
-        HapiFreeNameList(recordList);
-        *recordList = text;
-        return kOk;
+        return storeText(recordList, list);
     });
 }
 
@@ -88,6 +89,16 @@ HLX4RECL_API int DSPFRecordList(const char* file, const char* library, HapiListB
         const int code = hlx::recl::recordList(file, blank ? "QGPL" : library, list);
         if (code != kOk) return code;
         return fillListBlock(recordList, list, kEntry);
+    });
+}
+
+HLX4RECL_API int FilterListType(char** listText, const HapiListBlock* recordList) {
+    return guarded(__func__, [&] {
+        if (!listText || !recordList || recordList->bytesCopied < 0 ||
+            recordList->bytesCopied > recordList->size - static_cast<std::int32_t>(sizeof(HapiListBlock)))
+            return kFailed;
+        const std::string entries(HAPI_LIST_TEXT(recordList), static_cast<std::size_t>(recordList->bytesCopied));
+        return storeText(listText, filterListType(entries.substr(0, entries.size() - entries.size() % kEntry)));
     });
 }
 

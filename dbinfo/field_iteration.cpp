@@ -63,7 +63,7 @@ HLX4RECL_API int RirOpen(const char* server, const char* file, const char* libra
     std::memset(handle, 0, sizeof *handle);
     int code = selectServer(server);
     if (code != kOk) return code;
-    code = DBFieldListI(file, library, format, &handle->fieldList, nullptr, nullptr, nullptr,
+    code = DBFieldListI(file, library, format, nullptr, &handle->fieldList, nullptr, nullptr, nullptr,
                         flags & ~RECL_CACHE_EXISTS, nullptr);
     if (code != kOk) return code;
     handle->fieldCount = handle->fieldList->entryCount;
@@ -78,6 +78,9 @@ HLX4RECL_API int RirRead(RirHandle* handle, RirField* field) {
         if (!view.open(handle->fieldList)) return kBadReply;
         if (handle->next < 0 || static_cast<std::size_t>(handle->next) >= view.count()) return kNothingListed;
         const unsigned char* e = view.entry(static_cast<std::size_t>(handle->next++));
+        // The field is made in tempOutput and handed over whole.
+        RirField* const out = field;
+        field = &tempOutput;
         std::memset(field, 0, sizeof *field);
         auto word = [&](std::size_t at) { return static_cast<int>(readNative16(e + at)); };
         copyText(field->name, sizeof field->name, e + HLX_QVDEFILE_FIELD_NAME, 30);
@@ -123,6 +126,7 @@ HLX4RECL_API int RirRead(RirHandle* handle, RirField* field) {
             text.resize(std::min(text.size(), sizeof field->defaultValue - 1));
             std::memcpy(field->defaultValue, text.c_str(), text.size() + 1);
         }
+        *out = tempOutput;
         return kOk;
     });
 }
@@ -130,6 +134,7 @@ HLX4RECL_API int RirRead(RirHandle* handle, RirField* field) {
 HLX4RECL_API int RirClose(RirHandle* handle) {
     if (!handle) return kFailed;
     DBFreeFieldList(&handle->fieldList);
+    std::memset(&tempOutput, 0, sizeof tempOutput);
     handle->open = 0;
     handle->next = handle->fieldCount = 0;
     return kOk;

@@ -234,6 +234,16 @@ bool FieldListView::item(std::size_t index, const unsigned char*& data, std::siz
     return true;
 }
 
+bool listLines(const HapiListBlock* block, std::string& lines) {
+    FieldListView view;
+    if (!view.open(block)) return false;
+    lines.clear();
+    for (std::size_t i = 0; i < view.count(); ++i)
+        lines.append(reinterpret_cast<const char*>(view.entry(i)) + HLX_QVDEFILE_FIELD_NAME,
+                     HLX_QVDEFILE_LIST_LINE_LENGTH);
+    return true;
+}
+
 std::string fieldText(const unsigned char* at, std::size_t length) {
     std::string text(reinterpret_cast<const char*>(at), length);
     const auto end = text.find_last_not_of(std::string(" \0", 2));

@@ -51,6 +51,10 @@ private:
     std::vector<std::pair<std::size_t, std::size_t>> items_;  // data offset, length
 };
 
+// The fields' list lines (60 characters each, back to back) of a field
+// list block; false when the block is not one.
+bool listLines(const HapiListBlock* block, std::string& lines);
+
 // Text of a fixed field without trailing blanks (and NULs).
 std::string fieldText(const unsigned char* at, std::size_t length);
 

@@ -1,5 +1,6 @@
 #include "list_block.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "recl_return_codes.h"
@@ -17,6 +18,15 @@ int fillListBlock(HapiListBlock* block, const std::string& list, std::size_t ent
     block->entryCount = entryLength > 0 ? static_cast<std::int32_t>(copied / entryLength) : 0;
     block->entryLength = static_cast<std::int32_t>(entryLength);
     block->reserved = 0;
+    return kOk;
+}
+
+int storeText(char** text, const std::string& list) {
+    char* copy = static_cast<char*>(std::malloc(list.size() + 1));
+    if (!copy) return kNoMemory;
+    std::memcpy(copy, list.c_str(), list.size() + 1);
+    HapiFreeNameList(text);
+    *text = copy;
     return kOk;
 }
 

@@ -99,8 +99,9 @@ extern "C" {
 
 using namespace hlx::recl;
 
-HLX4RECL_API int DBRecordListI(const char* file, const char* library, const char* location, const char* optionChar,
-                               const char* option, HapiListBlock* recordList, int flags) {
+HLX4RECL_API int DBRecordListI(const char* file, const char* library, const char* /*thirdName*/,
+                               const char* location, const char* optionChar, const char* option, void* /*work*/,
+                               HapiListBlock* recordList, int flags) {
     return guarded(__func__, [&] {
         std::vector<unsigned char> reply;
         const int code = hlx::recl::recordList(file, library, location, optionChar, option, reply, flags);
@@ -118,7 +119,7 @@ HLX4RECL_API int DBRecList(const char* server, const char* file, const char* lib
                            int flags) {
     const int code = selectServer(server);
     if (code != kOk) return code;
-    return DBRecordListI(file, library, nullptr, nullptr, nullptr, recordList, flags);
+    return DBRecordListI(file, library, nullptr, nullptr, nullptr, nullptr, nullptr, recordList, flags);
 }
 
 HLX4RECL_API int VRecList(const char* server, const char* file, const char* library, HapiListBlock* recordList,
@@ -126,9 +127,9 @@ HLX4RECL_API int VRecList(const char* server, const char* file, const char* libr
     return DBRecList(server, file, library, recordList, flags ? *flags : 0);
 }
 
-HLX4RECL_API int DBFieldListI(const char* file, const char* library, const char* format, HapiListBlock** fieldList,
-                              const char* location, const char* optionChar, const char* option, int flags,
-                              int* ddsCcsid) {
+HLX4RECL_API int DBFieldListI(const char* file, const char* library, const char* format, void* /*work*/,
+                              HapiListBlock** fieldList, const char* location, const char* optionChar,
+                              const char* option, int flags, int* ddsCcsid) {
     return guarded(__func__, [&] {
         if (fieldList) *fieldList = nullptr;
         std::vector<unsigned char> reply;
@@ -152,15 +153,11 @@ HLX4RECL_API int DBFldList(const char* server, const char* file, const char* lib
     int code = selectServer(server);
     if (code != kOk) return code;
     HapiListBlock* block = nullptr;
-    code = DBFieldListI(file, library, format, &block, nullptr, nullptr, nullptr, flags, nullptr);
+    code = DBFieldListI(file, library, format, nullptr, &block, nullptr, nullptr, nullptr, flags, nullptr);
     if (code == kOk && block) {
         code = guarded(__func__, [&] {
-            FieldListView view;
-            if (!view.open(block)) return kBadReply;
             std::string list;
-            for (std::size_t i = 0; i < view.count(); ++i)
-                list.append(reinterpret_cast<const char*>(view.entry(i)) + HLX_QVDEFILE_FIELD_NAME,
-                            HLX_QVDEFILE_LIST_LINE_LENGTH);
+            if (!listLines(block, list)) return kBadReply;
             return lines ? fillListBlock(lines, list, HLX_QVDEFILE_LIST_LINE_LENGTH) : kOk;
         });
     }

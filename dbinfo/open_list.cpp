@@ -88,7 +88,7 @@ extern "C" HLX4RECL_API int RirOpenList(const char* openSpecification, HapiListB
         if (!found) return kNotFound;
 
         HapiListBlock* block = nullptr;
-        code = DBFieldListI(file.c_str(), library.c_str(), format.c_str(), &block, nullptr, nullptr, nullptr,
+        code = DBFieldListI(file.c_str(), library.c_str(), format.c_str(), nullptr, &block, nullptr, nullptr, nullptr,
                             RECL_USE_CACHE | (keys ? RECL_KEY_FIELDS : 0), nullptr);
         if (code != kOk) return code;
         // A field named in the open text must be in the list.

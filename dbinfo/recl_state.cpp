@@ -11,6 +11,10 @@ HLX4RECL_API char ReclServerName[257] = "";
 HLX4RECL_API int HostCCSID = 0;
 HLX4RECL_API int DdsCCSID = 0;
 HLX4RECL_API int WsCCSID = 0;
+HLX4RECL_API std::uint16_t lclParm[RECL_LCLPARM_WORDS] = {};
+HLX4RECL_API int lclParm_size = 0;
+HLX4RECL_API unsigned char ServerMsg[RECL_SERVER_MSG_SIZE] = {};
+HLX4RECL_API RirField tempOutput = {};
 }
 
 namespace hlx::recl {

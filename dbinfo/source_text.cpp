@@ -102,6 +102,17 @@ std::vector<std::string_view> splitRecords(std::string_view block) {
     return records;
 }
 
+bool isTxcPath(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    return dot != std::string_view::npos && name.substr(dot + 1, 3) == "TXC";
+}
+
+void markTxcLineEnd(std::string& line) {
+    if (!line.empty() && line.back() == ' ') line.back() = kCr;
+}
+
 int toHost(std::string_view text, std::uint16_t ccsid, std::string& out) {
     return convertPieces(text, ccsid, WVCR_Convert_String_To_Ccsid, out);
 }

@@ -12,7 +12,8 @@
 //     going in parts;
 //   - a restored block is split into records at FF FF before anything is
 //     converted, every record is converted on its own and written as one
-//     line; lines are separated by LF (no line end after the last one).
+//     line; lines are separated by LF (no line end after the last one); in a
+//     TXC file a blank that ends a line is written as a carriage return.
 // Round trip: a file saved and restored has the same lines, with LF line
 // ends, except that trailing blanks of a line do not come back - the host's
 // records are blank-padded and cannot keep them.
@@ -61,6 +62,14 @@ private:
 // separated and not ended): the block split at each FF FF. A block of 0 bytes
 // is one empty record.
 std::vector<std::string_view> splitRecords(std::string_view block);
+
+// Whether a restore writes a TXC file: the extension of the file name in
+// `path` (the characters after its last ".", at most three of them) is
+// "TXC", in capitals as the workstation tools name it.
+bool isTxcPath(std::string_view path);
+// A line restored into a TXC file: a blank as its last byte becomes a
+// carriage return (the host's records keep no carriage return of their own).
+void markTxcLineEnd(std::string& line);
 
 // `text` converted by its length from the workstation to `ccsid`
 // (toHost) or back (fromHost): NUL bytes stay NUL bytes, the rest is

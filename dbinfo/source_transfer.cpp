@@ -50,6 +50,7 @@ struct Transfer {
     std::string option;
     std::uint32_t flags = 0;
     std::string cachePath;  // with RECL_USE_CACHE
+    bool txc = false;       // a text restore into a TXC file
     std::uint16_t ccsid = 0;
 };
 
@@ -65,6 +66,7 @@ int prepare(const char* library, const char* file, const char* member, const cha
     t.access = access ? access : (restore ? kGenericRead | kGenericWrite : kGenericRead);
     t.option = option ? option : "";
     t.flags = flags;
+    t.txc = restore && isTxcPath(t.path);
     const std::string server = currentServer();
     if (flags & RECL_USE_CACHE) {
         char cache[HAPI_CACHE_PATH_MAX];
@@ -285,6 +287,7 @@ int textLines(const std::string& block, const Transfer& t, bool& first, bool& lo
             lost = true;
         }
         if (code != 0) return communicationCode(code);
+        if (t.txc) markTxcLineEnd(line);
         if (!first) out.push_back('\n');
         first = false;
         out += line;

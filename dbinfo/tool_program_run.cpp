@@ -1,7 +1,10 @@
 #include "tool_program_run.h"
 
+#include <cstring>
+
 #include "hlx/tool_programs.h"
 #include "hlx4hapi.h"
+#include "hlx4recl.h"
 #include "hlx4wvc9.h"
 #include "recl_return_codes.h"
 #include "recl_state.h"
@@ -12,19 +15,24 @@ int runToolProgram(const std::string& program, std::vector<unsigned char>& area,
     constexpr auto kRequest = static_cast<U2>(HLX_TOOL_REQUEST_LENGTH);
     if (area.size() <= kRequest || area.size() > 0xFFFF) return kFailed;
     const auto blockSize = static_cast<U2>(area.size() - kRequest);
-    U2 descriptor[2 + 3 * HLX_TOOL_PARAMETER_COUNT] = {
+    // The descriptor and the message area are the process-wide lclParm and
+    // ServerMsg, which the caller may read after the run.
+    const U2 descriptor[2 + 3 * HLX_TOOL_PARAMETER_COUNT] = {
         static_cast<U2>(area.size()), HLX_TOOL_PARAMETER_COUNT, 0, kRequest, WVCC_USAGE_INPUT_OUTPUT,
         kRequest, blockSize, static_cast<U2>(dataUsage)};
-    unsigned char messages[kMessageAreaSize];
-    resetMessageArea(messages);
-    apiRtnCode = WVCC_Run_Server_Pgm(program.c_str(), currentServer().c_str(), descriptor, area.data(), messages);
+    static_assert(sizeof descriptor <= sizeof lclParm && sizeof ServerMsg == kMessageAreaSize);
+    std::memset(lclParm, 0, sizeof lclParm);
+    std::memcpy(lclParm, descriptor, sizeof descriptor);
+    lclParm_size = static_cast<int>(sizeof descriptor);
+    resetMessageArea(ServerMsg);
+    apiRtnCode = WVCC_Run_Server_Pgm(program.c_str(), currentServer().c_str(), lclParm, area.data(), ServerMsg);
     if (apiRtnCode != 0) {
-        const int code = runCode(apiRtnCode, messages);
+        const int code = runCode(apiRtnCode, ServerMsg);
         ResetLIBL(HLX_TOOL_PRODUCT_LIBRARY, code);
         return code;
     }
-    if (descriptor[1] != HLX_TOOL_PARAMETER_COUNT || descriptor[2] != 0 || descriptor[3] != kRequest ||
-        descriptor[5] != kRequest || descriptor[6] != blockSize)
+    if (lclParm[1] != HLX_TOOL_PARAMETER_COUNT || lclParm[2] != 0 || lclParm[3] != kRequest ||
+        lclParm[5] != kRequest || lclParm[6] != blockSize)
         return kBadReply;
     return kOk;
 }

@@ -1,5 +1,7 @@
 #include "tool_request.h"
 
+#include "tool_program_run.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -11,6 +13,7 @@
 #include "recl_return_codes.h"
 #include "recl_state.h"
 #include "reply_frame.h"
+#include "tool_program_run.h"
 
 namespace hlx::recl {
 
@@ -108,7 +111,6 @@ int runToolRequest(const ToolRequest& request, bool cacheMissing, ToolReply& rep
     std::string library = request.library;
     bool copied = false, enlarged = false;
     std::vector<unsigned char> area;
-    unsigned char messages[kMessageAreaSize];
     for (;;) {
         const std::size_t blockSize = static_cast<std::size_t>(dataSize);
         area.assign(HLX_TOOL_REQUEST_LENGTH + blockSize, 0);
@@ -116,23 +118,9 @@ int runToolRequest(const ToolRequest& request, bool cacheMissing, ToolReply& rep
                            request.file.c_str(), request.location.c_str(), request.optionChar.c_str(), 0,
                            request.option.c_str(), reply.hostCcsid);
         if (code != kOk) return code;
-        U2 descriptor[2 + 3 * HLX_TOOL_PARAMETER_COUNT] = {
-            static_cast<U2>(area.size()), HLX_TOOL_PARAMETER_COUNT,
-            0, HLX_TOOL_REQUEST_LENGTH, WVCC_USAGE_INPUT_OUTPUT,
-            HLX_TOOL_REQUEST_LENGTH, static_cast<U2>(blockSize), WVCC_USAGE_OUTPUT};
         HapiBeep(kTuneRun, 0);
-        resetMessageArea(messages);
-        apiRtnCode = WVCC_Run_Server_Pgm(program.c_str(), server.c_str(), descriptor, area.data(), messages);
-        if (apiRtnCode != 0) {
-            code = runCode(apiRtnCode, messages);
-            ResetLIBL(HLX_TOOL_PRODUCT_LIBRARY, code);
-            return code;
-        }
-        // Both blocks come back at full length, in order.
-        if (descriptor[1] != HLX_TOOL_PARAMETER_COUNT || descriptor[2] != 0 ||
-            descriptor[3] != HLX_TOOL_REQUEST_LENGTH || descriptor[5] != HLX_TOOL_REQUEST_LENGTH ||
-            descriptor[6] != blockSize)
-            return kBadReply;
+        code = runToolProgram(program, area, WVCC_USAGE_OUTPUT);
+        if (code != kOk) return code;
         const unsigned char* block = area.data() + HLX_TOOL_REQUEST_LENGTH;
         int status = readBig16(area.data() + HLX_TOOL_REQ_STATUS);
         reply.textCcsid = readBig16(area.data() + HLX_TOOL_REQ_TEXT_CCSID);

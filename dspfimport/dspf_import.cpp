@@ -23,11 +23,6 @@ constexpr int kTuneStart = 4;
 constexpr int kTuneDone = 3;
 constexpr std::size_t kEntry = IMPO_LIST_ENTRY_LENGTH;
 
-WindowWriter& writer() {
-    static WindowWriter instance(hostReply);
-    return instance;
-}
-
 void copyText(char* target, std::size_t size, const std::string& text) {
     const std::size_t length = std::min(text.size(), size - 1);
     std::memcpy(target, text.data(), length);
@@ -37,6 +32,11 @@ void copyText(char* target, std::size_t size, const std::string& text) {
 bool passedOverAlways(char type) { return type == ' ' || type == 'Z'; }
 
 }  // namespace
+
+WindowWriter& importWriter() {
+    static WindowWriter instance(hostReply);
+    return instance;
+}
 
 }  // namespace hlx::impo
 
@@ -56,7 +56,7 @@ int ImportConvert::getFileInfo() {
         std::vector<unsigned char> block;
         code = hostReply(HLX_QVDEDSPF_FILE_INFO, std::string(10, ' '), block);
         if (code != IMPO_OK) return code;
-        writer().readFileInfo(ByteView(block.data(), block.size()));
+        importWriter().readFileInfo(ByteView(block.data(), block.size()));
         return IMPO_OK;
     });
 }
@@ -88,7 +88,7 @@ int ImportConvert::convert(const char* server, const char* library, const char* 
         code = getFileInfo();
         if (code != IMPO_OK) return code;
         std::string content;
-        code = writer().writeRecord(list, content);
+        code = importWriter().writeRecord(list, content);
         if (code != IMPO_OK) return code;
         code = writeWindowFile(path, content);
         if (code == IMPO_OK) HapiBeep(kTuneDone, 0);

@@ -148,6 +148,21 @@ int runDspfRequest(int type, const std::string& recordName, int divisor, std::ve
 
 }  // namespace
 
+std::map<const unsigned char*, std::size_t>& handedOut() {
+    static std::map<const unsigned char*, std::size_t> blocks;
+    return blocks;
+}
+
+ByteView handedOutView(const unsigned char* at) {
+    const auto& blocks = handedOut();
+    auto block = blocks.upper_bound(at);
+    if (!at || block == blocks.begin()) throw BadReply();
+    --block;
+    const std::size_t offset = static_cast<std::size_t>(at - block->first);
+    if (offset >= block->second) throw BadReply();
+    return ByteView(at, block->second - offset);
+}
+
 std::string padded(const char* text, std::size_t length) {
     std::string field(length, ' ');
     if (text) field.replace(0, strnlen(text, length), text, strnlen(text, length));
@@ -195,8 +210,12 @@ int handOver(const char* function, const char* recordName, bool fields, unsigned
         auto* copy = static_cast<unsigned char*>(std::malloc(reply.size()));
         if (!copy) return IMPO_RC_NO_MEMORY;
         std::memcpy(copy, reply.data(), reply.size());
-        if (block) *block = copy;
-        else std::free(copy);
+        if (block) {
+            *block = copy;
+            handedOut().emplace(copy, reply.size());
+        } else {
+            std::free(copy);
+        }
         if (size) *size = static_cast<int32_t>(reply.size());
         return IMPO_OK;
     });
@@ -212,4 +231,7 @@ int ImportConvert::GetOneRecordField(const char* recordName, unsigned char** blo
     return handOver("ImportConvert::GetOneRecordField", recordName, true, block, size);
 }
 
-void ImportConvert::FreeBlock(unsigned char* block) { std::free(block); }
+void ImportConvert::FreeBlock(unsigned char* block) {
+    handedOut().erase(block);
+    std::free(block);
+}

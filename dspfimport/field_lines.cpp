@@ -40,26 +40,11 @@ Kind kindOf(const Field& f, char recordType) {
     return Kind::kEntry;
 }
 
-std::string dataType(const Field& f, int& dftLength) {
-    dftLength = 0;
-    if (f.usage == HLX_QVDEDSPF_USAGE_CONSTANT) {
-        if ((f.system1 & 0xE0) || (f.system2 & 0x0C)) dftLength = 10;
-        return "1";
-    }
-    if (f.decimals != 255) return "0";
-    switch (f.keyboard) {
-        case 11: case 15: return "2";
-        case 13: return "3";
-        case 12: return "4";
-        default: return "1";
-    }
-}
-
 }  // namespace
 
 int WindowWriter::getFields(const std::string& recordName) {
-    fieldLines_.clear();
-    sflWidth_ = sflRow_ = sflCol_ = 0;
+    IMMenuEntryFieldLine.clear();
+    IMSFLWIDTH = IMSFLROW = IMSFLCOL = 0;
     sflPlaced_ = false;
     std::vector<unsigned char> block;
     const int code = fetch(recordName, true, block);
@@ -74,6 +59,12 @@ int WindowWriter::getFields(const std::string& recordName) {
             editInfo_ = true;
         }
     }
+    // The edit section lies in this reply: it is forgotten with it, also
+    // when a read leaves the reply.
+    struct Forget {
+        ByteView& edit;
+        ~Forget() { edit = ByteView(); }
+    } forget{edit_};
     edit_ = data.at32(HLX_LIST_INPUT_OFFSET);
     const ByteView k = data.at32(HLX_LIST_HEADER_OFFSET);
     const std::size_t count = data.u16(HLX_QVDEDSPF_FIELDS_COUNT);
@@ -104,24 +95,32 @@ int WindowWriter::fieldLine(ByteView, ByteView k, std::size_t i, std::size_t cou
                            (f.usage == HLX_QVDEDSPF_USAGE_CONSTANT && !subfile) ||
                            (f.usage == HLX_QVDEDSPF_USAGE_HIDDEN && subfile);
     if (!converted) return IMPO_OK;
-    const std::string type = dataType(f, f.dftLength);
-    f.dataType = type;
+    f.dataType = fieldDataType(f, f.dftLength);
+    publishField(f);
+    IMDataType = f.dataType;
+    IMDFTLength = f.dftLength;
     const Kind kind = kindOf(f, recType_);
     if (kind == Kind::kCheckBoxes || kind == Kind::kRadioButtons) {
-        fieldLines_ += choiceLines(f, k, false);
+        IMChoiceLine = choiceLines(f, k, false);
+        IMMenuEntryFieldLine += IMChoiceLine;
         return IMPO_OK;
     }
     if (kind == Kind::kPushButtons) {
-        buttonsLine_ = choiceLines(f, k, true);
+        IMButtonsLine = choiceLines(f, k, true);
         return IMPO_OK;
     }
-    if (f.firstChoice != 0 && !menuBarLine_.empty()) return menuBarItems(f, k);
+    if (f.firstChoice != 0 && !IMMenuBarLine.empty()) return menuBarItems(f, k);
 
     const int len = f.length, n = f.lineWidth;
     int e = f.dftLength != 0 ? f.dftLength : len;
     if (len >= 65 && e > 64) e = 64;
     const int x = std::max(f.column * 12 + dx, 0), y = std::max(f.line * 20 - dy, 0);
-    std::string id, mle, end = "D D ", text, entry;
+    std::string& id = IMFieldID;
+    std::string& mle = IMMLE;
+    std::string& end = IMFieldEnd;
+    std::string& text = IMFieldText;
+    std::string& entry = IMFieldEntry;
+    id.clear(), mle.clear(), end = "D D ", text.clear(), entry.clear();
     switch (kind) {
         case Kind::kSubfileEntry: id = "   P VODOVSubfileEntryField "; mle = "D D "; break;
         case Kind::kStatic: id = "   P VODOVStaticText "; break;
@@ -134,13 +133,14 @@ int WindowWriter::fieldLine(ByteView, ByteView k, std::size_t i, std::size_t cou
         case Kind::kComboBox: id = "   P VODOVComboBox "; break;
         default: id = "   P VODOVEntryField "; break;
     }
-    std::string field = !mle.empty() ? mle
-                                     : "V " + std::to_string(e == 1 ? e * 12 + 6 : e * 12) + " V " +
-                                           (kind == Kind::kStatic ? "20" : "26") + " ";
+    std::string& field = IMField;
+    field = !mle.empty() ? mle
+                         : "V " + std::to_string(e == 1 ? e * 12 + 6 : e * 12) + " V " +
+                               (kind == Kind::kStatic ? "20" : "26") + " ";
     field += " V " + std::to_string(x) + " V " + std::to_string(y) + " " + commonPiece(f, k);
     if (subfile && f.usage != HLX_QVDEDSPF_USAGE_HIDDEN) {
-        sflWidth_ += f.dftLength != 0 ? f.dftLength : len;
-        if (!sflPlaced_) sflRow_ = y, sflCol_ = x, sflPlaced_ = true;
+        IMSFLWIDTH += f.dftLength != 0 ? f.dftLength : len;
+        if (!sflPlaced_) IMSFLROW = y, IMSFLCOL = x, sflPlaced_ = true;
     }
     switch (kind) {
         case Kind::kStatic: text = dataTypePiece(f, true, false); break;
@@ -155,7 +155,8 @@ int WindowWriter::fieldLine(ByteView, ByteView k, std::size_t i, std::size_t cou
             entry = validityPiece(f);
             break;
     }
-    fieldLines_ += id + field + end + text + entry + "\n";
+    IMEntryField = id + field + end + text + entry + "\n";
+    IMMenuEntryFieldLine += IMEntryField;
     return IMPO_OK;
 }
 
@@ -163,14 +164,14 @@ int WindowWriter::fieldLine(ByteView, ByteView k, std::size_t i, std::size_t cou
 
 std::string WindowWriter::choiceLines(const Field& f, ByteView k, bool pushButtons) {
     std::string lines;
-    if (f.firstChoice == 0 || !menuBarLine_.empty()) return lines;
+    if (f.firstChoice == 0 || !IMMenuBarLine.empty()) return lines;
     int x = f.column * 12;
     for (std::size_t c = 0; c < f.choiceCount; ++c) {
         const ByteView item = kItem(k, f.firstChoice + c);
         const std::size_t itemLength = item.u16(0);
         std::string tail = "D " + colourPiece(f) + "D D D " + choiceText(item) + " \n";
         if (pushButtons) {
-            lines += "   P VODOVPushButton V 50 V 28 V " + buttonXText_ + " V " + buttonYText_;
+            lines += "   P VODOVPushButton V 50 V 28 V " + IMButtonXcoord + " V " + IMButtonYcoord;
             advanceButton();
             lines += " D D " + protectedPiece(f) + displayedPiece(f) + tail;
             continue;
@@ -185,11 +186,13 @@ std::string WindowWriter::choiceLines(const Field& f, ByteView k, bool pushButto
 }
 
 int WindowWriter::menuBarItems(const Field& f, ByteView k) {
-    menuBarColor_ = colourPiece(f);
+    IMMenuBarColor = colourPiece(f);
     for (std::size_t c = 0; c < f.choiceCount; ++c) {
         const ByteView item = kItem(k, f.firstChoice + c);
-        fieldLines_ += "  W VODOVMenuItem D D D D D D V 1 V 1 V " + recName_ + " D D D D D D D " + choiceText(item) +
-                       "D \n";
+        IMMenuBarItem = "  W VODOVMenuItem D D D D D D V 1 V 1 V " + recName_ + " D D D D D D D " + choiceText(item) +
+                        "D \n";
+        IMMenuBarItemEnd = "  X \n";
+        IMMenuEntryFieldLine += IMMenuBarItem;
         const std::string pullDown = convertHostName(item.bytes(HLX_QVDEDSPF_CHOICE_PULLDOWN, 10));
         // The pull-down's own requests leave the index of this record as it is.
         const int recordIndex = IMRecordIndex;
@@ -198,9 +201,9 @@ int WindowWriter::menuBarItems(const Field& f, ByteView k) {
         IMRecordIndex = recordIndex;
         edit_ = edit;
         if (code != IMPO_OK) return code;
-        fieldLines_ += subMenu_ + "  X \n";
+        IMMenuEntryFieldLine += IMSubMenu + IMMenuBarItemEnd;
     }
-    fieldLines_ += menuBarLineEnd_;
+    IMMenuEntryFieldLine += IMMenuBarLineEnd;
     return IMPO_OK;
 }
 
@@ -208,11 +211,11 @@ int WindowWriter::getPullDown(const std::string& name) {
     std::vector<unsigned char> block;
     int code = fetch(name, false, block);
     if (code != IMPO_OK) return code;
-    subMenuItem_.clear();
-    subMenu_ = "   W VODOVSubmenu D D D D D D V 1 V 1 D ";
-    subMenuColor_ = "V 0 V 0000FF V 0 V E3FFFF ";
-    subMenu3_ = "D D D V " + name + " D D D\n";
-    subMenuEnd_ = "   X \n";
+    IMSubMenuItem.clear();
+    IMSubMenu = "   W VODOVSubmenu D D D D D D V 1 V 1 D ";
+    IMSubMenuColor = "V 0 V 0000FF V 0 V E3FFFF ";
+    IMSubMenu3 = "D D D V " + name + " D D D\n";
+    IMSubMenuEnd = "   X \n";
     code = fetch(name, true, block);
     if (code != IMPO_OK) return code;
     const ByteView data(block.data(), block.size());
@@ -223,13 +226,13 @@ int WindowWriter::getPullDown(const std::string& name) {
         const Field f =
             readField(entries.part(i * HLX_QVDEDSPF_FIELD_ENTRY_SIZE, HLX_QVDEDSPF_FIELD_ENTRY_SIZE), k);
         if (f.firstChoice == 0) continue;
-        subMenuColor_ = colourPiece(f);
+        IMSubMenuColor = colourPiece(f);
         for (std::size_t c = 0; c < f.choiceCount; ++c)
-            subMenuItem_ += "    W VODOVMenuItem D D D D D D V 1 V 1 D D D D D D D D " +
+            IMSubMenuItem += "    W VODOVMenuItem D D D D D D V 1 V 1 D D D D D D D D " +
                             choiceText(kItem(k, f.firstChoice + c)) +
                             ((f.xfdp1 & 0x04) ? "V 1 \n    X\n" : "D \n    X\n");
     }
-    subMenu_ += subMenuColor_ + subMenu3_ + subMenuItem_ + subMenuEnd_;
+    IMSubMenu += IMSubMenuColor + IMSubMenu3 + IMSubMenuItem + IMSubMenuEnd;
     return IMPO_OK;
 }
 

@@ -42,9 +42,7 @@ std::string WindowWriter::commonPiece(const Field& f, ByteView k) const {
                             : " D D ";
     piece += protectedPiece(f) + displayedPiece(f) + "V " + f.name + " " + colourPiece(f) + "D D D ";
     if (f.entry.u16(HLX_QVDEDSPF_FIELD_HAS_TEXT) != 0) {
-        const ByteView text = kItem(k, f.entry.u16(HLX_QVDEDSPF_FIELD_TEXT_ITEM));
-        const std::size_t length = text.u16(0);
-        piece += "V " + convertHostText(text.bytes(2, length), length, f.entry.u8(HLX_QVDEDSPF_FIELD_TEXT_KIND), true);
+        piece += "V " + constantText(f, k);
     } else if (f.usage == HLX_QVDEDSPF_USAGE_OUTPUT || f.usage == HLX_QVDEDSPF_USAGE_BOTH) {
         const std::string value = defaultValueText(f);
         piece += value.empty() ? "D " : "V " + value;
@@ -62,6 +60,25 @@ std::string WindowWriter::commonPiece(const Field& f, ByteView k) const {
     return piece + " D D D ";
 }
 
+std::string WindowWriter::constantText(const Field& f, ByteView k) const {
+    const ByteView text = kItem(k, f.entry.u16(HLX_QVDEDSPF_FIELD_TEXT_ITEM));
+    const std::size_t length = text.u16(0);
+    return convertHostText(text.bytes(2, length), length, f.entry.u8(HLX_QVDEDSPF_FIELD_TEXT_KIND), true);
+}
+
+std::string foregroundOf(int c, const std::string& lo, const std::string& hi, const std::string& base) {
+    switch (c) {
+        case HLX_QVDEDSPF_COLOUR_GREEN: return lo + "FF" + lo;
+        case HLX_QVDEDSPF_COLOUR_WHITE: return hi + hi + hi;
+        case HLX_QVDEDSPF_COLOUR_RED: return "FF" + lo + lo;
+        case HLX_QVDEDSPF_COLOUR_TURQUOISE: return lo + "FFFF";
+        case HLX_QVDEDSPF_COLOUR_YELLOW: return "FFFF" + lo;
+        case HLX_QVDEDSPF_COLOUR_PINK: return "FF" + lo + "FF";
+        case HLX_QVDEDSPF_COLOUR_BLUE: return lo + lo + "FF";
+        default: return base;
+    }
+}
+
 std::string WindowWriter::colourPiece(const Field& f) const {
     const bool menuBar = recType_ == 'B';
     const int c = f.entry.u8(menuBar ? HLX_QVDEDSPF_FIELD_BAR_COLOUR : HLX_QVDEDSPF_FIELD_COLOUR);
@@ -73,22 +90,13 @@ std::string WindowWriter::colourPiece(const Field& f) const {
     if (recType_ == 'W') {
         background = "000000", foreground = "00FF00";
     } else if (menuBar) {
-        background = subMenu_.empty() ? "000000" : "E3FFFF";
-        foreground = subMenu_.empty() ? "00FF00" : "505050";
+        background = IMSubMenu.empty() ? "000000" : "E3FFFF";
+        foreground = IMSubMenu.empty() ? "00FF00" : "505050";
     } else {
         background = staticText ? "FFFFFF" : "FFFFD6";
         foreground = lo + lo + lo;
     }
-    switch (c) {
-        case HLX_QVDEDSPF_COLOUR_GREEN: foreground = lo + "FF" + lo; break;
-        case HLX_QVDEDSPF_COLOUR_WHITE: foreground = hi + hi + hi; break;
-        case HLX_QVDEDSPF_COLOUR_RED: foreground = "FF" + lo + lo; break;
-        case HLX_QVDEDSPF_COLOUR_TURQUOISE: foreground = lo + "FFFF"; break;
-        case HLX_QVDEDSPF_COLOUR_YELLOW: foreground = "FFFF" + lo; break;
-        case HLX_QVDEDSPF_COLOUR_PINK: foreground = "FF" + lo + "FF"; break;
-        case HLX_QVDEDSPF_COLOUR_BLUE: foreground = lo + lo + "FF"; break;
-        default: break;
-    }
+    foreground = foregroundOf(c, lo, hi, foreground);
     const bool prot = f.isProtected();
     if (f.xfdp1 & 0x06) background = "FFFFFF";
     else if (f.usage == HLX_QVDEDSPF_USAGE_OUTPUT) background = "E2FFD6";

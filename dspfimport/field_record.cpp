@@ -1,6 +1,7 @@
 #include "field_record.h"
 
 #include "hlx/tool_display_replies.h"
+#include "hlx4impo.h"
 #include "host_texts.h"
 
 namespace hlx::impo {
@@ -17,21 +18,8 @@ ByteView kItem(ByteView k, std::size_t index) {
     return k.part(at, 2 + std::size_t{k.u16(at)});
 }
 
-Field readField(ByteView entry, ByteView k) {
-    Field f;
-    f.entry = entry;
-    f.name = convertHostName(entry.bytes(HLX_QVDEDSPF_FIELD_NAME, 10));
-    f.length = entry.u16(HLX_QVDEDSPF_FIELD_LENGTH);
-    f.lineWidth = entry.u16(HLX_QVDEDSPF_FIELD_LINE_WIDTH);
-    f.firstChoice = entry.u16(HLX_QVDEDSPF_FIELD_FIRST_CHOICE);
-    f.choiceCount = entry.u16(HLX_QVDEDSPF_FIELD_CHOICE_COUNT);
-    f.line = entry.u8(HLX_QVDEDSPF_FIELD_LINE);
-    f.column = entry.u8(HLX_QVDEDSPF_FIELD_COLUMN);
-    // An attribute in the last column puts the field at the next line's start.
-    if (f.column == 80 || f.column == 132) f.column = 0, ++f.line;
-    ++f.column;
-
-    f.info = kItem(k, entry.u16(HLX_QVDEDSPF_FIELD_INFO_ITEM));
+void readInfo(Field& f, ByteView info) {
+    f.info = info;
     f.usage = f.info.u8(HLX_QVDEDSPF_INFO_USAGE);
     f.system1 = f.info.u8(HLX_QVDEDSPF_INFO_SYSTEM_1);
     f.system2 = f.info.u8(HLX_QVDEDSPF_INFO_SYSTEM_2);
@@ -51,9 +39,58 @@ Field readField(ByteView entry, ByteView k) {
         // The whole directory lies in the item, not only the entries looked at.
         f.directory->bytes(HLX_QVDEDSPF_D_FIRST, f.directory->u16(HLX_QVDEDSPF_D_COUNT) * HLX_QVDEDSPF_D_ENTRY_SIZE);
     }
+}
+
+Field fieldOf(ByteView entry, ByteView info) {
+    Field f;
+    f.entry = entry;
+    f.name = convertHostName(entry.bytes(HLX_QVDEDSPF_FIELD_NAME, 10));
+    f.length = entry.u16(HLX_QVDEDSPF_FIELD_LENGTH);
+    f.lineWidth = entry.u16(HLX_QVDEDSPF_FIELD_LINE_WIDTH);
+    f.firstChoice = entry.u16(HLX_QVDEDSPF_FIELD_FIRST_CHOICE);
+    f.choiceCount = entry.u16(HLX_QVDEDSPF_FIELD_CHOICE_COUNT);
+    f.line = entry.u8(HLX_QVDEDSPF_FIELD_LINE);
+    f.column = entry.u8(HLX_QVDEDSPF_FIELD_COLUMN);
+    // An attribute in the last column puts the field at the next line's start.
+    if (f.column == 80 || f.column == 132) f.column = 0, ++f.line;
+    ++f.column;
+    readInfo(f, info);
     f.xfdp4 = entry.u8(HLX_QVDEDSPF_FIELD_XFDP4);
     f.wdfkval = entry.u8(HLX_QVDEDSPF_FIELD_CHECK);
     return f;
+}
+
+ByteView infoItem(ByteView entry, ByteView k) { return kItem(k, entry.u16(HLX_QVDEDSPF_FIELD_INFO_ITEM)); }
+
+Field readField(ByteView entry, ByteView k) { return fieldOf(entry, infoItem(entry, k)); }
+
+std::string fieldDataType(const Field& f, int& dftLength) {
+    dftLength = 0;
+    if (f.usage == HLX_QVDEDSPF_USAGE_CONSTANT) {
+        if ((f.system1 & 0xE0) || (f.system2 & 0x0C)) dftLength = 10;
+        return "1";
+    }
+    if (f.decimals != 255) return "0";
+    switch (f.keyboard) {
+        case 11: case 15: return "2";
+        case 13: return "3";
+        case 12: return "4";
+        default: return "1";
+    }
+}
+
+void publishField(const Field& f) {
+    IMFieldType = f.usage;
+    IMMisc1Type = f.system1;
+    IMMisc2Type = f.system2;
+    IMFieldKBDT = f.keyboard;
+    IMFieldFLGS = f.flgs;
+    IMFieldFFSA = f.ffsa;
+    IMFieldWFW = f.wfw;
+    IMFieldXFDP1 = f.xfdp1;
+    IMFieldXFDP2 = f.xfdp2;
+    IMFieldXFDP4 = f.xfdp4;
+    IMFieldWDFKVAL = f.wdfkval;
 }
 
 std::optional<ByteView> keywordData(const Field& f, unsigned char code) {

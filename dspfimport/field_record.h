@@ -32,6 +32,18 @@ ByteView kItem(ByteView k, std::size_t index);
 
 // The field of `entry` with its information item from K.
 Field readField(ByteView entry, ByteView k);
+// The entry's information item in K.
+ByteView infoItem(ByteView entry, ByteView k);
+// The field of `entry` with its information item `info`.
+Field fieldOf(ByteView entry, ByteView info);
+// The parts of an information item (usage, system texts, decimals,
+// keyboard shift, the attribute and extension parts, the directory) into `f`.
+void readInfo(Field& f, ByteView info);
+// The data type code ("0" numeric, "1" to "4" characters of a keyboard
+// shift); `dftLength` 10 for a system text, else 0.
+std::string fieldDataType(const Field& f, int& dftLength);
+// The field's information bytes into IMFieldType ... IMFieldWDFKVAL.
+void publishField(const Field& f);
 
 // The data of keyword `code` of the field's directory, if it has one.
 std::optional<ByteView> keywordData(const Field& f, unsigned char code);

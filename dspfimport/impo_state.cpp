@@ -1,5 +1,5 @@
-// The converter state exported by libHLX4IMPO.so (hlx4impo.h).
-#include "hlx4impo.h"
+// The converter state exported by libHLX4IMPO.so (hlx4impo.h, hlx4impo_cpp.h).
+#include "hlx4impo_cpp.h"
 
 extern "C" {
 HLX4IMPO_API char IMServerName[257];
@@ -25,3 +25,29 @@ HLX4IMPO_API int IMDisplaySize = 80;
 HLX4IMPO_API int IMWindowBottomLine = 24;
 HLX4IMPO_API int IMRecordIndex;
 }
+
+// The window definition writer's state (hlx4impo.h, hlx4impo_cpp.h).
+extern "C" {
+HLX4IMPO_API unsigned char IMCFCAarray[25];
+HLX4IMPO_API int IMButtonXcoordINT = 10;
+HLX4IMPO_API int IMButtonXcoordPOS = 10;
+HLX4IMPO_API int IMButtonYcoordPOS = 475;
+HLX4IMPO_API int IMButtonBottomInt = 475;
+HLX4IMPO_API int IMSFLROW, IMSFLCOL, IMSFLWIDTH;
+HLX4IMPO_API int IMFieldType, IMMisc1Type, IMMisc2Type, IMFieldKBDT;
+HLX4IMPO_API int IMFieldFLGS, IMFieldFFSA, IMFieldWFW;
+HLX4IMPO_API int IMFieldXFDP1, IMFieldXFDP2, IMFieldXFDP4, IMFieldWDFKVAL;
+HLX4IMPO_API int IMDFTLength;
+}
+
+HLX4IMPO_API std::string IMMenuBarLine, IMMenuBarColor, IMMenuBar3, IMMenuBarLineEnd;
+HLX4IMPO_API std::string IMMenuBarItem, IMMenuBarItemEnd;
+HLX4IMPO_API std::string IMSubMenu, IMSubMenuColor, IMSubMenu3, IMSubMenuItem, IMSubMenuEnd;
+HLX4IMPO_API std::string IMMenuEntryFieldLine;
+HLX4IMPO_API std::string IMEntryField;
+HLX4IMPO_API std::string IMFieldID, IMField, IMFieldEnd, IMFieldText, IMFieldEntry, IMMLE;
+HLX4IMPO_API std::string IMChoiceLine, IMButtonsLine;
+HLX4IMPO_API std::string IMSubFilePosi, IMSubFileLine, IMSubFileLineEnd;
+HLX4IMPO_API std::string IMCFCAButtonsLine, IMPrintButtonLine, IMHelpButtonLine;
+HLX4IMPO_API std::string IMButtonXcoord = "10", IMButtonYcoord = "475";
+HLX4IMPO_API std::string IMDataType;

@@ -19,6 +19,24 @@ ByteView viewOf(const std::vector<unsigned char>& block) { return ByteView(block
 
 bool isSubfileType(char type) { return type == 'S' || type == 'X' || type == 'Q'; }
 
+std::string controlRecordOf(const std::string& recordListText, char& type) {
+    // Only a subfile has a control record, and only the entry right after
+    // it: a subfile at the end of the list has none.
+    type = ' ';
+    if (recordListText.size() < 22 || !isSubfileType(recordListText[10])) return {};
+    std::string name = recordListText.substr(11, 10);
+    type = recordListText[21];
+    if (name.find_first_not_of(' ') == std::string::npos) return {};
+    return name;
+}
+
+void WindowWriter::useRecord(const std::string& name, char type) {
+    recName_ = name.substr(0, 10);
+    recName_.resize(10, ' ');
+    recType_ = type;
+    IMRecType[0] = type;
+}
+
 void WindowWriter::readFileInfo(ByteView data) {
     std::memcpy(IMfilehead, data.bytes(0, sizeof IMfilehead), sizeof IMfilehead);
     data.at32(HLX_LIST_INPUT_OFFSET);
@@ -31,20 +49,20 @@ void WindowWriter::readFileInfo(ByteView data) {
 }
 
 void WindowWriter::startFile() {
-    keyButtonsLine_.clear();
-    printButtonLine_.clear();
-    helpButtonLine_.clear();
-    buttonsLine_.clear();
-    menuBarLine_.clear();
-    menuBarColor_.clear();
-    menuBar3_.clear();
-    menuBarLineEnd_.clear();
-    subMenu_.clear();
-    keyButtonMade_.fill(false);
-    buttonRowMargin_ = buttonX_ = 10;
-    buttonRowY_ = buttonBottomY_ = 475;
-    buttonXText_ = "10";
-    buttonYText_ = "475";
+    IMCFCAButtonsLine.clear();
+    IMPrintButtonLine.clear();
+    IMHelpButtonLine.clear();
+    IMButtonsLine.clear();
+    IMMenuBarLine.clear();
+    IMMenuBarColor.clear();
+    IMMenuBar3.clear();
+    IMMenuBarLineEnd.clear();
+    IMSubMenu.clear();
+    std::memset(IMCFCAarray, 0, sizeof IMCFCAarray);
+    IMButtonXcoordINT = IMButtonXcoordPOS = 10;
+    IMButtonYcoordPOS = IMButtonBottomInt = 475;
+    IMButtonXcoord = "10";
+    IMButtonYcoord = "475";
 }
 
 // ---- function-key buttons ----------------------------------------------------
@@ -60,22 +78,22 @@ std::string WindowWriter::keyText(int key) const {
 }
 
 void WindowWriter::advanceButton() {
-    buttonX_ += 60;
-    if (buttonX_ > 360) {
-        buttonRowMargin_ += 10;
-        buttonX_ = buttonRowMargin_;
-        buttonRowY_ -= 5;
-        buttonYText_ = std::to_string(buttonRowY_);
+    IMButtonXcoordPOS += 60;
+    if (IMButtonXcoordPOS > 360) {
+        IMButtonXcoordINT += 10;
+        IMButtonXcoordPOS = IMButtonXcoordINT;
+        IMButtonYcoordPOS -= 5;
+        IMButtonYcoord = std::to_string(IMButtonYcoordPOS);
     }
-    buttonXText_ = std::to_string(buttonX_);
+    IMButtonXcoord = std::to_string(IMButtonXcoordPOS);
 }
 
 void WindowWriter::addKeyButton(int key, const std::string& text) {
-    if (key < 1 || key > 24 || keyButtonMade_[static_cast<std::size_t>(key)]) return;
-    keyButtonsLine_ += " P VODOVPushButton V 52 V 28 V " + buttonXText_ + " V " + buttonYText_ +
+    if (key < 1 || key > 24 || IMCFCAarray[key]) return;
+    IMCFCAButtonsLine += " P VODOVPushButton V 52 V 28 V " + IMButtonXcoord + " V " + IMButtonYcoord +
                        " D D V 1 V 1 D V 0 V 0000FF V 0 V BBBBFF D D D V " + text + " D D D D \n";
     advanceButton();
-    keyButtonMade_[static_cast<std::size_t>(key)] = true;
+    IMCFCAarray[key] = 1;
 }
 
 void WindowWriter::addMaskKeys(const unsigned char* mask) {
@@ -92,18 +110,18 @@ void WindowWriter::addOptionedKeys(ByteView record) {
         const int value = items.u8(i * HLX_QVDEDSPF_KEY_ITEM_SIZE + 1);
         if (kind != HLX_QVDEDSPF_KEY_OPTIONED) continue;
         if (value >= 1 && value <= 24) addKeyButton(value, keyText(value));
-        else if (value == HLX_QVDEDSPF_KEY_PRINT && printButtonLine_.empty()) addPrintButton();
+        else if (value == HLX_QVDEDSPF_KEY_PRINT && IMPrintButtonLine.empty()) addPrintButton();
         else if (value == HLX_QVDEDSPF_KEY_HELP) addHelpButton();
     }
 }
 
 void WindowWriter::addPrintButton() {
-    printButtonLine_ = " P VODOVPushButton V 55 V 28 V 370 V " + std::to_string(buttonBottomY_) +
+    IMPrintButtonLine = " P VODOVPushButton V 55 V 28 V 370 V " + std::to_string(IMButtonBottomInt) +
                        " D D V 1 V 1 D V 0 V 00B400 V 0 V BBFFBB D D D V PRINT D D D D \n";
 }
 
 void WindowWriter::addHelpButton() {
-    helpButtonLine_ = " P VODOVPushButton V 52 V 28 V 430 V " + std::to_string(buttonBottomY_) +
+    IMHelpButtonLine = " P VODOVPushButton V 52 V 28 V 430 V " + std::to_string(IMButtonBottomInt) +
                       " D D V 1 V 1 D V 0 V FF0000 V 0 V FFBBBB D D D V HELP D D D D \n";
 }
 
@@ -111,8 +129,8 @@ void WindowWriter::addRecordKeys(ByteView record) {
     addMaskKeys(record.bytes(HLX_QVDEDSPF_REC_KEY_MASK, 3));
     addOptionedKeys(record);
     const int flags = record.u8(HLX_QVDEDSPF_REC_FLAGS), keyFlags = record.u8(HLX_QVDEDSPF_REC_KEY_FLAGS);
-    if (printButtonLine_.empty() && ((flags & 0x80) || (keyFlags & 0x20))) addPrintButton();
-    if (helpButtonLine_.empty() && (keyFlags & 0x04)) addHelpButton();
+    if (IMPrintButtonLine.empty() && ((flags & 0x80) || (keyFlags & 0x20))) addPrintButton();
+    if (IMHelpButtonLine.empty() && (keyFlags & 0x04)) addHelpButton();
 }
 
 // ---- the record --------------------------------------------------------------
@@ -141,14 +159,14 @@ int WindowWriter::buildRecordHead(ByteView record, std::string& frame, std::stri
                 " V " + std::to_string(x) + " V " + std::to_string(y) + " D D V 1 V 1 V " + recName_ +
                 " V 0 V 000000 V 0 V 999999 D D D V " + title + " D D D\n";
         canvas = kCanvas;
-        buttonRowY_ = buttonBottomY_ = lines * 20 + 20;
-        buttonYText_ = std::to_string(buttonRowY_);
+        IMButtonYcoordPOS = IMButtonBottomInt = lines * 20 + 20;
+        IMButtonYcoord = std::to_string(IMButtonYcoordPOS);
     }
     if (recType_ == 'B') {
-        menuBarLine_ = " W VODOVMenuBar D D D D D D V 1 V 1 V " + recName_ + " ";
-        menuBarColor_ = "V 0 V 00FF00 V 0 V 000000 ";
-        menuBar3_ = "D D D V " + recName_ + " D D D\n";
-        menuBarLineEnd_ = " X \n";
+        IMMenuBarLine = " W VODOVMenuBar D D D D D D V 1 V 1 V " + recName_ + " ";
+        IMMenuBarColor = "V 0 V 00FF00 V 0 V 000000 ";
+        IMMenuBar3 = "D D D V " + recName_ + " D D D\n";
+        IMMenuBarLineEnd = " X \n";
     }
     return IMPO_OK;
 }
@@ -156,28 +174,21 @@ int WindowWriter::buildRecordHead(ByteView record, std::string& frame, std::stri
 std::string WindowWriter::subfileStart(ByteView control) {
     const int page = control.at32(HLX_LIST_HEADER_OFFSET).u16(HLX_QVDEDSPF_R_SUBFILE_PAGE);
     int rows = page + 2;
-    if (rows * 26 + sflRow_ > kSubfileBottom) rows = page;
+    if (rows * 26 + IMSFLROW > kSubfileBottom) rows = page;
     if (rows < 3) rows = 3;
-    if (rows < 4) ++sflWidth_;
-    if (sflWidth_ > 64) sflWidth_ = 64;
-    return "  W VODOVSubfile  V " + std::to_string(sflWidth_ * 12) + " V " + std::to_string(rows * 26) + " V " +
-           std::to_string(sflCol_) + " V " + std::to_string(sflRow_) + " D D V 1 V 1 V " + recName_ +
-           " V 0 V 00FF00 V 0 V 000000 D D D V " + recName_ + " D D D V 1 V 1 D\n";
+    if (rows < 4) ++IMSFLWIDTH;
+    if (IMSFLWIDTH > 64) IMSFLWIDTH = 64;
+    IMSubFileLine = " D D V 1 V 1 V " + recName_ + " V 0 V 00FF00 V 0 V 000000 D D D V " + recName_ +
+                    " D D D V 1 V 1 D\n";
+    IMSubFileLineEnd = "  X \n";
+    IMSubFilePosi = "  W VODOVSubfile  V " + std::to_string(IMSFLWIDTH * 12) + " V " + std::to_string(rows * 26) +
+                    " V " + std::to_string(IMSFLCOL) + " V " + std::to_string(IMSFLROW) + IMSubFileLine;
+    return IMSubFilePosi;
 }
 
 int WindowWriter::writeRecord(const std::string& recordListText, std::string& content) {
-    recName_ = recordListText.substr(0, 10);
-    recName_.resize(10, ' ');
-    recType_ = recordListText.size() > 10 ? recordListText[10] : ' ';
-    // Only a subfile has a control record, and only the entry right after
-    // it: a subfile at the end of the list has none.
-    controlName_.clear();
-    controlType_ = ' ';
-    if (isSubfileType(recType_) && recordListText.size() >= 22) {
-        controlName_ = recordListText.substr(11, 10);
-        controlType_ = recordListText[21];
-        if (controlName_.find_first_not_of(' ') == std::string::npos) controlName_.clear();
-    }
+    useRecord(recordListText, recordListText.size() > 10 ? recordListText[10] : ' ');
+    controlName_ = controlRecordOf(recordListText, controlType_);
     std::vector<unsigned char> block;
     int code = fetch(recName_, false, block);
     if (code != IMPO_OK) return code;
@@ -190,23 +201,23 @@ int WindowWriter::writeRecord(const std::string& recordListText, std::string& co
     if (code != IMPO_OK) return code;
 
     content = "B 100 0\n" + frame;
-    if (!menuBarLine_.empty()) content += menuBarLine_ + menuBarColor_ + menuBar3_;
+    if (!IMMenuBarLine.empty()) content += IMMenuBarLine + IMMenuBarColor + IMMenuBar3;
     content += canvas;
-    if (!isSubfileType(recType_)) content += fieldLines_;
+    if (!isSubfileType(recType_)) content += IMMenuEntryFieldLine;
     if (isSubfileType(recType_) && !controlName_.empty()) {
         code = fetch(controlName_, false, block);
         if (code != IMPO_OK) return code;
         addRecordKeys(viewOf(block));
-        content += subfileStart(viewOf(block)) + fieldLines_ + "  X \n";
+        content += subfileStart(viewOf(block)) + IMMenuEntryFieldLine + IMSubFileLineEnd;
         recType_ = controlType_;
         IMRecType[0] = controlType_;
         code = getFields(controlName_);
         if (code != IMPO_OK) return code;
-        content += fieldLines_;
+        content += IMMenuEntryFieldLine;
     } else if (isSubfileType(recType_)) {
-        content += fieldLines_;
+        content += IMMenuEntryFieldLine;
     }
-    if (menuBarLine_.empty()) content += keyButtonsLine_ + buttonsLine_ + printButtonLine_ + helpButtonLine_;
+    if (IMMenuBarLine.empty()) content += IMCFCAButtonsLine + IMButtonsLine + IMPrintButtonLine + IMHelpButtonLine;
     if (!canvas.empty()) content += " X\n";
     if (!frame.empty()) content += "X\n";
     content += "E \n";

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "byte_view.h"
+#include "hlx4impo_cpp.h"
 #include "field_record.h"
 #include "reply_source.h"
 
@@ -37,16 +38,16 @@ public:
     // failed request.
     int writeRecord(const std::string& recordListText, std::string& content);
 
-private:
-    // Record-level pieces.
-    int buildRecordHead(ByteView record, std::string& frame, std::string& canvas);
-    void addRecordKeys(ByteView record);
-    std::string subfileStart(ByteView control);
+    // The pieces below are those of ImportConvert's writer methods: each
+    // works on the record set with useRecord (name 10 characters, type) and
+    // on the process-wide text parts; a read that leaves its view throws
+    // BadReply.
+    void useRecord(const std::string& name, char type);
+    // The edit section of a field reply, for the edit pieces.
+    void useEditSection(ByteView edit) { edit_ = edit; }
 
-    // Field lines of a record into fieldLines_.
+    // Field lines of a record into IMMenuEntryFieldLine.
     int getFields(const std::string& recordName);
-    int fieldLine(ByteView data, ByteView k, std::size_t index, std::size_t count, ByteView entries);
-    int menuBarItems(const Field& f, ByteView k);
     int getPullDown(const std::string& name);
 
     // Pieces of a field line.
@@ -59,10 +60,10 @@ private:
     std::string valueListPiece(const Field& f) const;
     std::string subfileColumnPiece(const Field& f) const;
     std::string choiceLines(const Field& f, ByteView k, bool pushButtons);
-    std::string protectedPiece(const Field& f) const;
-    std::string displayedPiece(const Field& f) const;
     std::string validityText(const Field& f, bool trim) const;
     std::string defaultValueText(const Field& f) const;
+    // A constant's text (the K item the entry names), converted.
+    std::string constantText(const Field& f, ByteView k) const;
 
     // Function-key buttons.
     void addKeyButton(int key, const std::string& text);
@@ -70,6 +71,17 @@ private:
     void addOptionedKeys(ByteView record);
     void addHelpButton();
     std::string keyText(int key) const;
+
+private:
+    // Record-level pieces.
+    int buildRecordHead(ByteView record, std::string& frame, std::string& canvas);
+    void addRecordKeys(ByteView record);
+    std::string subfileStart(ByteView control);
+
+    int fieldLine(ByteView data, ByteView k, std::size_t index, std::size_t count, ByteView entries);
+    int menuBarItems(const Field& f, ByteView k);
+    std::string protectedPiece(const Field& f) const;
+    std::string displayedPiece(const Field& f) const;
     void advanceButton();
 
     int fetch(const std::string& recordName, bool fields, std::vector<unsigned char>& block) const {
@@ -86,19 +98,21 @@ private:
     ByteView edit_;  // the edit section of the current field reply
     bool editInfo_ = false;
 
-    std::string menuBarLine_, menuBarColor_, menuBar3_, menuBarLineEnd_;
-    std::string subMenu_, subMenuColor_, subMenu3_, subMenuItem_, subMenuEnd_;
-    std::string fieldLines_;
-    std::string buttonsLine_;
-    std::string keyButtonsLine_, printButtonLine_, helpButtonLine_;
-    std::array<bool, 25> keyButtonMade_{};
-    int buttonRowMargin_ = 10, buttonX_ = 10, buttonRowY_ = 475, buttonBottomY_ = 475;
-    std::string buttonXText_ = "10", buttonYText_ = "475";
-    int sflRow_ = 0, sflCol_ = 0, sflWidth_ = 0;
     bool sflPlaced_ = false;
 };
 
 // Whether a record list type is a subfile (its control record follows it).
 bool isSubfileType(char type);
+
+// The control record's name of a record list text (a subfile's entry and
+// the next one), empty when there is none; `type` its record type.
+std::string controlRecordOf(const std::string& recordListText, char& type);
+
+// The foreground colour of colour byte `c` with the two brightness levels,
+// `base` for a byte that names no colour.
+std::string foregroundOf(int c, const std::string& lo, const std::string& hi, const std::string& base);
+
+// The writer of the library's conversions (the host program's replies).
+WindowWriter& importWriter();
 
 }  // namespace hlx::impo

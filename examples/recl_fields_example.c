@@ -47,7 +47,7 @@ static int printRecordFormats(const char* library, const char* file, char* first
 
 static int printField(const char* library, const char* file, const char* format, const char* name) {
     HapiListBlock* fields = NULL;
-    int rc = DBFieldListI(file, library, format, &fields, NULL, NULL, NULL, 0, NULL);
+    int rc = DBFieldListI(file, library, format, NULL, &fields, NULL, NULL, NULL, 0, NULL);
     if (rc != RECL_OK) return rc;
     int aliasLength, type, decimals, length, keyPosition, editWordLength, editWordItem, valueCount, valuesItem;
     int dataCcsid, displayLength, byteOffset, defaultLength = 64;

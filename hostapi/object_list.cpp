@@ -210,7 +210,9 @@ int listObjects(const ObjectListRequest& r, std::string& list) {
     // The cache.
     std::optional<std::string> cacheFile;
     bool fromCache = false;
-    int cacheCode = kCacheMissing;
+    // What the cache said when it was read: 45 only when a file asked for
+    // was not there, not when the cache was passed over (a refresh).
+    int cacheCode = kOk;
     std::string unfiltered;
     if (r.flags & HAPI_USE_CACHE) {
         cacheFile = cachePath(server, cacheFolders(f), cacheFileName(f));
@@ -244,7 +246,7 @@ int listObjects(const ObjectListRequest& r, std::string& list) {
             U2 ccsid = 0;
             if (const int failed = WVCC_Get_Server_CCSID(server.c_str(), &ccsid); failed != 0) {
                 apiRtnCode = failed;
-                const int code = cacheCode == kCacheMissing && cacheFile ? kCacheMissing : setApiRC(failed);
+                const int code = cacheCode == kCacheMissing ? kCacheMissing : setApiRC(failed);
                 resetAfterFailure(code);
                 return HapiRC = code;
             }

@@ -58,7 +58,7 @@ std::vector<Output> outputsOf(char* currency, char* decimalFormat, char* doubleB
 int systemValues(const std::vector<Output>& outputs, int flags) {
     const std::string server = state().currentServer;
     std::optional<std::string> cacheFile;
-    int cacheCode = kCacheMissing;
+    int cacheCode = kOk;  // 45 only when the cache was read and had no file
     if (flags & HAPI_USE_CACHE) cacheFile = cachePath(server, {}, kCacheFile);
     if (cacheFile && !(flags & HAPI_REFRESH)) {
         std::uint32_t size = 0;
@@ -74,7 +74,7 @@ int systemValues(const std::vector<Output>& outputs, int flags) {
     U2 ccsid = 0;
     if (const int failed = WVCC_Get_Server_CCSID(server.c_str(), &ccsid); failed != 0) {
         apiRtnCode = failed;
-        return cacheFile && cacheCode == kCacheMissing ? kCacheMissing : setApiRC(failed);
+        return cacheCode == kCacheMissing ? kCacheMissing : setApiRC(failed);
     }
     std::vector<unsigned char> receiver(kReceiverLength, 0);
     std::string names;

@@ -191,6 +191,10 @@ HLX4HAPI_API void HapiFreeNameList(char** nameList);
 #define HAPI_USE_CACHE 0x10     /* answer from the local cache, and keep it */
 #define HAPI_CACHE_EXISTS 0x40  /* only ask whether the cache file exists (0 if so) */
 #define HAPI_REFRESH 0x80       /* ignore the cache: ask the host and rewrite it */
+/* When the host cannot be reached: HAPI_RC_CACHE_MISSING (45, neither the
+   cache nor the host could answer) only when the cache was read and had no
+   file; otherwise, also with HAPI_REFRESH, the code of the host's failure
+   (24150 ... 24201 for the transport, as SetApiRC maps it). */
 
 /* Puts the tools' product library "DAZAR" or "ZIZI" on the host job's
    library list once per server (ADDLIBLE, or QLICHGLL as first (position 1)

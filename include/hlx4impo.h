@@ -110,6 +110,27 @@ HLX4IMPO_API extern int IMDisplaySize;                    /* 80 or 132 */
 HLX4IMPO_API extern int IMWindowBottomLine;               /* 24 */
 HLX4IMPO_API extern int IMRecordIndex;
 
+/* ---- Window definition writer state ------------------------------------------
+ * Process-wide, set by the writer as it goes (ImportConvert of
+ * hlx4impo_cpp.h holds the text parts) and meant for reading; the writer
+ * methods of ImportConvert read and change them as the conversion does.
+ * Reset by each conversion (a new file: buttons at x 10, y 475, no key
+ * button made) and by getFields (the subfile sums). */
+HLX4IMPO_API extern unsigned char IMCFCAarray[25];   /* [key] 1: a button for key 1..24 exists */
+HLX4IMPO_API extern int IMButtonXcoordINT;          /* left margin of the current button row */
+HLX4IMPO_API extern int IMButtonXcoordPOS;          /* x of the next key button */
+HLX4IMPO_API extern int IMButtonYcoordPOS;          /* y of the current button row */
+HLX4IMPO_API extern int IMButtonBottomInt;          /* y of the print and help buttons */
+HLX4IMPO_API extern int IMSFLROW, IMSFLCOL;         /* y and x of a subfile's first field */
+HLX4IMPO_API extern int IMSFLWIDTH;                 /* characters of the subfile's fields */
+/* The current field's information bytes (GetFinfFieldType, GetFinfFieldXFDP). */
+HLX4IMPO_API extern int IMFieldType;                /* usage code: 1 constant, 2 output, 4 input, 5 both, 6 hidden */
+HLX4IMPO_API extern int IMMisc1Type, IMMisc2Type;   /* system-text flags (date, time; user, system name) */
+HLX4IMPO_API extern int IMFieldKBDT;                /* keyboard shift code */
+HLX4IMPO_API extern int IMFieldFLGS, IMFieldFFSA, IMFieldWFW;
+HLX4IMPO_API extern int IMFieldXFDP1, IMFieldXFDP2, IMFieldXFDP4, IMFieldWDFKVAL;
+HLX4IMPO_API extern int IMDFTLength;                /* display length override, 0 none */
+
 #ifdef __cplusplus
 }
 #endif

@@ -106,6 +106,23 @@ HLX4RECL_API extern int HostCCSID;
 HLX4RECL_API extern int DdsCCSID;
 HLX4RECL_API extern int WsCCSID;
 
+/* Process-wide, rewritten by every run of a tools' host program (QVDEFILE,
+   QVDEDSPF, QVDESAPI, QVDEPAPI) and meant for reading after it:
+   lclParm      the parameter descriptor of the run (the form of
+                WVCC_Run_Server_Pgm in hlx4wvc9.h: total length, 2
+                parameters, the 356-byte request block and the data block),
+                as the host left it;
+   lclParm_size the bytes of lclParm the run used (16);
+   ServerMsg    the message area of the run (RECL_SERVER_MSG_SIZE bytes):
+                after a run that ended with a host message its identifier
+                stands at byte 12 (7 characters), its data from byte 19;
+   tempOutput   the field RirRead delivered last (zeroed by RirClose). */
+#define RECL_LCLPARM_WORDS 32        /* 64 bytes */
+#define RECL_SERVER_MSG_SIZE 512
+HLX4RECL_API extern uint16_t lclParm[RECL_LCLPARM_WORDS];
+HLX4RECL_API extern int lclParm_size;
+HLX4RECL_API extern unsigned char ServerMsg[RECL_SERVER_MSG_SIZE];
+
 /* ---- The request block --------------------------------------------------------
  * Fills the 356-byte request block of the tools' host programs: request
  * type, data block size, object size (big-endian like every integer), the
@@ -127,9 +144,14 @@ HLX4RECL_API int SetDSPFRC(int status);
  * entryCount and entryLength and copies at most size - 32 bytes of list. */
 
 /* The record formats of a database file: entries of 70 characters (name 10,
-   number of fields 5, record length 5, text 50). */
-HLX4RECL_API int DBRecordListI(const char* file, const char* library, const char* location,
-                               const char* optionChar, const char* option, HapiListBlock* recordList, int flags);
+   number of fields 5, record length 5, text 50). thirdName (the record
+   format place of the request) and work are accepted and not used: a
+   record format list names no format and needs no work area of the
+   caller's. location, optionChar and option go into the request (NULL or
+   blank: "*LCL", "0", "*INT"). */
+HLX4RECL_API int DBRecordListI(const char* file, const char* library, const char* thirdName, const char* location,
+                               const char* optionChar, const char* option, void* work, HapiListBlock* recordList,
+                               int flags);
 HLX4RECL_API int DBRecList(const char* server, const char* file, const char* library, HapiListBlock* recordList,
                            int flags);
 HLX4RECL_API int VRecList(const char* server, const char* file, const char* library, HapiListBlock* recordList,
@@ -140,10 +162,11 @@ HLX4RECL_API int VRecList(const char* server, const char* file, const char* libr
    receives a block the library allocates: a HapiListBlock header (entryCount
    fields, entryLength 256) followed by the reply in workstation form, the
    one the readers below take; release it with DBFreeFieldList. *ddsCcsid
-   (may be NULL) receives the CCSID of the file's texts. */
-HLX4RECL_API int DBFieldListI(const char* file, const char* library, const char* format, HapiListBlock** fieldList,
-                              const char* location, const char* optionChar, const char* option, int flags,
-                              int* ddsCcsid);
+   (may be NULL) receives the CCSID of the file's texts. work is accepted
+   and not used (the library allocates what it needs). */
+HLX4RECL_API int DBFieldListI(const char* file, const char* library, const char* format, void* work,
+                              HapiListBlock** fieldList, const char* location, const char* optionChar,
+                              const char* option, int flags, int* ddsCcsid);
 HLX4RECL_API void DBFreeFieldList(HapiListBlock** fieldList);
 /* The same, and the fields' list lines (60 characters each: the name in 30,
    type, length, decimal positions and the start of the text) into
@@ -163,6 +186,39 @@ HLX4RECL_API int VFieldList(const char* server, const char* file, const char* li
    them into a list result block. */
 HLX4RECL_API int FVDCLIST(const char* file, const char* library, char** recordList);
 HLX4RECL_API int DSPFRecordList(const char* file, const char* library, HapiListBlock* recordList);
+
+/* ---- Text lists from blocks at hand ----------------------------------------
+ * Each replaces *listText with a text the library allocates (release it
+ * with HapiFreeNameList; *listText may be NULL or an earlier one of these)
+ * and leaves it as it was on a failure. The block's bytesCopied bytes of
+ * list are read, in whole entries of its entryLength.
+ *   GetRecordList  the record format names of a record format list
+ *                  (DBRecordListI), 10 characters each, back to back;
+ *   GetFieldList   the fields' list lines of a field list block
+ *                  (DBFieldListI), 60 characters each; 29 for a block that
+ *                  is not one;
+ *   FilterListType the 11-character entries of a display file record list
+ *                  with the rules of FVDCLIST: a subfile ("S") before a
+ *                  window ("W") becomes "X" and the window "C", before a
+ *                  pull-down ("P") "Q" and "C"; entries named blank or
+ *                  "*..." are left out. */
+HLX4RECL_API int GetRecordList(char** listText, const HapiListBlock* recordList);
+HLX4RECL_API int GetFieldList(char** listText, const HapiListBlock* fieldList);
+HLX4RECL_API int FilterListType(char** listText, const HapiListBlock* recordList);
+
+/* A field (XLATEFieldList) or key field (XLATEFieldKeyList) reply of
+   QVDEFILE in host form, as the host left it in the data block, made
+   workstation form in place: 16-bit and 32-bit values native, texts
+   converted from the CCSID each one names (`ccsid`, the host CCSID, when
+   that is 0 or 65535); each field's list line (60 characters) is appended
+   to *listText (NULL: a new text; release it with HapiFreeNameList).
+   REQUIRES: `header` holds as many bytes as its space-used word (offset
+   104, big-endian) says. `count` must be the reply's number of fields.
+   Returns 0; 29 for a reply whose offsets, counts or texts leave it or
+   whose count is not `count` (nothing is changed then); 24 for a NULL
+   argument or a CCSID outside 0 to 65535. */
+HLX4RECL_API int XLATEFieldList(char** listText, unsigned char* header, int count, int ccsid);
+HLX4RECL_API int XLATEFieldKeyList(char** listText, unsigned char* header, int count, int ccsid);
 
 /* ---- Readers of a field list block -------------------------------------------- */
 
@@ -266,6 +322,7 @@ HLX4RECL_API int RirOpen(const char* server, const char* file, const char* libra
                          RirHandle* handle);
 HLX4RECL_API int RirRead(RirHandle* handle, RirField* field);
 HLX4RECL_API int RirClose(RirHandle* handle);
+HLX4RECL_API extern RirField tempOutput;
 
 /* A field list opened by an open text: "FILE(LIBRARY/NAME)"
    (library default *LIBL), optionally "RCDNAME(format)", "FLDTYPE(*KEY)"
@@ -337,6 +394,15 @@ HLX4RECL_API int StandardFieldLength(int dataType, int length, int decimals);
  * attributes and access are CreateFileA's (0: 0x80, and read for a save,
  * read and write for a restore); only the read bit is looked at. option
  * (save of text): sent to the host as the transfer option (NULL: "*INT").
+ * option (restore of text): "*EXT" (the extended line separators) or any
+ * other text is accepted and has no effect: the member's records are split
+ * at the host's record separators before they are converted, so no
+ * converted character is ever taken for a line end and there are no
+ * workstation separators to choose between (those would cut every line
+ * holding a character such as 0x85, the ellipsis of code page 1252).
+ * TXC files: a text restore into a file whose name's extension (the
+ * characters after its last ".", at most three) is "TXC" writes a blank
+ * that ends a line as a carriage return.
  * flags: RECL_USE_CACHE keeps a copy of each transferred member in the cache
  * ("COPY.SRV" under server, library, file and member): a restore with a copy
  * there is answered from it without the host (RECL_REFRESH: from the host

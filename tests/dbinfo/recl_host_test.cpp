@@ -64,7 +64,7 @@ TEST_F(ReclHost, TheRichFileItsRecordFormatEveryAttributeOfAFieldAndItsKeys) {
 
     FieldList fields;
     int ddsCcsid = 0;
-    ASSERT_EQ(DBFieldListI("TOOLREF", "HLXDATA", "TOOLREFR", &fields.block, nullptr, nullptr, nullptr, 0, &ddsCcsid),
+    ASSERT_EQ(DBFieldListI("TOOLREF", "HLXDATA", "TOOLREFR", nullptr, &fields.block, nullptr, nullptr, nullptr, 0, &ddsCcsid),
               RECL_OK);
     EXPECT_EQ(ddsCcsid, 37);
     EXPECT_EQ(fields.block->entryCount, 12);
@@ -163,6 +163,77 @@ TEST_F(ReclHost, TheRichFileItsRecordFormatEveryAttributeOfAFieldAndItsKeys) {
               (std::vector<std::string>{"REFID", "REFSEQ"}));
 }
 
+// The by-reference (V) and Rir forms give what their plain forms give, on
+// TOOLREF (values from the fixture, as in the test above) and CUSTF.
+TEST_F(ReclHost, TheForwardingFormsOfTheListsAndReaders) {
+    startAndSelect();
+    const int flags = 0;
+    ListBlock formats(400);
+    ASSERT_EQ(VRecList(kTcpHost, "TOOLREF", "HLXDATA", formats.block(), &flags), RECL_OK);
+    EXPECT_EQ(formats.list(), "TOOLREFR  0001200147Reference record" + std::string(34, ' '));
+    ListBlock lines(4000);
+    FieldList fields;
+    ASSERT_EQ(VFieldList(kTcpHost, "TOOLREF", "HLXDATA", "TOOLREFR", lines.block(), &fields.block, &flags), RECL_OK);
+    EXPECT_EQ(lines.block()->entryCount, 12);
+    EXPECT_EQ(lines.list().substr(120, 30), "REFNAME" + std::string(23, ' '));
+
+    char file[11], library[11], format[11], attribute[11], text[51];
+    int recordLength = 0, fieldCount = 0, keyCount = 0, textCcsid = 0;
+    ASSERT_EQ(RirReadFileInfo(fields.block, file, library, format, attribute, text, &recordLength, &fieldCount,
+                              &keyCount, &textCcsid),
+              RECL_OK);
+    EXPECT_STREQ(file, "TOOLREF");
+    EXPECT_STREQ(library, "HLXDATA");
+    EXPECT_STREQ(attribute, "PF");
+    EXPECT_EQ(textCcsid, 37);
+    ASSERT_EQ(RirReadRecordInfo(fields.block, format, text, &recordLength, &fieldCount, &keyCount), RECL_OK);
+    EXPECT_STREQ(format, "TOOLREFR");
+    EXPECT_STREQ(text, "Reference record");
+    EXPECT_EQ(recordLength, 147);
+    EXPECT_EQ(fieldCount, 12);
+    EXPECT_EQ(keyCount, 2);
+
+    // REFNAME's default "NEW" (3 bytes) into places of 8 and of 2.
+    using DefaultReader = int (*)(const char*, int*, unsigned char*, const unsigned char**, unsigned char*,
+                                  const HapiListBlock*);
+    const struct {
+        const char* name;
+        DefaultReader read;
+        int room;
+        std::string value;
+    } defaults[] = {{"VFieldDft", VFieldDft, 8, "NEW"}, {"RirReadDft", RirReadDft, 8, "NEW"},
+                    {"RirReadDft", RirReadDft, 2, "NE"}};
+    for (const auto& d : defaults) {
+        int length = d.room;
+        unsigned char head[16], value[8] = {};
+        const unsigned char* at = nullptr;
+        ASSERT_EQ(d.read("REFNAME", &length, head, &at, value, fields.block), RECL_OK) << d.name;
+        EXPECT_EQ(length, 3) << d.name;
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(value)), d.value) << d.name;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(at), 3), "NEW") << d.name;
+    }
+    int aliasLength = 0, length = 0, keyPosition = -1;
+    char alias[31];
+    ASSERT_EQ(VFieldAttr("REFNAME", &aliasLength, alias, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &length,
+                         &keyPosition, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         nullptr, nullptr, nullptr, nullptr, fields.block, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         nullptr, nullptr, nullptr),
+              RECL_OK);
+    EXPECT_EQ(aliasLength, 14);
+    EXPECT_STREQ(alias, "REFERENCE_NAME");
+    EXPECT_EQ(length, 30);
+    EXPECT_EQ(keyPosition, 0);
+    EXPECT_EQ(VFieldAttr("NOSUCH", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         nullptr, nullptr, nullptr, nullptr, fields.block, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         nullptr, nullptr, nullptr),
+              RECL_RC_NOT_FOUND);
+    // A flags place that is NULL counts as 0.
+    ListBlock again(400);
+    EXPECT_EQ(VRecList(nullptr, "CUSTF", "HLXDATA", again.block(), nullptr), RECL_OK);
+    EXPECT_EQ(again.list().substr(0, 10), "CUSTR     ");
+}
+
 TEST_F(ReclHost, TheCExamplePrintsFormatsOneFieldAndTheKeys) {
     startAndSelect();
     const auto run = runProgram({buildProgram("recl_fields_example"), kTcpHost},
@@ -187,7 +258,7 @@ TEST_F(ReclHost, TheCacheAnswersAgainWithoutTheHostAndRefreshAsksAgain) {
     ASSERT_TRUE(std::filesystem::exists(path));
     const auto written = std::filesystem::last_write_time(path);
     FieldList only;
-    EXPECT_EQ(DBFieldListI("CUSTF", "HLXDATA", "CUSTR", &only.block, nullptr, nullptr, nullptr, RECL_CACHE_EXISTS,
+    EXPECT_EQ(DBFieldListI("CUSTF", "HLXDATA", "CUSTR", nullptr, &only.block, nullptr, nullptr, nullptr, RECL_CACHE_EXISTS,
                            nullptr),
               RECL_OK);
     EXPECT_EQ(fileCalls(), calls);
@@ -217,7 +288,7 @@ TEST_F(ReclHost, TheCacheAnswersAgainWithoutTheHostAndRefreshAsksAgain) {
 TEST_F(ReclHost, ACopyInQtempTheWideFileThroughTheUserSpaceAndASizeOfZero) {
     startAndSelect({"--zero-object-size", "TOOLREF"});
     FieldList archive;
-    ASSERT_EQ(DBFieldListI("ARCHIVEF", "HLXDATA", "ARCHIVER", &archive.block, nullptr, nullptr, nullptr, 0, nullptr),
+    ASSERT_EQ(DBFieldListI("ARCHIVEF", "HLXDATA", "ARCHIVER", nullptr, &archive.block, nullptr, nullptr, nullptr, 0, nullptr),
               RECL_OK);
     char library[11];
     ASSERT_EQ(DBFileInfo(archive.block, nullptr, library, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
@@ -260,6 +331,97 @@ TEST_F(ReclHost, TheDisplayFileRecordListPairsSubfilesWithTheirControlRecords) {
     EXPECT_EQ(FVDCLIST("TOOLDSPF", "HLXDEMO", &list), RECL_OK);
     EXPECT_EQ(std::string(list ? list : "").substr(0, 22), "CUSTWIN   WCUSTSFL   X");
     HapiFreeNameList(&list);
+}
+
+// The names of a list text: 10-character entries, or the first 30 of each
+// 60-character list line, trimmed.
+std::vector<std::string> textNames(const char* text, std::size_t entry, std::size_t name) {
+    std::vector<std::string> names;
+    const std::string all = text ? text : "";
+    for (std::size_t at = 0; at + entry <= all.size(); at += entry) {
+        std::string n = all.substr(at, name);
+        names.push_back(n.erase(n.find_last_not_of(' ') + 1));
+    }
+    return names;
+}
+
+// The lists of DBRecordListI and DBFieldListI as text lists, the run's
+// descriptor and message area left for the caller, and a field reply the
+// caller asked QVDEFILE for itself made workstation form.
+TEST_F(ReclHost, TextListsTheRunsDescriptorAndAReplyTranslatedByTheCaller) {
+    startAndSelect();
+    ListBlock formats(400);
+    int work = 0;
+    ASSERT_EQ(DBRecordListI("CUSTF", "HLXDATA", "ANYNAME", "*LCL", "0", "*INT", &work, formats.block(), 0), RECL_OK);
+    char* text = nullptr;
+    ASSERT_EQ(GetRecordList(&text, formats.block()), RECL_OK);
+    EXPECT_EQ(std::string(text), "CUSTR     ");
+    // Two parameters: the request block (356, in and out), the data block (out).
+    EXPECT_EQ(lclParm_size, 16);
+    EXPECT_EQ(lclParm[1], 2);
+    EXPECT_EQ(lclParm[3], 356);
+    EXPECT_EQ(lclParm[4], 3);
+    EXPECT_EQ(lclParm[5], 356);
+    EXPECT_EQ(lclParm[7], 2);
+    EXPECT_EQ(lclParm[0], 356 + lclParm[6]);
+    std::uint16_t words[3];
+    std::memcpy(words, ServerMsg, sizeof words);
+    EXPECT_EQ(words[0], 512);  // its size, and no message
+    EXPECT_EQ(words[2], 0);
+
+    FieldList fields;
+    ASSERT_EQ(DBFieldListI("CUSTF", "HLXDATA", "CUSTR", &work, &fields.block, nullptr, nullptr, nullptr, 0, nullptr),
+              RECL_OK);
+    ASSERT_EQ(GetFieldList(&text, fields.block), RECL_OK);
+    const std::vector<std::string> custr = {"CUSNO", "CUSNAME", "CUSCITY", "CUSBAL", "CUSEMAIL"};
+    EXPECT_EQ(textNames(text, 60, 30), custr);
+    HapiListBlock notAList{};
+    notAList.size = sizeof notAList;
+    EXPECT_EQ(GetFieldList(&text, &notAList), RECL_RC_BAD_REPLY);
+    EXPECT_EQ(textNames(text, 60, 30), custr);  // kept on a failure
+
+    // A field and a key field reply in host form, asked for here.
+    const struct {
+        int type;
+        bool keys;
+        std::vector<std::string> names;
+    } replies[] = {{4, false, custr}, {25, true, {"CUSNO"}}};
+    for (const auto& r : replies) {
+        std::vector<unsigned char> area(356 + 28316, 0);
+        ASSERT_EQ(SetRmtParms(area.data(), r.type, 28316, 0, "CUSTR", "HLXDATA", "CUSTF", nullptr, nullptr, 0, nullptr,
+                              37),
+                  RECL_OK);
+        U2 descriptor[8] = {static_cast<U2>(area.size()), 2, 0, 356, 3, 356, 28316, 2};
+        ASSERT_EQ(WVCC_Run_Server_Pgm("*LIBL/QVDEFILE", kTcpHost, descriptor, area.data(), nullptr), 0);
+        unsigned char* reply = area.data() + 356;
+        const std::vector<unsigned char> hostForm(reply, reply + 28316);
+        const int count = static_cast<int>(r.names.size());
+        auto translate = r.keys ? XLATEFieldKeyList : XLATEFieldList;
+        char* lines = nullptr;
+        EXPECT_EQ(translate(&lines, reply, count + 1, 37), RECL_RC_BAD_REPLY);
+        EXPECT_EQ(std::vector<unsigned char>(reply, reply + 28316), hostForm);  // nothing changed
+        EXPECT_EQ(lines, nullptr);
+        ASSERT_EQ(translate(&lines, reply, count, 37), RECL_OK);
+        EXPECT_EQ(textNames(lines, 60, 30), r.names);
+        // The list lines are appended to a text there already.
+        std::memcpy(reply, hostForm.data(), hostForm.size());
+        ASSERT_EQ(translate(&lines, reply, count, 37), RECL_OK);
+        EXPECT_EQ(textNames(lines, 60, 30).size(), 2 * r.names.size());
+        HapiFreeNameList(&lines);
+    }
+
+    // A display file record list at hand: subfiles marked by the record
+    // after them, entries without a name dropped.
+    const std::string entries = std::string("SFL1      S") + "WIN1      W" + "*CONST    R" + "          R" +
+                                "SFL2      S" + "PD        P" + "REC       R";
+    ListBlock records(200);
+    std::memcpy(HAPI_LIST_TEXT(records.block()), entries.data(), entries.size());
+    records.block()->bytesCopied = static_cast<std::int32_t>(entries.size());
+    records.block()->entryLength = 11;
+    ASSERT_EQ(FilterListType(&text, records.block()), RECL_OK);
+    EXPECT_EQ(std::string(text), std::string("SFL1      X") + "WIN1      C" + "SFL2      Q" + "PD        C" +
+                                     "REC       R");
+    HapiFreeNameList(&text);
 }
 
 TEST_F(ReclHost, BelowRelease51TheProductLibraryIsAddedOnce) {

@@ -203,6 +203,28 @@ TEST_F(SourceTransfer, ARestoreThatLosesCharactersOnlyWhenAccepted) {
     EXPECT_EQ(strayEntries(), std::vector<std::string>{});
 }
 
+// The option text "*EXT" of a restore is accepted and changes nothing: the
+// records are split at the host's separators before they are converted,
+// so there are no workstation separators to choose. A TXC file gets the
+// same lines, as none of them ends with a blank (the blank that would
+// become a carriage return: tests/dbinfo/source_text_test.cpp).
+TEST_F(SourceTransfer, TheExtendedSeparatorsAndATxcFileGetTheMembersLines) {
+    startAndSelect();
+    const struct {
+        const char* file;
+        const char* option;
+    } cases[] = {
+        {"out.txt", "*EXT      "}, {"out.txt", "*EXT"}, {"NOTES.TXC", nullptr}, {"NOTES.TXC", "*EXT      "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + (c.option ? c.option : "(no option)"));
+        fs::remove(at(c.file));
+        ASSERT_EQ(QVDERestoreAsciiFile("HLXDATA", "QRPGSRC", "HELLO", at(c.file).c_str(), nullptr, 0, 0, 0, c.option, 0),
+                  RECL_OK);
+        EXPECT_EQ(readFile(at(c.file)), kHello);
+    }
+}
+
 TEST_F(SourceTransfer, BinaryMembersComeBackByteForByte) {
     startAndSelect();
     // The fixture's HLXDATA/QBINSRC(LOGO): FF FF 00 7F, 10 to 6E, FF.

@@ -160,6 +160,35 @@ TEST_F(ObjectLists, CacheUsedAskedForRefreshedAndATruncatedFileIsMissing) {
     EXPECT_STREQ(separator, "/");
 }
 
+// With the host gone, 45 says "neither the cache nor the host": only when
+// the cache was read and had no file. A refresh does not read it, and the
+// failure of the host is told as such (connection refused, 10061 - 9000 =
+// 1061, is 24161). The host is gone before the server is selected: the
+// run-time never learned its CCSID.
+TEST_F(ObjectLists, AHostThatCannotBeReachedIsToldApartFromAMissingCache) {
+    host = std::make_unique<SimProcess>();
+    enterHosts({{kTcpHost, host->offset(), false}});
+    WVCC_Set_Network_Type(kTcpHost, "*TCP");
+    logon(kTcpHost, "HLXDEMO", "DEMOPASS");
+    host.reset();
+    SetServer(kTcpHost);
+    const struct {
+        int flags, expected;
+    } cases[] = {
+        {HAPI_USE_CACHE, HAPI_RC_CACHE_MISSING},
+        {HAPI_USE_CACHE | HAPI_REFRESH, 24161},
+        {0, 24161},
+    };
+    for (const auto& c : cases) {
+        int code = -1;
+        EXPECT_TRUE(list("*ALL", "HLXDEMO", "*USRSPC", c.flags, &code).empty());
+        EXPECT_EQ(code, c.expected) << "object list, flags " << c.flags;
+        char format[4] = "";
+        EXPECT_EQ(RirSystemValues1(nullptr, nullptr, nullptr, nullptr, format, nullptr, nullptr, c.flags), c.expected)
+            << "system values, flags " << c.flags;
+    }
+}
+
 TEST_F(ObjectLists, TheCExampleListsLibrariesProgramsAndTheDateFormat) {
     startAndSelect();
     const auto run = runProgram({buildProgram("hapi_lists_example"), kTcpHost, "HLXDEMO"},

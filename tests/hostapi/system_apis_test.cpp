@@ -3,6 +3,7 @@
 // error code filled with the exception, the library-list state per server
 // and the system values.
 #include <array>
+#include <cstring>
 
 #include "hapi_fixture.h"
 
@@ -157,6 +158,109 @@ TEST_F(SystemApis, UserSpaceRoundTrip) {
     EXPECT_EQ(QUSPTRUS("MYSPACE   QTEMP", pointer, &errorCode), HAPI_OK);
     EXPECT_EQ(QUSDLTUS("MYSPACE   QTEMP", &errorCode), HAPI_OK);
     EXPECT_EQ(QUSDLTUS("MYSPACE   QTEMP", &errorCode), HAPI_RC_NOT_FOUND);
+}
+
+// `text` in CCSID 37 (capital letters, digits, blank, "-", "#", "*"), as
+// the published code page has them.
+std::string cp37(const std::string& text, std::size_t length) {
+    std::string out(length, '\x40');
+    for (std::size_t i = 0; i < text.size() && i < length; ++i) {
+        const char c = text[i];
+        out[i] = static_cast<char>(c >= '0' && c <= '9' ? 0xF0 + (c - '0')
+                                   : c >= 'A' && c <= 'I' ? 0xC1 + (c - 'A')
+                                   : c >= 'J' && c <= 'R' ? 0xD1 + (c - 'J')
+                                   : c >= 'S' && c <= 'Z' ? 0xE2 + (c - 'S')
+                                   : c == '-' ? 0x60 : c == '#' ? 0x7B : c == '*' ? 0x5C : 0x40);
+    }
+    return out;
+}
+
+// The by-reference forms give what their plain forms give; the system
+// values from a receiver the caller asked for; the protocol of a server.
+TEST_F(SystemApis, TheByReferenceFormsAndTheSystemValuesOfAReceiver) {
+    std::array<char, 1024> job{}, user{}, values{};
+    error_code errorCode = fullErrorCode();
+    const std::int32_t length = 1024;
+    ASSERT_EQ(VUSRJOBI(job.data(), &length, "JOBI0700", "*", "", &errorCode), HAPI_OK);
+    EXPECT_EQ(native(job.data(), 64), 4);
+    EXPECT_EQ(native(job.data(), 76), 3);
+    EXPECT_EQ(text(job.data(), 80 + 5 * 11, 10), "HLXDEMO   ");
+    ASSERT_EQ(VSYRUSRI(user.data(), &length, "USRI0300", "*CURRENT", &errorCode), HAPI_OK);
+    EXPECT_EQ(text(user.data(), 138, 10), "HLXDEMO   ");
+
+    const std::int32_t count = 7;
+    ASSERT_EQ(VWCRSVAL(values.data(), &length, &count, "QCURSYM   QDECFMT   QIGC      QDATE     QDATFMT   QDATSEP   QTIMSEP   ",
+                       &errorCode),
+              HAPI_OK);
+    char currency[2] = "x", decimal[2] = "x", dbcs[2] = "x", date[8] = "x", format[4] = "x", dateSep[2] = "x",
+         timeSep[2] = "x";
+    getRirSystemValues1(values.data(), currency, decimal, dbcs, date, format, dateSep, timeSep);
+    EXPECT_STREQ(currency, "$");
+    EXPECT_STREQ(format, "MDY");
+    EXPECT_STREQ(dateSep, "/");
+    EXPECT_STREQ(timeSep, ":");
+    EXPECT_STREQ(dbcs, "0");
+    EXPECT_EQ(std::strlen(date), 7u);
+    getRirSystemValues1(values.data(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+
+    ListBlock block(400);
+    const int none = 0, flags = 0;
+    ASSERT_EQ(VObjList("*ALL", "HLXDEMO", "*USRSPC", "", nullptr, block.block(), nullptr, &none, nullptr, &none,
+                       nullptr, &none, nullptr, &flags),
+              HAPI_OK);
+    EXPECT_EQ(names(block.list()), std::vector<std::string>{"DEMOSPACE"});
+
+    EXPECT_EQ(SetServerType(kTcpHost, "*SNA"), 0);
+    EXPECT_EQ(WVCC_Get_Network_Type(kTcpHost), WVCC_NETWORK_SNA);
+    EXPECT_EQ(VSetServerType(kTcpHost, "*TCP"), 0);
+    EXPECT_EQ(WVCC_Get_Network_Type(kTcpHost), WVCC_NETWORK_TCP);
+}
+
+// Object list entries in host form: OBJL0100 (name, library, type: 30
+// bytes), OBJL0200 (extended attribute at 31, file type at 91: 108 bytes);
+// the attribute filter is workstation text.
+TEST_F(SystemApis, TheListBuilderKeepsTheEntriesItsModeAndFilterAsk) {
+    NameList probe;
+    ASSERT_EQ(GetJobLIBL("*LIBL", &probe.text, nullptr), HAPI_OK);  // the host CCSID, 37
+    std::string libraries;
+    for (const char* name : {"QGPL", "QSYS", "#RPGLIB", "MYLIB", "QUSRV1", "QS36F"})
+        libraries += cp37(name, 10) + cp37("QSYS", 10) + cp37("*LIB", 10);
+    const struct {
+        int mode;
+        std::vector<std::string> kept;
+    } libraryCases[] = {
+        {1, {"QGPL", "QSYS", "#RPGLIB", "MYLIB", "QUSRV1", "QS36F"}},
+        {2, {"QGPL", "MYLIB", "QUSRV1", "QS36F"}},
+    };
+    for (const auto& c : libraryCases) {
+        NameList list;
+        ASSERT_EQ(BuildList(libraries.data(), 6, "", 1, &list.text, "OBJL0100", c.mode), 0);
+        EXPECT_EQ(names(list.str()), c.kept) << "mode " << c.mode;
+    }
+    auto entry = [](const char* name, const char* attribute, const char* fileType) {
+        std::string e(108, '\x40');
+        e.replace(0, 10, cp37(name, 10));
+        e.replace(31, 10, cp37(attribute, 10));
+        e.replace(91, 10, cp37(fileType, 10));
+        return e;
+    };
+    const std::string files = entry("CUSTF", "PF", "PF-DTA") + entry("CUSTL", "LF", "CPF9899") +
+                              entry("QRPGSRC", "PF", "PF-SRC") + entry("SCREEN", "DSPF", "CPF9899") +
+                              entry("REMOTE", "DDMF", "CPF9899");
+    const struct {
+        const char* filter;
+        std::vector<std::string> kept;
+    } fileCases[] = {
+        {"PF", {"CUSTF", "QRPGSRC"}},                    // the extended attribute
+        {"PF-SRC", {"QRPGSRC"}},                         // the file type
+        {"LF", {"CUSTL"}},                               // two characters and a file type "CPF..."
+        {"*DATABASE", {"CUSTF", "CUSTL", "REMOTE"}},     // PF-DTA, LF and DDMF
+    };
+    for (const auto& c : fileCases) {
+        NameList list;
+        ASSERT_EQ(BuildList(files.data(), 5, c.filter, 0, &list.text, "OBJL0200", 1), 0);
+        EXPECT_EQ(names(list.str()), c.kept) << c.filter;
+    }
 }
 
 TEST_F(SystemApis, ServerSelectionKeepsEachServersLibraryState) {

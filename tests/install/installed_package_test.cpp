@@ -90,6 +90,79 @@ TEST_F(InstalledPackage, AnApplicationBuildsThroughFindPackage) {
     EXPECT_EQ(run.output, "C885939396 0 16\n");
 }
 
+// The list and field services of libHLX4RECL with their third name and work
+// pointer, the text lists, a field reply made workstation form by the
+// caller, the state of a run; libHLX4IMPO's writer state after the customer
+// window (keys CF12, CA03, CF05 on y 10 x 20 + 20 = 220 from x 10, the next
+// at 190) and each writer method of ImportConvert once.
+TEST_F(InstalledPackage, TheToolInterfacesBuildAndRunAgainstTheSimulator) {
+    for (const char* source : {"tool_interfaces_app.c", "tool_interfaces_app.cpp"})
+        writeFile(sandboxPath(std::string("app/") + source),
+                  readFile(std::string(HLX_SOURCE_DIR) + "/tests/install/" + source));
+    const std::string flags = "-I" + prefix + "/include/hlx -L" + prefix +
+                              "/lib -lHLX4IMPO -lHLX4RECL -lHLX4HAPI -lHLX4WVC9 -Wl,-rpath," + prefix + "/lib";
+    const auto c = shell(std::string(HLX_C_COMPILER) + " -std=c99 -Wall -Werror tool_interfaces_app.c -o tools_c " + flags);
+    ASSERT_EQ(c.exitCode, 0) << c.output;
+    const auto cpp = shell(std::string(HLX_CXX_COMPILER) + " -std=c++17 -Wall -Werror tool_interfaces_app.cpp -o tools_cpp " +
+                           flags);
+    ASSERT_EQ(cpp.exitCode, 0) << cpp.output;
+
+    SimProcess host;
+    writeFile(sandboxPath("hosts"), "HALIX 127.0.0.1 " + std::to_string(host.offset()) + "\n");
+    const auto runC = shell("./tools_c HALIX " + sandboxPath("odg"));
+    ASSERT_EQ(runC.exitCode, 0) << runC.output;
+    EXPECT_EQ(runC.output,
+              "DBRecordListI 0 entries 1\n"
+              "lclParm 0 2 356 3 356 size 16\n"
+              "ServerMsg 512 0\n"
+              "GetRecordList: CUSTR\n"
+              "DBFieldListI 0 fields 5 ccsid 37\n"
+              "GetFieldList: CUSNO CUSNAME CUSCITY CUSBAL CUSEMAIL\n"
+              "FilterListType 0 SFL1      XWIN1      CREC       R\n"
+              "XLATEFieldList 0\n"
+              "XLATEFieldKeyList 0\n"
+              "lines: CUSNO CUSNAME CUSCITY CUSBAL CUSEMAIL CUSNO\n"
+              "tempOutput 0 CUSNO 6\n"
+              "tempOutput after close ''\n"
+              "DSPFImport 0\n"
+              "buttons x 190 row 220 margin 10 bottom 220 keys 1110\n"
+              "last field usage 2 xfdp1 0 wdfkval 0 dft 0 subfile 0\n");
+    const auto runCpp = shell("./tools_cpp HALIX");
+    ASSERT_EQ(runCpp.exitCode, 0) << runCpp.output;
+    EXPECT_EQ(runCpp.output,
+              "GetFinf 0\n"
+              "GetFinfFieldType 0 5\n"
+              "GetFinfFieldXFDP 0\n"
+              "GetFinfFieldDec 0\n"
+              "GetFinfFieldXFDP1 0\n"
+              "BuildPW2 0  D D V 1 V 1 V CUSNO      V 0 \n"
+              "SetColor 0 V 0 V 00FF00 V 0 V 000000 \n"
+              "BuildPDBWindow 0 D D \n"
+              "BuildPFormatTextWindow 0 V 0 V 6 V 0\n"
+              "BuildPFormatEntryWindow 0 V 0 \n"
+              "BuildPMultiTextWindow 0 D D \n"
+              "BuildSSubfileEntryWindow 0 V CUSNO     \n"
+              "BuildChoices 0 0\n"
+              "BuildButtons 0 0\n"
+              "GetValText 0 0\n"
+              "GetDFTText 0 Customer:\n"
+              "GetDFTVALText 0 0\n"
+              "GetEDTCDEText 0 1\n"
+              "GetEDTMask 0 1\n"
+              "GetAndConvertString 0 Hello\n"
+              "getFields 0 1\n"
+              "GetPullDown 0    W VODOVSubmenu \n"
+              "CreateCFCAOptionedKeys 0 1\n"
+              "CreateFmtLevelCFCAKeys 0 1\n"
+              "CreateFileLevelCAnnKeys 0 1\n"
+              "AddCFCAButton 0 1\n"
+              "AddPrintButton 0 1\n"
+              "AddHelpButton 0 1\n"
+              "GetSFLCRecord 0 CUSTCTL   \n"
+              "SetBorderColor 0 V 0 V 00FF00 V 0 V EEEEEE \n"
+              "GetChoiceText 0 V &New D D D D \n");
+}
+
 TEST_F(InstalledPackage, HlxPingsFromThePrefix) {
     SimProcess host;
     writeFile(sandboxPath("hosts"), "HALIX 127.0.0.1 " + std::to_string(host.offset()) + "\n");

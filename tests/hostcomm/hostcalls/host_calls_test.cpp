@@ -1,6 +1,7 @@
 // Program calls, commands and the server CCSID over TCP/IP (the host's
 // remote-command server) and over SNA (FVDCROCW through the APPC stand-in),
 // against halixsim.
+#include <filesystem>
 #include <functional>
 
 #include "hlx/ufcb.h"
@@ -115,6 +116,63 @@ TEST_F(HostCalls, CommandsWithAndWithoutAMessageArea) {
     EXPECT_EQ(WVCC_Run_Host_Cmd(kTcpHost, "DLTLIB NOSUCH", nullptr), 0);  // without an area the reply is not examined
     EXPECT_EQ(WVCC_Run_Host_Cmd(kSnaHost, "DLTLIB NOSUCH", nullptr), 0x30000008);
     EXPECT_EQ(WVCC_Run_Host_Cmd(kTcpHost, "DLTLIB NOSUCH", MessageAreaBuffer(300).data()), static_cast<int>(kSevereMessages));
+}
+
+// The _Alias forms take their server (and program) from the RST file in the
+// current folder, then do what the plain call does there; the DDM
+// conversation of a file alias tells its datastream CCSID (500) and the DDM
+// job's CCSID (the demo user's job: 37). A missing RST file gives 16, one
+// without a server 15.
+TEST_F(HostCalls, TheAliasFormsTakeTheirServerAndProgramFromTheRstFile) {
+    const std::string folder = sandboxPath("rst");
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
+    writeFile(folder + "/APP.RST",
+              "DEFINE_SERVER SERVER_ALIAS_NAME(MAIN) REMOTE_LOCATION_NAME(HALIX)\n"
+              "DEFINE_SERVER SERVER_ALIAS_NAME(SNA) REMOTE_LOCATION_NAME(HALIXSNA)\n"
+              "DEFINE_PROGRAM PROGRAM_ALIAS_NAME(ECHO) REMOTE_PROGRAM_NAME(ECHOPGM) SERVER_ALIAS_NAME(MAIN)\n"
+              "DEFINE_PROGRAM PROGRAM_ALIAS_NAME(ECHOSNA) REMOTE_PROGRAM_NAME(ECHOPGM) SERVER_ALIAS_NAME(SNA)\n"
+              "DEFINE_FILE FILE_ALIAS_NAME(CUST) REMOTE_FILE_NAME(CUSTF) SERVER_ALIAS_NAME(MAIN)\n");
+    writeFile(folder + "/NOSERVER.RST", "DEFINE_FILE FILE_ALIAS_NAME(F) REMOTE_FILE_NAME(R) SERVER_ALIAS_NAME(S)\n");
+
+    const struct {
+        const char* server;
+        const char* program;
+        const char* rst;
+        int code;
+        const char* reversed;  // the in/out parameter, turned round by ECHOPGM when it ran
+    } cases[] = {
+        {"MAIN", "ECHO", "APP", 0, "zyx"},
+        {"SNA", "ECHOSNA", "APP", 0, "zyx"},
+        {"MAIN", "ECHO", "MISSING", WVCC_CALL_NO_RST_FILE, "xyz"},
+        {"MAIN", "ECHO", "NOSERVER", WVCC_CALL_NO_DEFAULT_SERVER, "xyz"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.server) + " " + c.rst);
+        U2 ccsid = 0;
+        EXPECT_EQ(WVCC_Get_Server_CCSID_Alias(c.server, c.rst, &ccsid), c.code);
+        if (c.code == 0) EXPECT_EQ(ccsid, 37);
+        MessageAreaBuffer area(300);
+        const std::string library = std::string("CRTLIB ALIAS") + (std::string(c.server) == "MAIN" ? "TCP" : "SNA");
+        EXPECT_EQ(WVCC_Run_Host_Cmd_Alias(c.server, c.rst, library.c_str(), area.data()), c.code);
+        ProgramCall call;
+        call.add(WVCC_USAGE_INPUT, "ABCD").add(WVCC_USAGE_INPUT_OUTPUT, "xyz");
+        if (call.data.empty()) call.data.push_back(0);
+        EXPECT_EQ(WVCC_Run_Server_Pgm_Alias(c.program, c.rst, call.descriptor.data(), call.data.data(), nullptr),
+                  c.code);
+        // Over TCP/IP the output comes back packed, over SNA in place.
+        EXPECT_NE(std::string(call.data.begin(), call.data.end()).find(c.reversed), std::string::npos);
+    }
+    // The library the command made is there: a second one is refused.
+    EXPECT_NE(WVCC_Run_Host_Cmd(kTcpHost, "CRTLIB ALIASTCP", MessageAreaBuffer(300).data()), 0);
+
+    U2 datastream = 0, job = 0;
+    ASSERT_EQ(WVCR_Get_Ddm_Datastream_Ccsid("APP", "CUST", &datastream), 0);
+    ASSERT_EQ(WVCR_Get_Ddm_Job_Ccsid("APP", "CUST", &job), 0);
+    EXPECT_EQ(datastream, 500);
+    EXPECT_EQ(job, 37);
+    EXPECT_EQ(WVCR_Get_Ddm_Job_Ccsid("MISSING", "CUST", &job), WVCR_FILE_NO_RST_FILE);
+    EXPECT_EQ(WVCR_Get_Ddm_Datastream_Ccsid("NOSERVER", "CUST", &datastream), WVCR_FILE_NO_DEFAULT_SERVER);
 }
 
 TEST_F(HostCalls, ASecondCallReusesTheConnection) {

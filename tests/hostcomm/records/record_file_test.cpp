@@ -111,6 +111,31 @@ TEST_F(RecordFileTest, WritesUpdatesDeletesAndKeepsWhatTheHostDidNotTake) {
     EXPECT_EQ(updater.close(), 0);
 }
 
+// A record written at a relative record number (WVCR_Putdr): into a slot
+// past the end it is there to be read by that number; a number whose
+// record exists is refused by the host (2) and the record stays as it was.
+TEST_F(RecordFileTest, WritesARecordAtARelativeRecordNumber) {
+    startHost();
+    Ufcb file(customerFile(HLX_OPEN_ALL));
+    ASSERT_EQ(file.open(kTcpHost), 0);
+    const struct {
+        std::uint32_t number;
+        int customer, code, readBack;
+    } cases[] = {{40, 3001, 0, 3001}, {41, 3002, 0, 3002}, {1, 3003, WVCR_FILE_HOST_ERROR, 1001}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        const Bytes slot = demo::customerSlot(newCustomer(c.customer), kIncrement);
+        std::memcpy(file.get()->output, slot.data(), slot.size());
+        unsigned char options[4], list[32];
+        hlxOptions(options, HLX_POS_RECORD_NUMBER, HLX_LOCK_NONE, HLX_OP_PUT_DIRECT);
+        const auto n = hlxControlRecordNumber(list, "CUSTR", c.number);
+        EXPECT_EQ(WVCR_Putdr(file.get(), options, list, static_cast<U2>(n)), c.code);
+        ASSERT_EQ(getByNumber(file, c.number), 0);
+        EXPECT_EQ(file.customer().number, c.readBack);
+    }
+    EXPECT_EQ(file.close(), 0);
+}
+
 // A length larger than the caller's block: the host part goes to the end of
 // its parameter list and no further (the block is an allocation of its own
 // size, so that a read past it fails under AddressSanitizer); a list without

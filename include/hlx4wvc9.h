@@ -292,6 +292,10 @@ typedef struct _UFCB_T {
 #define WVCR_FILE_NOT_OPEN 24        /* the UFCB holds no open file (never opened, closed,
                                         or a NULL pointer): nothing is touched */
 #define WVCR_FILE_ALREADY_OPEN 25    /* WVCR_Open on a UFCB that is open */
+#define WVCR_FILE_OTHER_THREAD 26    /* the UFCB's file was opened by another thread, the
+                                        only one that may use it: nothing is touched, nor
+                                        that thread's conversation (WVCR_Open on such a UFCB
+                                        returns it too) */
 
 /* Opens the host file the UFCB's host part names on the DDM conversation
    of remoteLocation (connecting and signing on first when there is none).

@@ -130,12 +130,12 @@ FieldOutcome pureDbcsToEbcdic(CcsidConverter& converter, char* buffer, std::size
 }
 
 FieldOutcome pureDbcsFromEbcdic(CcsidConverter& converter, char* buffer, std::size_t length, uint32_t ccsid) {
-    // The framed copy keeps its capacity from call to call.
-    static auto* framed = new std::string();
-    framed->assign(1, kShiftOut);
-    framed->append(buffer, length);
-    framed->push_back(kShiftIn);
-    const std::string_view result = converter.convert(*framed, ccsid, converter.workstationCodePage());
+    // The framed copy of the thread keeps its capacity from call to call.
+    thread_local std::string framed;
+    framed.assign(1, kShiftOut);
+    framed.append(buffer, length);
+    framed.push_back(kShiftIn);
+    const std::string_view result = converter.convert(framed, ccsid, converter.workstationCodePage());
     if (result.size() == length) {
         std::memmove(buffer, result.data(), length);
         return FieldOutcome::kConverted;

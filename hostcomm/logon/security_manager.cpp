@@ -11,6 +11,7 @@
 #include "base/exceptions.h"
 #include "base/message_numbers.h"
 #include "base/message_text.h"
+#include "logon/credentials_lock.h"
 #include "logon/logon_prompt.h"
 #include "logon/password_codec.h"
 #include "logon/resource_library.h"
@@ -112,6 +113,9 @@ std::string entryText(const SMelement& entry, const std::string& unreadPassword)
 
 }  // namespace
 
+using hlx::logon::CredentialsGuard;
+using hlx::logon::credentialsLock;
+
 std::string SecurityManager::tempUid;
 std::string SecurityManager::tempPwd;
 std::string SecurityManager::rmtLoc;
@@ -190,11 +194,13 @@ const SMelement* SecurityManager::find(const std::string& remoteLocation) const 
 }
 
 std::string SecurityManager::getUsrId(std::string remoteLocation) const {
+    CredentialsGuard guard(credentialsLock());
     const SMelement* entry = find(remoteLocation);
     return entry ? entry->userId : std::string();
 }
 
 std::string SecurityManager::getPwd(std::string remoteLocation) const {
+    CredentialsGuard guard(credentialsLock());
     const SMelement* entry = find(remoteLocation);
     return entry ? entry->password : std::string();
 }
@@ -220,6 +226,7 @@ void SecurityManager::cancelled() {
 }
 
 void SecurityManager::RequestUidPwd(std::string remoteLocation, std::string& userId, std::string& password) {
+    CredentialsGuard guard(credentialsLock());
     if ((!tempUid.empty() || !tempPwd.empty()) && remoteLocation == rmtLoc) {
         userId = tempUid;
         password = tempPwd;
@@ -263,6 +270,7 @@ void SecurityManager::RequestUidPwd(std::string remoteLocation, std::string& use
 }
 
 void SecurityManager::retryRequestUidPwd(std::string remoteLocation, std::string& userId, std::string& password) {
+    CredentialsGuard guard(credentialsLock());
     hlx::logon::ResourceLibraryScope resources;
     std::string text;
     auto it = std::find_if(working_.begin(), working_.end(),
@@ -287,6 +295,7 @@ void SecurityManager::retryRequestUidPwd(std::string remoteLocation, std::string
 }
 
 void SecurityManager::giveUpLogon(std::string remoteLocation, int refusals) {
+    CredentialsGuard guard(credentialsLock());
     if (SMelement* entry = find(remoteLocation)) {
         entry->password.assign(entry->password.size(), '\0');
         entry->password.clear();
@@ -303,15 +312,23 @@ void SecurityManager::giveUpLogon(std::string remoteLocation, int refusals) {
 }
 
 void SecurityManager::setUserPwd(std::string remoteLocation, std::string userId, std::string password) {
+    CredentialsGuard guard(credentialsLock());
     if (find(remoteLocation)) return;
     working_.push_back(SMelement{std::move(remoteLocation), std::move(userId), std::move(password), "", false});
 }
 
-std::vector<SMelement> SecurityManager::requestSetofEntries() const { return saved_; }
+std::vector<SMelement> SecurityManager::requestSetofEntries() const {
+    CredentialsGuard guard(credentialsLock());
+    return saved_;
+}
 
-void SecurityManager::resetSetofEntries(std::vector<SMelement> entries) { saved_ = std::move(entries); }
+void SecurityManager::resetSetofEntries(std::vector<SMelement> entries) {
+    CredentialsGuard guard(credentialsLock());
+    saved_ = std::move(entries);
+}
 
 bool SecurityManager::save() {
+    CredentialsGuard guard(credentialsLock());
     const std::string path = locateInputFile();
     // Never written through: a file that others can change is not trusted
     // with new credentials either.
@@ -340,9 +357,27 @@ bool SecurityManager::save() {
 
 bool SecurityManager::saveLogonFile() { return save(); }
 
-std::string SecurityManager::getCurrUid() { return tempUid; }
-std::string SecurityManager::getCurrPwd() { return tempPwd; }
-std::string SecurityManager::getCurrRmtLoc() { return rmtLoc; }
-void SecurityManager::setCurrUid(std::string userId) { tempUid = std::move(userId); }
-void SecurityManager::setCurrPwd(std::string password) { tempPwd = std::move(password); }
-void SecurityManager::setCurrRmtLoc(std::string remoteLocation) { rmtLoc = std::move(remoteLocation); }
+std::string SecurityManager::getCurrUid() {
+    CredentialsGuard guard(credentialsLock());
+    return tempUid;
+}
+std::string SecurityManager::getCurrPwd() {
+    CredentialsGuard guard(credentialsLock());
+    return tempPwd;
+}
+std::string SecurityManager::getCurrRmtLoc() {
+    CredentialsGuard guard(credentialsLock());
+    return rmtLoc;
+}
+void SecurityManager::setCurrUid(std::string userId) {
+    CredentialsGuard guard(credentialsLock());
+    tempUid = std::move(userId);
+}
+void SecurityManager::setCurrPwd(std::string password) {
+    CredentialsGuard guard(credentialsLock());
+    tempPwd = std::move(password);
+}
+void SecurityManager::setCurrRmtLoc(std::string remoteLocation) {
+    CredentialsGuard guard(credentialsLock());
+    rmtLoc = std::move(remoteLocation);
+}

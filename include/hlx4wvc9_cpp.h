@@ -394,7 +394,7 @@ struct SMelement {
 // The logon security manager: the user ID and password to present to each
 // remote location. It reads them from the logon file FVDCSEC.TXT (current or
 // old password form), prompts when they are missing or were rejected, keeps
-// the credentials used last for the whole process, and writes the file back
+// the credentials each thread used last, and writes the file back
 // on request (always in the current form, owner-only). One manager per
 // process, through DdmGlobal::securMgr().
 //
@@ -451,7 +451,9 @@ public:
     bool save();
     bool saveLogonFile();
 
-    // The credentials used last, shared by every manager of the process.
+    // The credentials the calling thread used last, shared by every manager
+    // of the process (each thread signs on with its own, so that one thread's
+    // sign-on never presents another's password).
     static std::string getCurrUid();
     static std::string getCurrPwd();
     static std::string getCurrRmtLoc();
@@ -497,10 +499,6 @@ private:
     // written back unchanged for an entry still without a password.
     std::map<std::string, std::string> unreadablePasswords_;
     bool error_ = false;
-
-    static std::string tempUid;
-    static std::string tempPwd;
-    static std::string rmtLoc;
 };
 
 // ---- DdmGlobal -------------------------------------------------------------

@@ -116,9 +116,22 @@ std::string entryText(const SMelement& entry, const std::string& unreadPassword)
 using hlx::logon::CredentialsGuard;
 using hlx::logon::credentialsLock;
 
-std::string SecurityManager::tempUid;
-std::string SecurityManager::tempPwd;
-std::string SecurityManager::rmtLoc;
+namespace {
+
+// The credentials the calling thread used last: the working credentials of
+// its sign-ons, which no other thread's sign-on may present.
+struct CurrentCredentials {
+    std::string userId;
+    std::string password;
+    std::string remoteLocation;
+};
+
+CurrentCredentials& current() {
+    thread_local CurrentCredentials credentials;
+    return credentials;
+}
+
+}  // namespace
 
 SecurityManager::SecurityManager() { readEntries(); }
 
@@ -218,36 +231,36 @@ bool SecurityManager::storePromptedEntry(SMelement entry) {
 
 void SecurityManager::cancelled() {
     // No half-filled current credentials: the next request starts afresh.
-    tempUid.clear();
-    tempPwd.clear();
-    rmtLoc.clear();
+    current().userId.clear();
+    current().password.clear();
+    current().remoteLocation.clear();
     errorLog().logMessage(hlx::msg::kLogonCancelled);
     HLX_RAISE(hlx::DdmSmgrLogonCancel(hlx::diag::messageText(hlx::msg::kLogonCancelled), hlx::msg::kLogonCancelled));
 }
 
 void SecurityManager::RequestUidPwd(std::string remoteLocation, std::string& userId, std::string& password) {
     CredentialsGuard guard(credentialsLock());
-    if ((!tempUid.empty() || !tempPwd.empty()) && remoteLocation == rmtLoc) {
-        userId = tempUid;
-        password = tempPwd;
+    if ((!current().userId.empty() || !current().password.empty()) && remoteLocation == current().remoteLocation) {
+        userId = current().userId;
+        password = current().password;
         return;
     }
-    tempUid.clear();
-    tempPwd.clear();
-    rmtLoc.clear();
+    current().userId.clear();
+    current().password.clear();
+    current().remoteLocation.clear();
     hlx::logon::ResourceLibraryScope resources;
     if (SMelement* entry = find(remoteLocation)) {
         userId = entry->userId;
-        tempUid = entry->userId;
-        tempPwd = entry->password;
-        rmtLoc = remoteLocation;
+        current().userId = entry->userId;
+        current().password = entry->password;
+        current().remoteLocation = remoteLocation;
         password = stripBlanks(entry->password);
         if (!password.empty() || !entry->passwordNotStored) return;
         hlx::logon::LogonPromptRequest prompt{remoteLocation, entry->userId, "", entry->text, true, false};
         std::string typedUser, typedPassword;
         if (!hlx::logon::showLogonPrompt(prompt, typedUser, typedPassword)) cancelled();
-        userId = tempUid = typedUser;
-        password = tempPwd = typedPassword;
+        userId = current().userId = typedUser;
+        password = current().password = typedPassword;
         // Found again: the list may have changed while the prompt was up.
         if (SMelement* current = find(remoteLocation)) {
             SMelement replacement{remoteLocation, typedUser, typedPassword, prompt.text, false};
@@ -263,9 +276,9 @@ void SecurityManager::RequestUidPwd(std::string remoteLocation, std::string& use
     hlx::logon::LogonPromptRequest prompt{remoteLocation, "", "", "", false, false};
     std::string typedUser, typedPassword;
     if (!hlx::logon::showLogonPrompt(prompt, typedUser, typedPassword)) cancelled();
-    userId = tempUid = typedUser;
-    password = tempPwd = typedPassword;
-    rmtLoc = remoteLocation;
+    userId = current().userId = typedUser;
+    password = current().password = typedPassword;
+    current().remoteLocation = remoteLocation;
     storePromptedEntry(SMelement{remoteLocation, typedUser, typedPassword, "", false});
 }
 
@@ -283,14 +296,14 @@ void SecurityManager::retryRequestUidPwd(std::string remoteLocation, std::string
     }
     // The current credentials belong to this location from now on, so that
     // they are never answered to another one.
-    tempUid = userId;
-    tempPwd.clear();
-    rmtLoc = remoteLocation;
+    current().userId = userId;
+    current().password.clear();
+    current().remoteLocation = remoteLocation;
     hlx::logon::LogonPromptRequest prompt{remoteLocation, userId, "", text, true, true};
     std::string typedUser, typedPassword;
     if (!hlx::logon::showLogonPrompt(prompt, typedUser, typedPassword)) cancelled();
-    userId = tempUid = typedUser;
-    password = tempPwd = typedPassword;
+    userId = current().userId = typedUser;
+    password = current().password = typedPassword;
     storePromptedEntry(SMelement{remoteLocation, typedUser, typedPassword, text, false});
 }
 
@@ -301,10 +314,10 @@ void SecurityManager::giveUpLogon(std::string remoteLocation, int refusals) {
         entry->password.clear();
         entry->passwordNotStored = true;
     }
-    tempUid.clear();
-    tempPwd.assign(tempPwd.size(), '\0');
-    tempPwd.clear();
-    rmtLoc.clear();
+    current().userId.clear();
+    current().password.assign(current().password.size(), '\0');
+    current().password.clear();
+    current().remoteLocation.clear();
     const std::string count = std::to_string(refusals);
     errorLog().logMessage(hlx::msg::kSignOnGivenUp, {remoteLocation, count});
     HLX_RAISE(hlx::DdmSmgrLogonCancel(hlx::diag::messageText(hlx::msg::kSignOnGivenUp, {remoteLocation, count}),
@@ -359,25 +372,25 @@ bool SecurityManager::saveLogonFile() { return save(); }
 
 std::string SecurityManager::getCurrUid() {
     CredentialsGuard guard(credentialsLock());
-    return tempUid;
+    return current().userId;
 }
 std::string SecurityManager::getCurrPwd() {
     CredentialsGuard guard(credentialsLock());
-    return tempPwd;
+    return current().password;
 }
 std::string SecurityManager::getCurrRmtLoc() {
     CredentialsGuard guard(credentialsLock());
-    return rmtLoc;
+    return current().remoteLocation;
 }
 void SecurityManager::setCurrUid(std::string userId) {
     CredentialsGuard guard(credentialsLock());
-    tempUid = std::move(userId);
+    current().userId = std::move(userId);
 }
 void SecurityManager::setCurrPwd(std::string password) {
     CredentialsGuard guard(credentialsLock());
-    tempPwd = std::move(password);
+    current().password = std::move(password);
 }
 void SecurityManager::setCurrRmtLoc(std::string remoteLocation) {
     CredentialsGuard guard(credentialsLock());
-    rmtLoc = std::move(remoteLocation);
+    current().remoteLocation = std::move(remoteLocation);
 }

@@ -7,7 +7,10 @@
  * process-wide objects (DdmGlobal).
  *
  * Member functions raise the library's exceptions (hlx::WvccException and
- * its kinds); only the C functions never throw. Call from one thread at a
+ * its kinds); only the C functions never throw. The threads of hlx4wvc9.h
+ * hold here too: AliasManager, SecurityManager and DdmGlobal guard what the
+ * process shares and may be used from several threads at once; a DdmRstFile
+ * or EntryFileServers object of the caller's own is used by one thread at a
  * time.
  */
 #ifndef HLX4WVC9_CPP_H
@@ -521,8 +524,9 @@ public:
     static AliasManager& aliasMgr();
     static hlx::diag::ErrorLog& errorLog();
     static hlx::NetworkTypeTable& networkTable();
-    // The conversion service; created on first use (DdmTranslationFailure
-    // when no conversion library can be loaded).
+    // The calling thread's conversion service, over the process's
+    // conversion library; created on first use (DdmTranslationFailure when
+    // no conversion library can be loaded).
     static hlx::CcsidConverter& ccsidConverter();
 
     // The logon security manager. Created on first use; created anew, reading

@@ -25,10 +25,11 @@ if command -v ccache >/dev/null; then
   args+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S . -B "build/$variant" -G Ninja "${args[@]}" >/dev/null
-# The fuzz variant needs only the fuzz programs, the tsan variant the
-# record-file tests (the threaded ones among them) and what they run;
-# everything else is built and tested by the other two.
+# The fuzz variant needs only the fuzz programs, the tsan variant the tests
+# labelled tsan (the record-file tests, the threaded ones among them, and the
+# error log's) and what they run; everything else is built and tested by the
+# other two.
 targets=()
 [[ $variant == fuzz ]] && targets=(--target fuzz_targets)
-[[ $variant == tsan ]] && targets=(--target hostcomm_record_file_tests)
+[[ $variant == tsan ]] && targets=(--target hostcomm_record_file_tests hostcomm_base_tests)
 cmake --build "build/$variant" "${targets[@]}"

@@ -7,10 +7,16 @@
 
 #include "base/error_log.h"
 #include "base/message_numbers.h"
+#include "base/thread_object.h"
 #include "convert/code_page_rules.h"
 
 namespace hlx {
 namespace {
+
+// A field between shift-out and shift-in, as the calling thread frames it.
+struct FramedCopy {
+    std::string text;
+};
 
 constexpr char kShiftOut = 0x0E;
 constexpr char kShiftIn = 0x0F;
@@ -131,7 +137,7 @@ FieldOutcome pureDbcsToEbcdic(CcsidConverter& converter, char* buffer, std::size
 
 FieldOutcome pureDbcsFromEbcdic(CcsidConverter& converter, char* buffer, std::size_t length, uint32_t ccsid) {
     // The framed copy of the thread keeps its capacity from call to call.
-    thread_local std::string framed;
+    std::string& framed = threadObject<FramedCopy>().text;
     framed.assign(1, kShiftOut);
     framed.append(buffer, length);
     framed.push_back(kShiftIn);

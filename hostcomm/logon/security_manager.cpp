@@ -11,6 +11,7 @@
 #include "base/exceptions.h"
 #include "base/message_numbers.h"
 #include "base/message_text.h"
+#include "base/thread_object.h"
 #include "logon/credentials_lock.h"
 #include "logon/logon_prompt.h"
 #include "logon/password_codec.h"
@@ -126,10 +127,7 @@ struct CurrentCredentials {
     std::string remoteLocation;
 };
 
-CurrentCredentials& current() {
-    thread_local CurrentCredentials credentials;
-    return credentials;
-}
+CurrentCredentials& current() { return hlx::threadObject<CurrentCredentials>(); }
 
 }  // namespace
 

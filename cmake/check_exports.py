@@ -25,7 +25,7 @@ import sys
 FORBIDDEN = {"exit", "_exit", "_Exit", "quick_exit", "abort"}
 # Symbols the sanitizers add beside a program's own (ODR indicators and the
 # like); they are the instrumentation's, not the library's.
-SANITIZER_PREFIXES = ("__odr_asan", "__asan_", "__ubsan_", "__sanitizer_", "__sancov")
+SANITIZER_PREFIXES = ("__odr_asan", "__asan_", "__ubsan_", "__tsan_", "__sanitizer_", "__sancov")
 # Mangled prefixes of the standard library's own names.
 STD_PREFIXES = ("_ZNSt", "_ZNKSt", "_ZSt", "_ZNVSt", "_ZZNSt", "_ZZNKSt", "_ZZSt", "_ZN9__gnu_cxx",
                 "_ZNK9__gnu_cxx", "_ZTVNSt", "_ZTINSt", "_ZTSNSt", "_ZGVZNSt")

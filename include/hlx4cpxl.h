@@ -10,7 +10,10 @@
  * UCS-2 (code pages 13488 and 61952) is big-endian, as on the host; UTF-16
  * (1200) converts as 13488, and UTF-8 (1208) through the UCS-2 tables of the
  * other code page. The workstation's ANSI code page ($HLX_ANSI_CODEPAGE, code
- * page 0 below) is read once per process. Call from one thread at a time.
+ * page 0 below) is read once per process. The functions may be called from
+ * several threads at once: each thread keeps the converter of the pair it
+ * used last, over the tables of the process (a table is loaded once; a
+ * look-up that downloads one holds up the other threads' look-ups).
  */
 #ifndef HLX4CPXL_H
 #define HLX4CPXL_H

@@ -8,7 +8,13 @@
  * Every call talks to the current server chosen with SetServer and runs
  * through libHLX4WVC9.so (hlx4wvc9.h). Functions return an int code, 0
  * (HAPI_OK) for success, never throw, and are used from one thread at a
- * time. Character arguments are NUL-terminated workstation text; a field
+ * time: the current server, its message area and the data items below
+ * (apiRtnCode, HapiRC) are one for the process, since a C program declares
+ * the items as plain extern data, which a per-thread item cannot serve. Only
+ * FirstSlashPosition, SecondSlashPosition, ShortenName, PCParmToHalixParm,
+ * HalixParmToPCParm and getRirSystemValues1, which touch none of them, may
+ * be called from several threads at once. Character arguments are
+ * NUL-terminated workstation text; a field
  * of the host API takes at most its length in characters of it and is
  * blank-padded.
  */

@@ -7,7 +7,9 @@
  * The descriptions come from the tools' host program DAZAR/QVDEDSPF on the
  * current server of libHLX4HAPI.so (SetServer in hlx4hapi.h). Functions
  * return an int code, 0 (IMPO_OK) for success, never throw, and are used
- * from one thread at a time: the converter state below is process-wide.
+ * from one thread at a time: the converter state below is process-wide
+ * (a C program declares its items as plain extern data, which a per-thread
+ * item cannot serve), and so is the current server.
  * Character arguments are NUL-terminated workstation text.
  *
  * Output folder: the folder given, else "C:\ZAVEDOZ", which is the folder

@@ -9,7 +9,10 @@
  * Every call talks to the current server of libHLX4HAPI.so (SetServer in
  * hlx4hapi.h); the functions that take a server select it first. Functions
  * return an int code, 0 (RECL_OK) for success, never throw, and are used
- * from one thread at a time. Character arguments are NUL-terminated
+ * from one thread at a time: the current server and the data items below
+ * (ReclServerName and the CCSIDs) are one for the process, since a C program
+ * declares the items as plain extern data, which a per-thread item cannot
+ * serve. Character arguments are NUL-terminated
  * workstation text; a host name takes at most 10 characters. Character
  * outputs are NUL-terminated workstation text without trailing blanks in
  * buffers of the size named (RECL_..._SIZE, NUL included).

@@ -3,9 +3,27 @@
  * library: record file access, host program and command calls, code page
  * conversion, configuration queries and the error log.
  *
- * Every function returns an int code unless stated, never throws, and may
- * be called from one thread at a time. The codes are named per family of
- * functions, beside the family; 0 (HLX4WVC9_OK) is success in each.
+ * Every function returns an int code unless stated and never throws. The
+ * codes are named per family of functions, beside the family; 0
+ * (HLX4WVC9_OK) is success in each.
+ *
+ * Threads. Every function may be called from several threads at once.
+ * What a caller works with belongs to its thread: the conversations with a
+ * remote location (a thread signs on with its own: its own host job, record
+ * locks and unit of work, so that no thread waits for another's round
+ * trips), the files it opened (a UFCB is used by the thread that opened it
+ * alone; any other gets WVCR_FILE_OTHER_THREAD and nothing is touched), its
+ * commitment definition, the credentials it used last and the last error
+ * text. WVCC_Shutdown_Server_TCP ends the calling thread's connections; a
+ * thread's conversations end when the thread ends (the main thread's at
+ * process end), and the states of files it left open are freed then without
+ * a write to their UFCBs. What the process shares is made once, by
+ * whichever thread comes first, and guarded: the network types, the RST
+ * files, the logon entries (one logon prompt at a time), the conversion
+ * library and its tables, the SNA partner list, the message handler, the
+ * error log (its lines never interleave) and the trace. The record path
+ * takes no lock. The message handler is called on the thread whose request
+ * got the host message, so it must be safe to call from each of them.
  */
 #ifndef HLX4WVC9_H
 #define HLX4WVC9_H
@@ -34,15 +52,16 @@ typedef unsigned short U2;
    Returns HLX4WVC9_OK. */
 HLX4WVC9_API int WVCR_Log_Error_Message(const char* text);
 
-/* Copies the first min(L, *bufferSize) characters of the last connection
-   error text (length L) into `buffer`, without a terminating NUL, and stores L
+/* Copies the first min(L, *bufferSize) characters of the calling thread's
+   last connection error text (length L) into `buffer`, without a terminating NUL, and stores L
    in *textLength. With L = 0 or *bufferSize <= 0 the buffer is not touched.
    Returns HLX4WVC9_OK. */
 HLX4WVC9_API int WVCC_Get_Last_Error_Text(char* buffer, int* bufferSize, int* textLength);
 
 /* Registers the handler called with the identifier of a host message of type
    15, 14 or F0 arriving in a reply; it returns non-zero to go on, zero to fail
-   the operation. NULL removes it. Returns HLX4WVC9_OK. */
+   the operation. NULL removes it. One handler for the process, called on the
+   thread whose request got the message. Returns HLX4WVC9_OK. */
 HLX4WVC9_API int WVCR_Register_Msg_Handler(int (*handler)(char*));
 
 /* ---- Network configuration ----------------------------------------------- */
@@ -285,13 +304,18 @@ typedef struct _UFCB_T {
 #define WVCR_FILE_HANDLER_REFUSED 12 /* the message handler refused a host message
                                         (WVCR_Del returns WVCR_FILE_FAILED) */
 #define WVCR_FILE_NO_COMMITMENT 13   /* commit or rollback without an active commitment
-                                        definition; a start while another is active */
+                                        definition in the calling thread; a start while
+                                        another is active in it */
 #define WVCR_FILE_NO_DEFAULT_SERVER 15 /* WVCR_Start_Commitment_Control */
 #define WVCR_FILE_NO_RST_FILE 16       /* WVCR_Start_Commitment_Control */
 #define WVCR_FILE_DOWNLEVEL_HOST 17  /* the host's release is older than V3R0M0 */
 #define WVCR_FILE_NOT_OPEN 24        /* the UFCB holds no open file (never opened, closed,
                                         or a NULL pointer): nothing is touched */
 #define WVCR_FILE_ALREADY_OPEN 25    /* WVCR_Open on a UFCB that is open */
+#define WVCR_FILE_OTHER_THREAD 26    /* the UFCB's file was opened by another thread, the
+                                        only one that may use it: nothing is touched, nor
+                                        that thread's conversation (WVCR_Open on such a UFCB
+                                        returns it too) */
 
 /* Opens the host file the UFCB's host part names on the DDM conversation
    of remoteLocation (connecting and signing on first when there is none).
@@ -328,7 +352,9 @@ HLX4WVC9_API int WVCR_Feod(_UFCB_T* ufcb, unsigned char* options);
 /* Releases the record lock held for the file. */
 HLX4WVC9_API int WVCR_Rlsrcd(_UFCB_T* ufcb, unsigned char* options);
 /* Activates the commitment control definition `name` of the RST file
-   (its remote location and lock level "*CHG", "*CS", "*ALL" or "*NONE").
+   (its remote location and lock level "*CHG", "*CS", "*ALL" or "*NONE") as
+   the calling thread's, on that thread's DDM conversation; each thread has
+   its own active definition and unit of work.
    A host that does not take the start request gets the command
    QSYS/STRCMTCTL LCKLVL(...) on the same DDM conversation instead. */
 HLX4WVC9_API int WVCR_Start_Commitment_Control(const char* name);
@@ -444,10 +470,10 @@ HLX4WVC9_API uint32_t WVCR_Get_Server_Version(const char* remoteLocation);
 HLX4WVC9_API int WVCR_Run_Redirector_Pgm(const char* remoteLocation, const char* firstParameter,
                                          const char* secondParameter);
 
-/* Ends the remote location's connection to the remote-command server (the
-   next call connects again), and its DDM conversation when that was lost
-   and holds no open file or unit of work; nothing happens when there is
-   none. A new password the user asked to keep is saved in the logon file. */
+/* Ends the calling thread's connection of the remote location to the
+   remote-command server (its next call connects again), and its DDM
+   conversation when that was lost and holds no open file or unit of work;
+   nothing happens when there is none. Other threads' connections stay. A new password the user asked to keep is saved in the logon file. */
 HLX4WVC9_API void WVCC_Shutdown_Server_TCP(const char* remoteLocation);
 
 /* Fetches the conversion table from sourceCcsid to targetCcsid from the

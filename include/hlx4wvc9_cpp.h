@@ -7,7 +7,10 @@
  * process-wide objects (DdmGlobal).
  *
  * Member functions raise the library's exceptions (hlx::WvccException and
- * its kinds); only the C functions never throw. Call from one thread at a
+ * its kinds); only the C functions never throw. The threads of hlx4wvc9.h
+ * hold here too: AliasManager, SecurityManager and DdmGlobal guard what the
+ * process shares and may be used from several threads at once; a DdmRstFile
+ * or EntryFileServers object of the caller's own is used by one thread at a
  * time.
  */
 #ifndef HLX4WVC9_CPP_H
@@ -394,7 +397,7 @@ struct SMelement {
 // The logon security manager: the user ID and password to present to each
 // remote location. It reads them from the logon file FVDCSEC.TXT (current or
 // old password form), prompts when they are missing or were rejected, keeps
-// the credentials used last for the whole process, and writes the file back
+// the credentials each thread used last, and writes the file back
 // on request (always in the current form, owner-only). One manager per
 // process, through DdmGlobal::securMgr().
 //
@@ -451,7 +454,9 @@ public:
     bool save();
     bool saveLogonFile();
 
-    // The credentials used last, shared by every manager of the process.
+    // The credentials the calling thread used last, shared by every manager
+    // of the process (each thread signs on with its own, so that one thread's
+    // sign-on never presents another's password).
     static std::string getCurrUid();
     static std::string getCurrPwd();
     static std::string getCurrRmtLoc();
@@ -497,10 +502,6 @@ private:
     // written back unchanged for an entry still without a password.
     std::map<std::string, std::string> unreadablePasswords_;
     bool error_ = false;
-
-    static std::string tempUid;
-    static std::string tempPwd;
-    static std::string rmtLoc;
 };
 
 // ---- DdmGlobal -------------------------------------------------------------
@@ -523,8 +524,9 @@ public:
     static AliasManager& aliasMgr();
     static hlx::diag::ErrorLog& errorLog();
     static hlx::NetworkTypeTable& networkTable();
-    // The conversion service; created on first use (DdmTranslationFailure
-    // when no conversion library can be loaded).
+    // The calling thread's conversion service, over the process's
+    // conversion library; created on first use (DdmTranslationFailure when
+    // no conversion library can be loaded).
     static hlx::CcsidConverter& ccsidConverter();
 
     // The logon security manager. Created on first use; created anew, reading

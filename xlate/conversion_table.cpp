@@ -36,7 +36,7 @@ bool ConversionTable::load(const std::string& directory) {
 }
 
 const ReverseIndex& ConversionTable::reverseIndex(const SingleByteView& view) {
-    if (!reverseIndex_) reverseIndex_ = std::make_unique<ReverseIndex>(view);
+    std::call_once(reverseIndexBuilt_, [&] { reverseIndex_ = std::make_unique<ReverseIndex>(view); });
     return *reverseIndex_;
 }
 

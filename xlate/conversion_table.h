@@ -1,8 +1,11 @@
 #pragma once
 // One conversion table: a pair of code pages and, once loaded, the bytes of
-// its table file.
+// its table file. Loaded under the table cache's lock; once loaded, read by
+// the converters of every thread without one.
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -33,7 +36,8 @@ public:
     Bytes data() const { return {data_.data(), data_.size()}; }
 
     // The reverse index of this single-byte-to-UCS-2 table, built on first
-    // use and kept with the data. REQUIRES: `view` is of this table's data.
+    // use (by one thread, the others wait for it) and kept with the data.
+    // REQUIRES: `view` is of this table's data.
     const ReverseIndex& reverseIndex(const SingleByteView& view);
 
 private:
@@ -41,7 +45,8 @@ private:
     CodePage target_;
     std::string fileName_;
     std::vector<std::uint8_t> data_;
-    std::uint32_t loadCount_ = 0;
+    std::atomic<std::uint32_t> loadCount_{0};
+    std::once_flag reverseIndexBuilt_;
     std::unique_ptr<ReverseIndex> reverseIndex_;
 };
 

@@ -12,23 +12,38 @@ using namespace hlx::xlate;
 
 namespace {
 
-// The converter of the pair the process used last, kept at hand: programs
-// convert field after field between the same two code pages.
-std::unique_ptr<TableConverter>& lastConverter() {
-    static auto* last = new std::unique_ptr<TableConverter>();  // kept until process end
-    return *last;
+// Set when the calling thread's converter below is gone (its thread is
+// ending); trivially destructible, so that it can be asked after that.
+thread_local bool threadConverterGone = false;
+
+struct ThreadConverter {
+    std::unique_ptr<TableConverter> converter;
+    ~ThreadConverter() { threadConverterGone = true; }
+};
+
+// The converter of the pair the calling thread used last, kept at hand:
+// programs convert field after field between the same two code pages, each
+// thread with a converter of its own over the process's tables. Null once
+// the thread is ending.
+std::unique_ptr<TableConverter>* lastConverter() {
+    if (threadConverterGone) return nullptr;
+    thread_local ThreadConverter last;
+    return &last.converter;
 }
 
-// The converter for the pair, set up when it is not the last one; nullptr
-// with the set-up's code when that fails.
-TableConverter* converterFor(uint32_t sourceCodePage, uint32_t targetCodePage, int& setUpCode) {
-    std::unique_ptr<TableConverter>& last = lastConverter();
-    if (last && last->serves(sourceCodePage, targetCodePage)) return last.get();
+// The converter for the pair, set up when it is not the last one (kept in
+// `once` when the thread's is gone); nullptr with the set-up's code when
+// that fails.
+TableConverter* converterFor(uint32_t sourceCodePage, uint32_t targetCodePage, int& setUpCode,
+                             std::unique_ptr<TableConverter>& once) {
+    std::unique_ptr<TableConverter>* last = lastConverter();
+    if (last && *last && (*last)->serves(sourceCodePage, targetCodePage)) return last->get();
     auto converter = std::make_unique<TableConverter>(processTableCache(), processAnsiCodePage());
     setUpCode = converter->setUp(sourceCodePage, targetCodePage);
     if (setUpCode != kConverted) return nullptr;
-    last = std::move(converter);
-    return last.get();
+    std::unique_ptr<TableConverter>& kept = last ? *last : once;
+    kept = std::move(converter);
+    return kept.get();
 }
 
 }  // namespace
@@ -45,7 +60,8 @@ HLX4CPXL_API int FVDCXL_Convert(uint32_t sourceCodePage, uint32_t targetCodePage
             return kInternalFailure;
         }
         int setUpCode = kConverted;
-        TableConverter* converter = converterFor(sourceCodePage, targetCodePage, setUpCode);
+        std::unique_ptr<TableConverter> once;
+        TableConverter* converter = converterFor(sourceCodePage, targetCodePage, setUpCode, once);
         if (!converter) return setUpCode;
         const ConversionBuffers io{source, sourceLength, target, targetSize};
         return converter->convert(io, errorCount, firstErrorPosition, convertedLength);

@@ -60,6 +60,7 @@ ConversionTable* TableCache::lookUp(CodePage source, CodePage target) {
 }
 
 ConversionTable* TableCache::find(CodePage source, CodePage target) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     if (!built_) build();
     if (ConversionTable* table = lookUp(source, target)) return table->load(directory_) ? table : nullptr;
 

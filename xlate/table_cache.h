@@ -2,9 +2,12 @@
 // The tables of the table directory, listed on first use and kept (with their
 // loaded data) for the life of the process. A table missing from the folder
 // is asked for from the host, unless the workstation runs a double-byte ANSI
-// code page.
+// code page. Look-ups of several threads take turns (one that downloads
+// holds up the others' look-ups until it is done); a table found is loaded
+// and never changed again, so that converters read it without a lock.
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -29,6 +32,8 @@ private:
     void build();
     ConversionTable* lookUp(CodePage source, CodePage target);
 
+    // Recursive: a download converts, and may look up another table.
+    std::recursive_mutex mutex_;
     std::string directory_;
     TableDownloader downloader_;
     int ansiCodePage_;

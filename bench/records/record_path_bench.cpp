@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench_host.h"
+#include "bench_records.h"
 #include "hlx/ufcb.h"
 #include "hlx4wvc9.h"
 #include "plain_ddm_client.h"
@@ -25,81 +26,25 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr const char* kLocation = "BENCH";
+using bench::benchFile;
+using bench::File;
+using bench::fillSlot;
+using bench::kBlocking;
+using bench::kLocation;
+using bench::kRecordLength;
+using bench::libraryWrite;
+using bench::require;
+using bench::zonedKey;
 constexpr const char* kTlsLocation = "BENCHTLS";  // the same host over TLS
-constexpr unsigned kRecordLength = 100;
-constexpr unsigned short kBlocking = 255;
 
 double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
-// KEYNO as 8 EBCDIC zoned digits.
-void zonedKey(unsigned char* out, unsigned value) {
-    for (int i = 7; i >= 0; --i, value /= 10) out[i] = static_cast<unsigned char>(0xF0 | (value % 10));
-}
-
-// A slot of the record increment: KEYNO, 92 bytes of data, the null map.
-void fillSlot(unsigned char* slot, unsigned increment, unsigned key) {
-    zonedKey(slot, key);
-    std::memset(slot + 8, 0xC1 + key % 9, kRecordLength - 8);
-    std::memset(slot + kRecordLength, 0, increment - kRecordLength);
-    hlxSlotSetNulls(slot, increment, 2, nullptr);
-}
-
-struct File {
-    std::vector<unsigned char> block = std::vector<unsigned char>(HLX_UFCB_SIZE);
-    U2 length = 0;
-    _UFCB_T* get() { return reinterpret_cast<_UFCB_T*>(block.data()); }
-};
-
-HlxOpenRequest benchFile(unsigned short options, unsigned short blocking, int keyed) {
-    return HlxOpenRequest{"BENCHF", "HLXDATA", nullptr, "BENCHR", options, blocking, keyed, HLX_COMMIT_NONE};
-}
-
-// A failed step ends the run through main, so that the simulator is stopped.
-void require(bool ok, const char* what) {
-    if (!ok) throw std::runtime_error(what);
-}
-
 // ---- Through the C API ------------------------------------------------------
-
-double libraryWrite(unsigned first, unsigned count) {
-    File f;
-    const HlxOpenRequest request = benchFile(HLX_OPEN_WRITE_ONLY, kBlocking, 0);
-    f.length = hlxBuildUfcb(f.get(), f.block.size(), &request);
-    require(WVCR_Open(f.get(), f.length, kLocation) == 0, "open for output");
-    auto* block = static_cast<WvcrBlockDescriptor*>(f.get()->output);
-    const auto start = Clock::now();
-    for (unsigned key = first; key < first + count; ++key) {
-        fillSlot(block->position, block->recordLength, key);
-        block->position += block->recordLength;
-        if (++block->count == block->recordsPerBlock) require(WVCR_Put(f.get(), nullptr, 0) == 0, "put");
-    }
-    require(WVCR_Close(f.get()) == 0, "close");
-    return seconds(start);
-}
 
 // Reads `count` records sequentially (from the first, again after the end).
 double librarySequentialRead(unsigned long count, const char* location = kLocation) {
-    File f;
-    const HlxOpenRequest request = benchFile(HLX_OPEN_READ_ONLY, kBlocking, 0);
-    f.length = hlxBuildUfcb(f.get(), f.block.size(), &request);
-    require(WVCR_Open(f.get(), f.length, location) == 0, "open for input");
-    unsigned char options[4];
-    hlxOptions(options, HLX_POS_FIRST, HLX_LOCK_NONE, HLX_OP_GET);
-    const auto start = Clock::now();
-    unsigned long read = 0;
-    volatile unsigned char sink = 0;
-    while (read < count) {
-        require(WVCR_Get(f.get(), options, nullptr, 0) == 0, "read");
-        const unsigned n = hlxRecordCount(f.get());
-        const auto* block = static_cast<const WvcrBlockDescriptor*>(f.get()->input);
-        for (unsigned i = 0; i < n; ++i) sink = sink + block->position[i * block->recordLength + 7];
-        read += n;
-        hlxOptions(options, n == 0 ? HLX_POS_FIRST : HLX_POS_NEXT, HLX_LOCK_NONE, HLX_OP_GET);
-    }
-    const double elapsed = seconds(start);
-    require(WVCR_Close(f.get()) == 0, "close");
-    return elapsed;
+    bench::SequentialReader reader(location);
+    return reader.read(count);
 }
 
 double libraryKeyReads(const std::vector<unsigned>& keys) {

@@ -1,6 +1,7 @@
 #include "hlx4wvc9_cpp.h"
 
 #include <memory>
+#include <mutex>
 
 #include "base/error_log.h"
 #include "base/network_types.h"
@@ -16,16 +17,27 @@ std::unique_ptr<AliasManager>& aliasManagerSlot() {
     return manager;
 }
 
+// Guards the slot and the count of users: the manager is made by the first
+// thread that asks.
+std::mutex& registryMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 }  // namespace
 
 AliasManager& DdmGlobal::aliasMgr() {
+    std::lock_guard<std::mutex> lock(registryMutex());
     auto& slot = aliasManagerSlot();
     if (!slot) slot = std::make_unique<AliasManager>();
     return *slot;
 }
 
 void DdmGlobal::destroyObjects() {
-    aliasManagerSlot().reset();
+    {
+        std::lock_guard<std::mutex> lock(registryMutex());
+        aliasManagerSlot().reset();
+    }
     hlx::logon::destroySecurityManager();
 }
 
@@ -37,10 +49,20 @@ hlx::CcsidConverter& DdmGlobal::ccsidConverter() { return hlx::ccsidConverter();
 
 SecurityManager& DdmGlobal::securMgr() { return hlx::logon::processSecurityManager(); }
 
-void DdmGlobal::addRef() { ++refCount_; }
-
-void DdmGlobal::release() {
-    if (refCount_ > 0 && --refCount_ == 0) destroyObjects();
+void DdmGlobal::addRef() {
+    std::lock_guard<std::mutex> lock(registryMutex());
+    ++refCount_;
 }
 
-int DdmGlobal::refCount() { return refCount_; }
+void DdmGlobal::release() {
+    std::unique_lock<std::mutex> lock(registryMutex());
+    if (refCount_ > 0 && --refCount_ == 0) {
+        lock.unlock();
+        destroyObjects();
+    }
+}
+
+int DdmGlobal::refCount() {
+    std::lock_guard<std::mutex> lock(registryMutex());
+    return refCount_;
+}

@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <atomic>
+#include <mutex>
 #include <vector>
 
 #include "base/error_log.h"
@@ -15,11 +17,14 @@ namespace hlx {
 
 namespace {
 
+// Computed by whichever thread asks first, under the mutex; read under it.
 struct CommonDirectory {
+    std::mutex mutex;
     bool computed = false;
     bool win2000Layout = true;
     std::string directory;
     std::vector<std::string> pendingNotes;  // for the error log, once it can take them
+    std::atomic<bool> notesPending{false};  // asked by every errorLog() call without the mutex
 };
 
 CommonDirectory& state() {
@@ -51,6 +56,7 @@ void copyFromLegacyFolder(const std::string& name, const std::string& target) {
             diag::messageText(msg::kPrivateFileRefused, {legacy, platform::refusalText(refused, legacy)}));
     else if (rc != 0)
         state().pendingNotes.push_back(diag::messageText(msg::kLegacyCopyFailed, {target, legacy, std::to_string(rc)}));
+    if (!state().pendingNotes.empty()) state().notesPending.store(true);
 }
 
 }  // namespace
@@ -58,30 +64,45 @@ void copyFromLegacyFolder(const std::string& name, const std::string& target) {
 std::string locateCommonFile(const std::string& name) {
     CommonDirectory& dir = state();
     std::string result;
-    if (!dir.computed) {
-        dir.computed = true;
-        const auto os = platform::osVersion();
-        if (os.major == 5 && os.ntPlatform) {
-            dir.directory = platform::ensureFolderPath(platform::programFilesDirectory(), {"Norvex", "Shared Files"});
-            result = platform::joinPath(dir.directory, storedName(name, true));
-            copyFromLegacyFolder(name, platform::resolveCaseInsensitive(result));
-        } else {
-            dir.win2000Layout = false;
-            dir.directory = platform::ensureFolderPath(platform::windowsDirectory(), {"NORVEXCOM"});
+    bool computedHere = false;
+    std::string directory;
+    bool win2000Layout = true;
+    {
+        std::lock_guard<std::mutex> lock(dir.mutex);
+        if (!dir.computed) {
+            dir.computed = computedHere = true;
+            const auto os = platform::osVersion();
+            if (os.major == 5 && os.ntPlatform) {
+                dir.directory =
+                    platform::ensureFolderPath(platform::programFilesDirectory(), {"Norvex", "Shared Files"});
+                result = platform::joinPath(dir.directory, storedName(name, true));
+                copyFromLegacyFolder(name, platform::resolveCaseInsensitive(result));
+            } else {
+                dir.win2000Layout = false;
+                dir.directory = platform::ensureFolderPath(platform::windowsDirectory(), {"NORVEXCOM"});
+            }
         }
-        // The error log writes the notes as soon as it exists; while it is
-        // being made (its path is computed here) it writes them right after.
-        if (!dir.pendingNotes.empty() && !diag::errorLogUnderConstruction()) diag::errorLog();
+        directory = dir.directory;
+        win2000Layout = dir.win2000Layout;
     }
-    result = platform::joinPath(dir.directory, storedName(name, dir.win2000Layout));
+    // The error log writes the notes as soon as it exists; while it is
+    // being made (its path is computed here) it writes them right after.
+    if (computedHere && dir.notesPending.load() && !diag::errorLogUnderConstruction()) diag::errorLog();
+    result = platform::joinPath(directory, storedName(name, win2000Layout));
     return platform::resolveCaseInsensitive(result);
 }
 
-bool commonDirectoryUsesWin2000Layout() { return state().win2000Layout; }
+bool commonDirectoryUsesWin2000Layout() {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return state().win2000Layout;
+}
 
 std::vector<std::string> takeCommonDirectoryNotes() {
     std::vector<std::string> notes;
+    if (!state().notesPending.load()) return notes;
+    std::lock_guard<std::mutex> lock(state().mutex);
     notes.swap(state().pendingNotes);
+    state().notesPending.store(false);
     return notes;
 }
 

@@ -7,6 +7,7 @@
 #include "base/exceptions.h"
 #include "base/message_numbers.h"
 #include "base/message_text.h"
+#include "base/thread_object.h"
 #include "platform/file_system.h"
 #include "platform/local_time.h"
 #include "platform/system_paths.h"
@@ -21,10 +22,22 @@ ErrorLog::ErrorLog() : path_(locateCommonFile("FVDCERRS.LOG")) {
     if (programName_.empty()) programName_ = "<UNKNOWN>.EXE";
 }
 
+namespace {
+// The calling thread's last error text.
+struct LastErrorText {
+    std::string text;
+};
+}  // namespace
+
+void ErrorLog::setLastErrorText(std::string text) { threadObject<LastErrorText>().text = std::move(text); }
+
+const std::string& ErrorLog::lastErrorText() const { return threadObject<LastErrorText>().text; }
+
 void ErrorLog::writeLine(const std::string& text) {
     traceLine(TraceCategory::kError, text);
     const std::string prefix = programName_ + " " + platform::asctimeNow() + " ";
     std::string lines;
+    std::lock_guard<std::mutex> lock(mutex_);
     const bool banner = !begun_ && !ended_;
     if (banner) lines = prefix + kBeginBanner + "\n";
     lines += prefix + asOneLine(text);
@@ -51,14 +64,21 @@ void ErrorLog::logException(const WvccException& exception) {
 void ErrorLog::logUnexpectedException(const std::string& signature) { logMessage(msg::kUnexpectedException, {signature}); }
 
 int ErrorLog::callMessageHandler(const std::string& text) {
-    if (!handler_) return 1;
+    const MessageHandler handler = handler_.load();
+    if (!handler) return 1;
     std::vector<char> copy(text.begin(), text.end());
     copy.push_back('\0');
-    return handler_(copy.data());
+    return handler(copy.data());
 }
 
 void ErrorLog::end() {
-    if (begun_ && !ended_) writeLine(kEndBanner);
+    bool banner = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        banner = begun_ && !ended_;
+    }
+    if (banner) writeLine(kEndBanner);
+    std::lock_guard<std::mutex> lock(mutex_);
     ended_ = true;
 }
 
@@ -70,26 +90,16 @@ void writeDirectToSystemDriveLog(const std::string& text) {
 
 namespace {
 
-// Owns the process-wide error log and the teardown list. Constructed at load
-// time (constant initialisation, no code runs) and so destroyed after every
-// object created on first use: those may still log while they go.
+// Owns the process-wide error log. Constructed at load time (constant
+// initialisation, no code runs) and so destroyed after every object created
+// on first use, and after the main thread's objects: those may still log
+// while they go.
 struct ProcessScope {
-    ErrorLog* log = nullptr;
-    bool constructing = false;  // the log is being made (it computes its path)
-    std::vector<void (*)()>* teardowns = nullptr;
+    std::atomic<ErrorLog*> log{nullptr};
+    std::mutex making;  // held while the first caller makes the log
 
     ~ProcessScope() {
-        if (teardowns) {
-            while (!teardowns->empty()) {
-                auto teardown = teardowns->back();
-                teardowns->pop_back();
-                try {
-                    teardown();
-                } catch (...) {
-                }
-            }
-        }
-        if (log) log->end();
+        if (ErrorLog* made = log.load()) made->end();
         // The log object stays reachable: something destroyed later in the
         // process may still write an entry (without banners).
     }
@@ -97,23 +107,27 @@ struct ProcessScope {
 
 constinit ProcessScope processScope;
 
+// The log is being made by this thread (it computes its path).
+thread_local bool constructingHere = false;
+
 }  // namespace
 
 ErrorLog& errorLog() {
-    if (!processScope.log) {
-        processScope.constructing = true;
-        processScope.log = new ErrorLog();
-        processScope.constructing = false;
+    ErrorLog* log = processScope.log.load(std::memory_order_acquire);
+    if (!log) {
+        std::lock_guard<std::mutex> lock(processScope.making);
+        log = processScope.log.load(std::memory_order_acquire);
+        if (!log) {
+            constructingHere = true;
+            log = new ErrorLog();
+            constructingHere = false;
+            processScope.log.store(log, std::memory_order_release);
+        }
     }
-    for (const std::string& note : takeCommonDirectoryNotes()) processScope.log->writeLine(note);
-    return *processScope.log;
+    for (const std::string& note : takeCommonDirectoryNotes()) log->writeLine(note);
+    return *log;
 }
 
-bool errorLogUnderConstruction() { return processScope.constructing; }
-
-void atProcessEnd(void (*teardown)()) {
-    if (!processScope.teardowns) processScope.teardowns = new std::vector<void (*)()>();
-    processScope.teardowns->push_back(teardown);
-}
+bool errorLogUnderConstruction() { return constructingHere; }
 
 }  // namespace hlx::diag

@@ -3,8 +3,14 @@
 // entry is one line "PROGRAM.EXT <asctime stamp> <text>"; the first entry of a
 // process is preceded by the begin banner and, at process end, a process that
 // wrote anything adds the end banner. The file is opened and closed around
-// every line so that several processes can share it. Never pass a password.
+// every line so that several processes can share it; the threads of a process
+// write one line at a time, so lines never interleave. Never pass a password.
+//
+// The last error text belongs to the calling thread; the message handler is
+// one for the process, called on the thread whose request got the message.
+#include <atomic>
 #include <initializer_list>
+#include <mutex>
 #include <string>
 
 namespace hlx {
@@ -38,10 +44,11 @@ public:
     // known class, e.g. "WVCR_Open(_UFCB_T*,U2,char*)".
     void logUnexpectedException(const std::string& signature);
 
-    void setLastErrorText(std::string text) { lastErrorText_ = std::move(text); }
-    const std::string& lastErrorText() const { return lastErrorText_; }
+    // The calling thread's last error text.
+    void setLastErrorText(std::string text);
+    const std::string& lastErrorText() const;
 
-    void setMessageHandler(MessageHandler handler) { handler_ = handler; }
+    void setMessageHandler(MessageHandler handler) { handler_.store(handler); }
     // The handler's result for the host message identifier, 1 without one.
     int callMessageHandler(const std::string& text);
 
@@ -53,20 +60,21 @@ public:
     const std::string& programName() const { return programName_; }
 
 private:
+    std::mutex mutex_;  // one entry at a time, and the banner state
     bool begun_ = false;
     bool ended_ = false;
     std::string path_;
     std::string programName_;
-    std::string lastErrorText_;
-    MessageHandler handler_ = nullptr;
+    std::atomic<MessageHandler> handler_{nullptr};
 };
 
-// The process's error log, created on first use; it ends at process end or
-// when the library is unloaded, after every teardown registered below. It
-// first writes the lines the common directory left for it.
+// The process's error log, created on first use (by whichever thread comes
+// first); it ends at process end or when the library is unloaded, after the
+// main thread's objects (base/thread_object.h). It first writes the lines the
+// common directory left for it.
 ErrorLog& errorLog();
 
-// True while errorLog() is making the log (which asks for the common
+// True while the calling thread is making the log (which asks for the common
 // directory): the log cannot be asked for then.
 bool errorLogUnderConstruction();
 
@@ -74,9 +82,5 @@ bool errorLogUnderConstruction();
 // folder cannot be found, "'<text>' " and a line end are appended to
 // FVDCERRS.LOG on the system drive, without program name or time stamp.
 void writeDirectToSystemDriveLog(const std::string& text);
-
-// Registers a teardown of a process-wide object, run at process end before
-// the error log writes its end banner (latest registered runs first).
-void atProcessEnd(void (*teardown)());
 
 }  // namespace hlx::diag

@@ -9,6 +9,7 @@ namespace hlx {
 NetworkTypeTable::NetworkTypeTable() { types_.reserve(100); }
 
 int NetworkTypeTable::isTcp(const std::string& remoteLocation) const {
+    std::lock_guard<std::mutex> lock(mutex_);
     auto it = types_.find(remoteLocation);
     return it == types_.end() ? kNetworkSna : it->second;
 }
@@ -23,7 +24,8 @@ void NetworkTypeTable::setType(const std::string& remoteLocation, const std::str
         diag::errorLog().writeLine("Invalid parameter \"" + keywordValue +
                                    "\" for NETWORK_PROTOCOL keyword, *SNA is assumed.");
     }
-    lastTypeSet_ = type;
+    std::lock_guard<std::mutex> lock(mutex_);
+    lastTypeSet_.store(type);
     types_[remoteLocation] = type;
 }
 

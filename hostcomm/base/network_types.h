@@ -1,6 +1,10 @@
 #pragma once
 // Which remote locations are reached over TCP/IP and which over SNA (APPC).
-// A remote location without an entry is SNA.
+// A remote location without an entry is SNA. One table for the process,
+// safe to use from several threads (asked when a conversation is made, never
+// on the record path).
+#include <atomic>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -21,11 +25,12 @@ public:
 
     // The type stored by the latest set (initially TCP/IP); the conversion
     // service reads it to choose its conversion library.
-    int lastTypeSet() const { return lastTypeSet_; }
+    int lastTypeSet() const { return lastTypeSet_.load(); }
 
 private:
+    mutable std::mutex mutex_;
     std::unordered_map<std::string, int> types_;
-    int lastTypeSet_ = kNetworkTcp;
+    std::atomic<int> lastTypeSet_{kNetworkTcp};
 };
 
 // The process's table, created on first use.

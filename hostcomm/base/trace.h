@@ -34,7 +34,7 @@ unsigned readSettings();
 
 // Whether `category` is traced.
 inline bool traceOn(TraceCategory category) {
-    unsigned mask = trace_detail::enabledCategories.load(std::memory_order_relaxed);
+    unsigned mask = trace_detail::enabledCategories.load(std::memory_order_acquire);
     if (mask & 0x80000000u) mask = trace_detail::readSettings();
     return (mask & static_cast<unsigned>(category)) != 0;
 }

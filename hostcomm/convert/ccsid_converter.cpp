@@ -4,12 +4,13 @@
 
 #include "base/exceptions.h"
 #include "base/network_types.h"
+#include "base/thread_object.h"
 #include "convert/code_page_rules.h"
 #include "convert/conversion_failure.h"
 
 namespace hlx {
 
-CcsidConverter::CcsidConverter(std::unique_ptr<ConversionLibrary> library)
+CcsidConverter::CcsidConverter(std::shared_ptr<ConversionLibrary> library)
     : library_(std::move(library)), work_(kInitialWorkBufferSize) {
     workstationCodePage_ = library_->workstationCodePage();
 }
@@ -88,11 +89,26 @@ uint16_t CcsidConverter::workstationCcsid() const {
     return static_cast<uint16_t>(reportedCcsid(workstationCodePage_));
 }
 
+namespace {
+
+// The conversion library of the process, loaded by the first thread that
+// converts (a failed load raises, and the next conversion tries again). Kept
+// reachable until process end: teardowns may still convert.
+const std::shared_ptr<ConversionLibrary>& processLibrary() {
+    static const auto* library =
+        new std::shared_ptr<ConversionLibrary>(loadConversionLibrary(networkTypes().lastTypeSet()));
+    return *library;
+}
+
+struct ThreadConverter {
+    std::unique_ptr<CcsidConverter> converter;
+};
+
+}  // namespace
+
 CcsidConverter& ccsidConverter() {
-    // Kept reachable until process end: teardowns may still convert.
-    static CcsidConverter* converter = nullptr;
-    if (!converter)
-        converter = new CcsidConverter(loadConversionLibrary(networkTypes().lastTypeSet()));
+    std::unique_ptr<CcsidConverter>& converter = threadObject<ThreadConverter>().converter;
+    if (!converter) converter = std::make_unique<CcsidConverter>(processLibrary());
     return *converter;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The conversion service of the library: converts text between the
 // workstation's ANSI code page and host CCSIDs through the conversion library
-// chosen for the process (conversion_library.h). One per process, reached
-// through DdmGlobal::ccsidConverter(). Not thread-safe: it owns one work buffer.
+// chosen for the process (conversion_library.h). One per thread, reached
+// through DdmGlobal::ccsidConverter(): each owns its work buffer and the
+// pairs and blanks it asked, over the one library of the process, which
+// converts for every thread at once without a lock.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,8 +18,8 @@ namespace hlx {
 
 class CcsidConverter {
 public:
-    // Takes the chosen library; asks it for the workstation code page.
-    explicit CcsidConverter(std::unique_ptr<ConversionLibrary> library);
+    // Shares the chosen library; asks it for the workstation code page.
+    explicit CcsidConverter(std::shared_ptr<ConversionLibrary> library);
 
     // Replace `text` by its conversion. A CCSID is used as the code page.
     // All raise DdmUnsupportedCcsid or DdmTranslationFailure (logged first).
@@ -51,7 +53,7 @@ public:
 private:
     const std::string& findBlank(uint32_t codePage);
 
-    std::unique_ptr<ConversionLibrary> library_;
+    std::shared_ptr<ConversionLibrary> library_;
     uint32_t workstationCodePage_ = 0;
     std::vector<char> work_;  // grows, never shrinks
     std::string aliasedSource_;
@@ -62,9 +64,10 @@ private:
     const std::string* lastBlank_ = nullptr;
 };
 
-// The process's converter, created on first use with the library chosen by the
-// network type set last; DdmTranslationFailure (188) when no library loads
-// (a later call tries again).
+// The calling thread's converter, created on its first use. The library is
+// chosen by the network type set last when the process first converts and
+// loaded once; DdmTranslationFailure (188) when no library loads (a later
+// call tries again).
 CcsidConverter& ccsidConverter();
 
 }  // namespace hlx

@@ -7,10 +7,16 @@
 
 #include "base/error_log.h"
 #include "base/message_numbers.h"
+#include "base/thread_object.h"
 #include "convert/code_page_rules.h"
 
 namespace hlx {
 namespace {
+
+// A field between shift-out and shift-in, as the calling thread frames it.
+struct FramedCopy {
+    std::string text;
+};
 
 constexpr char kShiftOut = 0x0E;
 constexpr char kShiftIn = 0x0F;
@@ -130,12 +136,12 @@ FieldOutcome pureDbcsToEbcdic(CcsidConverter& converter, char* buffer, std::size
 }
 
 FieldOutcome pureDbcsFromEbcdic(CcsidConverter& converter, char* buffer, std::size_t length, uint32_t ccsid) {
-    // The framed copy keeps its capacity from call to call.
-    static auto* framed = new std::string();
-    framed->assign(1, kShiftOut);
-    framed->append(buffer, length);
-    framed->push_back(kShiftIn);
-    const std::string_view result = converter.convert(*framed, ccsid, converter.workstationCodePage());
+    // The framed copy of the thread keeps its capacity from call to call.
+    std::string& framed = threadObject<FramedCopy>().text;
+    framed.assign(1, kShiftOut);
+    framed.append(buffer, length);
+    framed.push_back(kShiftIn);
+    const std::string_view result = converter.convert(framed, ccsid, converter.workstationCodePage());
     if (result.size() == length) {
         std::memmove(buffer, result.data(), length);
         return FieldOutcome::kConverted;

@@ -1,7 +1,7 @@
 #include "hostconn/tcp_connection_table.h"
 
 #include "base/argument_checks.h"
-#include "base/process_object.h"
+#include "base/thread_object.h"
 
 namespace hlx::hostconn {
 
@@ -45,6 +45,6 @@ void TcpConnectionTable::clear() {
     while (!connections_.empty()) shutdown(connections_.begin()->first);
 }
 
-TcpConnectionTable& tcpConnections() { return processObject<TcpConnectionTable>(); }
+TcpConnectionTable& tcpConnections() { return threadObject<TcpConnectionTable>(); }
 
 }  // namespace hlx::hostconn

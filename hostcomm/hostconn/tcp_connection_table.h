@@ -1,7 +1,7 @@
 #pragma once
-// The process's remote-command server connections, one per remote location
+// A thread's remote-command server connections, one per remote location
 // (names compare exactly), created on first use and kept until
-// WVCC_Shutdown_Server_TCP for the name or process end.
+// WVCC_Shutdown_Server_TCP for the name in that thread, or the thread's end.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -30,9 +30,10 @@ private:
     std::unordered_map<std::string, std::unique_ptr<TcpHostConnection>> connections_;
 };
 
-// The process's table, created on first use; at process end its connections
-// are destroyed, which ends their server jobs and writes nothing (message 183
-// when that cannot be arranged).
+// The calling thread's table, created on its first use; when the thread
+// ends (the main thread: at process end) its connections are destroyed,
+// which ends their server jobs and writes nothing (message 183 when that
+// cannot be arranged).
 TcpConnectionTable& tcpConnections();
 
 }  // namespace hlx::hostconn

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "base/common_directory.h"
 #include "hlx4wvc9_cpp.h"
+#include "logon/credentials_lock.h"
 #include "platform/file_system.h"
 
 namespace hlx::logon {
@@ -17,6 +19,7 @@ struct ManagerState {
     std::string path;                            // of the logon file, computed on the first call
     std::optional<std::int64_t> recordedTime;    // its modification time when last read
     std::unique_ptr<SecurityManager> manager;
+    std::vector<std::unique_ptr<SecurityManager>> retired;  // replaced after the file changed
 };
 
 ManagerState& state() {
@@ -26,9 +29,14 @@ ManagerState& state() {
 
 }  // namespace
 
-void destroySecurityManager() { state().manager.reset(); }
+void destroySecurityManager() {
+    CredentialsGuard guard(credentialsLock());
+    state().manager.reset();
+    state().retired.clear();
+}
 
 SecurityManager& processSecurityManager() {
+    CredentialsGuard guard(credentialsLock());
     auto& state = logon::state();
     if (!state.started) {
         state.started = true;
@@ -39,7 +47,7 @@ SecurityManager& processSecurityManager() {
         const auto time = platform::modificationTime(platform::resolveCaseInsensitive(state.path));
         if (time && time != state.recordedTime) {
             state.recordedTime = time;
-            state.manager.reset();
+            if (state.manager) state.retired.push_back(std::move(state.manager));
         }
     }
     if (!state.manager) state.manager = std::make_unique<SecurityManager>();

@@ -6,10 +6,13 @@ namespace hlx::logon {
 
 // The manager, created on first use; created anew, reading the logon file
 // again, when the file's modification time has changed since (the current
-// credentials survive that, being shared by every manager).
+// credentials survive that, being shared by every manager). A manager made
+// old so is kept until destroySecurityManager(): another thread may still
+// be in one of its calls.
 SecurityManager& processSecurityManager();
 
-// Destroys the manager (the next call creates one that reads the file).
+// Destroys the managers (the next call creates one that reads the file).
+// REQUIRES: no thread uses a manager.
 void destroySecurityManager();
 
 }  // namespace hlx::logon

@@ -2,12 +2,15 @@
 
 #include <cctype>
 
+#include "logon/credentials_lock.h"
 #include "platform/system_paths.h"
 
 namespace hlx::logon {
 
 namespace {
 
+// Read and switched under the credentials lock: the prompts that switch it
+// are the managers' calls.
 std::string& current() {
     static std::string name = platform::executableName();
     return name;
@@ -20,11 +23,19 @@ std::string upperCase(std::string text) {
 
 }  // namespace
 
-std::string currentResourceLibrary() { return current(); }
+std::string currentResourceLibrary() {
+    CredentialsGuard guard(credentialsLock());
+    return current();
+}
 
-void setCurrentResourceLibrary(const std::string& name) { current() = name; }
+void setCurrentResourceLibrary(const std::string& name) {
+    CredentialsGuard guard(credentialsLock());
+    current() = name;
+}
 
-ResourceLibraryScope::ResourceLibraryScope() : remembered_(upperCase(current())) {
+ResourceLibraryScope::ResourceLibraryScope() {
+    CredentialsGuard guard(credentialsLock());
+    remembered_ = upperCase(current());
     if (remembered_.find("FVDERC.DLL") == std::string::npos) {
         current() = kLogonResourceLibrary;
         switched_ = true;
@@ -32,6 +43,7 @@ ResourceLibraryScope::ResourceLibraryScope() : remembered_(upperCase(current()))
 }
 
 ResourceLibraryScope::~ResourceLibraryScope() {
+    CredentialsGuard guard(credentialsLock());
     if (switched_) current() = remembered_;
 }
 

@@ -11,6 +11,8 @@
 #include "base/exceptions.h"
 #include "base/message_numbers.h"
 #include "base/message_text.h"
+#include "base/thread_object.h"
+#include "logon/credentials_lock.h"
 #include "logon/logon_prompt.h"
 #include "logon/password_codec.h"
 #include "logon/resource_library.h"
@@ -112,9 +114,22 @@ std::string entryText(const SMelement& entry, const std::string& unreadPassword)
 
 }  // namespace
 
-std::string SecurityManager::tempUid;
-std::string SecurityManager::tempPwd;
-std::string SecurityManager::rmtLoc;
+using hlx::logon::CredentialsGuard;
+using hlx::logon::credentialsLock;
+
+namespace {
+
+// The credentials the calling thread used last: the working credentials of
+// its sign-ons, which no other thread's sign-on may present.
+struct CurrentCredentials {
+    std::string userId;
+    std::string password;
+    std::string remoteLocation;
+};
+
+CurrentCredentials& current() { return hlx::threadObject<CurrentCredentials>(); }
+
+}  // namespace
 
 SecurityManager::SecurityManager() { readEntries(); }
 
@@ -190,11 +205,13 @@ const SMelement* SecurityManager::find(const std::string& remoteLocation) const 
 }
 
 std::string SecurityManager::getUsrId(std::string remoteLocation) const {
+    CredentialsGuard guard(credentialsLock());
     const SMelement* entry = find(remoteLocation);
     return entry ? entry->userId : std::string();
 }
 
 std::string SecurityManager::getPwd(std::string remoteLocation) const {
+    CredentialsGuard guard(credentialsLock());
     const SMelement* entry = find(remoteLocation);
     return entry ? entry->password : std::string();
 }
@@ -212,35 +229,36 @@ bool SecurityManager::storePromptedEntry(SMelement entry) {
 
 void SecurityManager::cancelled() {
     // No half-filled current credentials: the next request starts afresh.
-    tempUid.clear();
-    tempPwd.clear();
-    rmtLoc.clear();
+    current().userId.clear();
+    current().password.clear();
+    current().remoteLocation.clear();
     errorLog().logMessage(hlx::msg::kLogonCancelled);
     HLX_RAISE(hlx::DdmSmgrLogonCancel(hlx::diag::messageText(hlx::msg::kLogonCancelled), hlx::msg::kLogonCancelled));
 }
 
 void SecurityManager::RequestUidPwd(std::string remoteLocation, std::string& userId, std::string& password) {
-    if ((!tempUid.empty() || !tempPwd.empty()) && remoteLocation == rmtLoc) {
-        userId = tempUid;
-        password = tempPwd;
+    CredentialsGuard guard(credentialsLock());
+    if ((!current().userId.empty() || !current().password.empty()) && remoteLocation == current().remoteLocation) {
+        userId = current().userId;
+        password = current().password;
         return;
     }
-    tempUid.clear();
-    tempPwd.clear();
-    rmtLoc.clear();
+    current().userId.clear();
+    current().password.clear();
+    current().remoteLocation.clear();
     hlx::logon::ResourceLibraryScope resources;
     if (SMelement* entry = find(remoteLocation)) {
         userId = entry->userId;
-        tempUid = entry->userId;
-        tempPwd = entry->password;
-        rmtLoc = remoteLocation;
+        current().userId = entry->userId;
+        current().password = entry->password;
+        current().remoteLocation = remoteLocation;
         password = stripBlanks(entry->password);
         if (!password.empty() || !entry->passwordNotStored) return;
         hlx::logon::LogonPromptRequest prompt{remoteLocation, entry->userId, "", entry->text, true, false};
         std::string typedUser, typedPassword;
         if (!hlx::logon::showLogonPrompt(prompt, typedUser, typedPassword)) cancelled();
-        userId = tempUid = typedUser;
-        password = tempPwd = typedPassword;
+        userId = current().userId = typedUser;
+        password = current().password = typedPassword;
         // Found again: the list may have changed while the prompt was up.
         if (SMelement* current = find(remoteLocation)) {
             SMelement replacement{remoteLocation, typedUser, typedPassword, prompt.text, false};
@@ -256,13 +274,14 @@ void SecurityManager::RequestUidPwd(std::string remoteLocation, std::string& use
     hlx::logon::LogonPromptRequest prompt{remoteLocation, "", "", "", false, false};
     std::string typedUser, typedPassword;
     if (!hlx::logon::showLogonPrompt(prompt, typedUser, typedPassword)) cancelled();
-    userId = tempUid = typedUser;
-    password = tempPwd = typedPassword;
-    rmtLoc = remoteLocation;
+    userId = current().userId = typedUser;
+    password = current().password = typedPassword;
+    current().remoteLocation = remoteLocation;
     storePromptedEntry(SMelement{remoteLocation, typedUser, typedPassword, "", false});
 }
 
 void SecurityManager::retryRequestUidPwd(std::string remoteLocation, std::string& userId, std::string& password) {
+    CredentialsGuard guard(credentialsLock());
     hlx::logon::ResourceLibraryScope resources;
     std::string text;
     auto it = std::find_if(working_.begin(), working_.end(),
@@ -275,27 +294,28 @@ void SecurityManager::retryRequestUidPwd(std::string remoteLocation, std::string
     }
     // The current credentials belong to this location from now on, so that
     // they are never answered to another one.
-    tempUid = userId;
-    tempPwd.clear();
-    rmtLoc = remoteLocation;
+    current().userId = userId;
+    current().password.clear();
+    current().remoteLocation = remoteLocation;
     hlx::logon::LogonPromptRequest prompt{remoteLocation, userId, "", text, true, true};
     std::string typedUser, typedPassword;
     if (!hlx::logon::showLogonPrompt(prompt, typedUser, typedPassword)) cancelled();
-    userId = tempUid = typedUser;
-    password = tempPwd = typedPassword;
+    userId = current().userId = typedUser;
+    password = current().password = typedPassword;
     storePromptedEntry(SMelement{remoteLocation, typedUser, typedPassword, text, false});
 }
 
 void SecurityManager::giveUpLogon(std::string remoteLocation, int refusals) {
+    CredentialsGuard guard(credentialsLock());
     if (SMelement* entry = find(remoteLocation)) {
         entry->password.assign(entry->password.size(), '\0');
         entry->password.clear();
         entry->passwordNotStored = true;
     }
-    tempUid.clear();
-    tempPwd.assign(tempPwd.size(), '\0');
-    tempPwd.clear();
-    rmtLoc.clear();
+    current().userId.clear();
+    current().password.assign(current().password.size(), '\0');
+    current().password.clear();
+    current().remoteLocation.clear();
     const std::string count = std::to_string(refusals);
     errorLog().logMessage(hlx::msg::kSignOnGivenUp, {remoteLocation, count});
     HLX_RAISE(hlx::DdmSmgrLogonCancel(hlx::diag::messageText(hlx::msg::kSignOnGivenUp, {remoteLocation, count}),
@@ -303,15 +323,23 @@ void SecurityManager::giveUpLogon(std::string remoteLocation, int refusals) {
 }
 
 void SecurityManager::setUserPwd(std::string remoteLocation, std::string userId, std::string password) {
+    CredentialsGuard guard(credentialsLock());
     if (find(remoteLocation)) return;
     working_.push_back(SMelement{std::move(remoteLocation), std::move(userId), std::move(password), "", false});
 }
 
-std::vector<SMelement> SecurityManager::requestSetofEntries() const { return saved_; }
+std::vector<SMelement> SecurityManager::requestSetofEntries() const {
+    CredentialsGuard guard(credentialsLock());
+    return saved_;
+}
 
-void SecurityManager::resetSetofEntries(std::vector<SMelement> entries) { saved_ = std::move(entries); }
+void SecurityManager::resetSetofEntries(std::vector<SMelement> entries) {
+    CredentialsGuard guard(credentialsLock());
+    saved_ = std::move(entries);
+}
 
 bool SecurityManager::save() {
+    CredentialsGuard guard(credentialsLock());
     const std::string path = locateInputFile();
     // Never written through: a file that others can change is not trusted
     // with new credentials either.
@@ -340,9 +368,27 @@ bool SecurityManager::save() {
 
 bool SecurityManager::saveLogonFile() { return save(); }
 
-std::string SecurityManager::getCurrUid() { return tempUid; }
-std::string SecurityManager::getCurrPwd() { return tempPwd; }
-std::string SecurityManager::getCurrRmtLoc() { return rmtLoc; }
-void SecurityManager::setCurrUid(std::string userId) { tempUid = std::move(userId); }
-void SecurityManager::setCurrPwd(std::string password) { tempPwd = std::move(password); }
-void SecurityManager::setCurrRmtLoc(std::string remoteLocation) { rmtLoc = std::move(remoteLocation); }
+std::string SecurityManager::getCurrUid() {
+    CredentialsGuard guard(credentialsLock());
+    return current().userId;
+}
+std::string SecurityManager::getCurrPwd() {
+    CredentialsGuard guard(credentialsLock());
+    return current().password;
+}
+std::string SecurityManager::getCurrRmtLoc() {
+    CredentialsGuard guard(credentialsLock());
+    return current().remoteLocation;
+}
+void SecurityManager::setCurrUid(std::string userId) {
+    CredentialsGuard guard(credentialsLock());
+    current().userId = std::move(userId);
+}
+void SecurityManager::setCurrPwd(std::string password) {
+    CredentialsGuard guard(credentialsLock());
+    current().password = std::move(password);
+}
+void SecurityManager::setCurrRmtLoc(std::string remoteLocation) {
+    CredentialsGuard guard(credentialsLock());
+    current().remoteLocation = std::move(remoteLocation);
+}

@@ -8,6 +8,7 @@
 #include "base/exceptions.h"
 #include "base/message_numbers.h"
 #include "base/message_text.h"
+#include "base/thread_object.h"
 #include "ddm/objects/ddm_code_points.h"
 #include "ddm/objects/ddm_orrinmsgrm.h"
 #include "ddm/objects/ddm_scalar.h"
@@ -21,8 +22,8 @@ namespace hlx::records {
 
 namespace {
 
-// The active definition: the remote location whose conversation it was
-// started on (empty: none), its lock level, and which of that location's
+// The calling thread's active definition: the remote location whose
+// conversation it was started on (empty: none), its lock level, and which of that location's
 // conversations holds it now (a lost conversation is set up anew, with a new
 // host job, once nothing on the host depends on it).
 struct ActiveDefinition {
@@ -32,10 +33,7 @@ struct ActiveDefinition {
     bool isActive() const { return !location.empty(); }
 };
 
-ActiveDefinition& active() {
-    static ActiveDefinition definition;
-    return definition;
-}
+ActiveDefinition& active() { return threadObject<ActiveDefinition>(); }
 
 struct LockLevelCode {
     const char* text;

@@ -1,7 +1,8 @@
 #pragma once
-// Commitment control: one active commitment definition per process - the
-// remote location whose DDM conversation it was started on and its lock
-// level - whose unit of work commit and rollback end. And the host command sent over a DDM
+// Commitment control: one active commitment definition per thread - the
+// remote location whose DDM conversation (of that thread) it was started on
+// and its lock level - whose unit of work commit and rollback end; each
+// thread's unit of work is its own host job's. And the host command sent over a DDM
 // conversation. Codes as file_operations.h; WVCR_FILE_NO_COMMITMENT (13)
 // for a commit or rollback without an active definition and for a start
 // that differs from the active one.

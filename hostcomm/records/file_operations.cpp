@@ -130,7 +130,9 @@ int writeRecords(OpenFileState& state, DdmChain& chain, std::size_t counter) {
 
 int openFile(_UFCB_T* ufcb, U2 length, const std::string& remoteLocation) {
     if (!ufcb) return WVCR_FILE_NOT_OPEN;
-    if (OpenFileState::of(ufcb)) return WVCR_FILE_ALREADY_OPEN;
+    OpenFileState* open = nullptr;
+    if (const int rc = OpenFileState::find(ufcb, open); rc != WVCR_FILE_NOT_OPEN)
+        return rc == 0 ? WVCR_FILE_ALREADY_OPEN : rc;
     if (length < WVCR_UFCB_HOST_OFFSET + OpenFileState::kMinimumHostPart)
         invalidArgument("The file control block of " + std::to_string(length) + " bytes has no room for its host part");
     // The host part goes to the end of its parameter list, never further,
@@ -168,8 +170,8 @@ int openFile(_UFCB_T* ufcb, U2 length, const std::string& remoteLocation) {
 }
 
 int closeFile(_UFCB_T* ufcb) {
-    OpenFileState* found = OpenFileState::of(ufcb);
-    if (!found) return WVCR_FILE_NOT_OPEN;
+    OpenFileState* found = nullptr;
+    if (const int rc = OpenFileState::find(ufcb, found); rc != 0) return rc;
     // Freed on every path, whatever the host answers.
     std::unique_ptr<OpenFileState> state(found);
     DdmChain chain(state->conversation().correlation());
@@ -198,8 +200,8 @@ int closeFile(_UFCB_T* ufcb) {
 }
 
 int getCommon(GetType type, _UFCB_T* ufcb, const unsigned char* options, const unsigned char* data, U2 length) {
-    OpenFileState* state = OpenFileState::of(ufcb);
-    if (!state) return WVCR_FILE_NOT_OPEN;
+    OpenFileState* state = nullptr;
+    if (const int rc = OpenFileState::find(ufcb, state); rc != 0) return rc;
     requireOptions(options);
     requireData(data, length);
     storeOperation(state->ioFeedback(), readOperation(type));
@@ -227,8 +229,8 @@ int getCommon(GetType type, _UFCB_T* ufcb, const unsigned char* options, const u
 }
 
 int putRecords(_UFCB_T* ufcb, const unsigned char* data, U2 length) {
-    OpenFileState* state = OpenFileState::of(ufcb);
-    if (!state) return WVCR_FILE_NOT_OPEN;
+    OpenFileState* state = nullptr;
+    if (const int rc = OpenFileState::find(ufcb, state); rc != 0) return rc;
     requireData(data, length);
     storeOperation(state->ioFeedback(), Operation::kPut);
     DdmChain chain(state->conversation().correlation());
@@ -237,8 +239,8 @@ int putRecords(_UFCB_T* ufcb, const unsigned char* data, U2 length) {
 }
 
 int putDirect(_UFCB_T* ufcb, const unsigned char* options, const unsigned char* data, U2 length) {
-    OpenFileState* state = OpenFileState::of(ufcb);
-    if (!state) return WVCR_FILE_NOT_OPEN;
+    OpenFileState* state = nullptr;
+    if (const int rc = OpenFileState::find(ufcb, state); rc != 0) return rc;
     requireOptions(options);
     requireData(data, length);
     storeOperation(state->ioFeedback(), Operation::kPutDirect);
@@ -262,8 +264,8 @@ int recordLevel(OpenFileState& state, DdmChain& chain) {
 }  // namespace
 
 int updateRecord(_UFCB_T* ufcb, const unsigned char* options) {
-    OpenFileState* state = OpenFileState::of(ufcb);
-    if (!state) return WVCR_FILE_NOT_OPEN;
+    OpenFileState* state = nullptr;
+    if (const int rc = OpenFileState::find(ufcb, state); rc != 0) return rc;
     requireOptions(options);
     storeOperation(state->ioFeedback(), Operation::kUpdate);
     DdmChain chain(state->conversation().correlation());
@@ -274,8 +276,8 @@ int updateRecord(_UFCB_T* ufcb, const unsigned char* options) {
 }
 
 int deleteRecord(_UFCB_T* ufcb) {
-    OpenFileState* state = OpenFileState::of(ufcb);
-    if (!state) return WVCR_FILE_NOT_OPEN;
+    OpenFileState* state = nullptr;
+    if (const int rc = OpenFileState::find(ufcb, state); rc != 0) return rc;
     storeOperation(state->ioFeedback(), Operation::kDelete);
     DdmChain chain(state->conversation().correlation());
     ddm::buildDelete(chain, state->declaredName());
@@ -284,8 +286,8 @@ int deleteRecord(_UFCB_T* ufcb) {
 }
 
 int releaseRecord(_UFCB_T* ufcb, const unsigned char* options) {
-    OpenFileState* state = OpenFileState::of(ufcb);
-    if (!state) return WVCR_FILE_NOT_OPEN;
+    OpenFileState* state = nullptr;
+    if (const int rc = OpenFileState::find(ufcb, state); rc != 0) return rc;
     requireOptions(options);
     storeOperation(state->ioFeedback(), Operation::kRelease);
     DdmChain chain(state->conversation().correlation());
@@ -294,8 +296,8 @@ int releaseRecord(_UFCB_T* ufcb, const unsigned char* options) {
 }
 
 int forceEndOfData(_UFCB_T* ufcb, const unsigned char* options) {
-    OpenFileState* state = OpenFileState::of(ufcb);
-    if (!state) return WVCR_FILE_NOT_OPEN;
+    OpenFileState* state = nullptr;
+    if (const int rc = OpenFileState::find(ufcb, state); rc != 0) return rc;
     storeOperation(state->ioFeedback(), Operation::kForceEndOfData);
     DdmChain chain(state->conversation().correlation());
     ddm::buildOptionOnly(chain, cp::kForceEndOfData, state->declaredName(), options);

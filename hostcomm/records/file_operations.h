@@ -2,7 +2,8 @@
 // The record file operations on a caller's UFCB. Each returns the code of
 // the C API (hlx4wvc9.h, WVCR_FILE_...): 0; a transport code mapped as
 // transportCode() maps it; 2 when a reply message has severity 8 or more;
-// WVCR_FILE_NOT_OPEN for a UFCB without an open file. Other failures raise
+// WVCR_FILE_NOT_OPEN for a UFCB without an open file; WVCR_FILE_OTHER_THREAD
+// for a UFCB whose file another thread opened (untouched). Other failures raise
 // (the exported functions map them); a bad argument raises the
 // invalid-parameter WvccException (3).
 #include <cstdint>

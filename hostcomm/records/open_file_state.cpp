@@ -1,8 +1,11 @@
 #include "records/open_file_state.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_map>
 #include <unordered_set>
 
+#include "base/thread_object.h"
 #include "ddm/objects/ddm_declared_name.h"
 #include "records/output_buffer.h"
 
@@ -15,10 +18,47 @@ constexpr std::uint8_t kRecordLengthModeFlag = 0x80;  // open feedback byte 70
 constexpr std::uint8_t kCommitmentFlag = 0x01;
 constexpr std::uint8_t kFieldLengthFlag = 0x04;       // ofb 139
 
-// The states hung on a UFCB, so that a stale pointer is never followed.
-std::unordered_set<const OpenFileState*>& liveStates() {
-    static auto* states = new std::unordered_set<const OpenFileState*>();
-    return *states;
+// The states the calling thread hung on a UFCB, so that a stale pointer is
+// never followed; what is left of them when the thread ends is freed.
+struct ThreadStates {
+    std::unordered_set<OpenFileState*> states;
+    ~ThreadStates() {
+        for (OpenFileState* state : states) OpenFileState::abandon(state);
+    }
+};
+
+std::unordered_set<OpenFileState*>& liveStates() { return threadObject<ThreadStates>().states; }
+
+// The calling thread, as the owners below know it.
+const void* callingThread() {
+    thread_local char tag = 0;
+    return &tag;
+}
+
+// The thread of every open state of the process. Changed at open and close,
+// asked only for a UFCB whose state is not one of the calling thread's.
+struct StateOwners {
+    std::mutex mutex;
+    std::unordered_map<const OpenFileState*, const void*> threads;
+
+    void add(const OpenFileState* state) {
+        std::lock_guard<std::mutex> lock(mutex);
+        threads[state] = callingThread();
+    }
+    void remove(const OpenFileState* state) {
+        std::lock_guard<std::mutex> lock(mutex);
+        threads.erase(state);
+    }
+    bool ownedByOtherThread(const void* state) {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto it = threads.find(static_cast<const OpenFileState*>(state));
+        return it != threads.end() && it->second != callingThread();
+    }
+};
+
+StateOwners& owners() {
+    static auto* stateOwners = new StateOwners();  // outlives every thread
+    return *stateOwners;
 }
 
 }  // namespace
@@ -41,7 +81,9 @@ OpenFileState::OpenFileState(ddm::DdmConversation& conversation, _UFCB_T& ufcb, 
 }
 
 OpenFileState::~OpenFileState() {
-    liveStates().erase(this);
+    if (open_) owners().remove(this);
+    if (abandoned_) return;
+    if (open_) liveStates().erase(this);
     ufcb_.openReply = nullptr;
     ufcb_.input = nullptr;
     ufcb_.output = nullptr;
@@ -51,16 +93,27 @@ OpenFileState::~OpenFileState() {
     conversation_.removeOpenFile(*this);
 }
 
-OpenFileState* OpenFileState::of(_UFCB_T* ufcb) {
-    if (!ufcb || !ufcb->state) return nullptr;
-    auto* state = static_cast<OpenFileState*>(ufcb->state);
-    if (!liveStates().count(state) || &state->ufcb_ != ufcb) return nullptr;
-    return state;
+int OpenFileState::find(_UFCB_T* ufcb, OpenFileState*& state) {
+    state = nullptr;
+    if (!ufcb || !ufcb->state) return WVCR_FILE_NOT_OPEN;
+    auto* candidate = static_cast<OpenFileState*>(ufcb->state);
+    if (liveStates().count(candidate) && &candidate->ufcb_ == ufcb) {
+        state = candidate;
+        return 0;
+    }
+    return owners().ownedByOtherThread(candidate) ? WVCR_FILE_OTHER_THREAD : WVCR_FILE_NOT_OPEN;
 }
 
 void OpenFileState::markOpen() {
     liveStates().insert(this);
+    owners().add(this);
+    open_ = true;
     ufcb_.state = this;
+}
+
+void OpenFileState::abandon(OpenFileState* state) {
+    state->abandoned_ = true;
+    delete state;
 }
 
 U2 OpenFileState::feedbackRecordLength() const {

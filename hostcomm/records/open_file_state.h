@@ -6,6 +6,13 @@
 // allocates and initialises the areas and registers it with the
 // conversation; destroying it clears every pointer of the UFCB and
 // unregisters it.
+//
+// A file belongs to the thread that opened it: the states of a thread are
+// found without a lock on every operation; a UFCB another thread opened is
+// told apart (WVCR_FILE_OTHER_THREAD) and nothing of it is touched. When a
+// thread ends with files still open, their states are freed with it (the
+// conversations they used end then too): the UFCB is not written, its
+// pointers are stale, and an operation on it finds no open file.
 #include <array>
 #include <vector>
 
@@ -27,12 +34,18 @@ public:
     // The host part must reach the bytes the library reads.
     static constexpr std::size_t kMinimumHostPart = hostbyte::kRecordLengthAt + 1;
 
-    // The state of an open UFCB; null for a null pointer, a UFCB that is
-    // not open, and one whose state pointer is not a live state of this
-    // UFCB (a stale copy): nothing of a freed state is ever touched.
-    static OpenFileState* of(_UFCB_T* ufcb);
-    // Hangs the state on the UFCB: from now on the file is open.
+    // The state of a UFCB the calling thread opened: 0 with `state` set;
+    // WVCR_FILE_NOT_OPEN for a null pointer, a UFCB that is not open and one
+    // whose state pointer is no live state of this UFCB (a stale copy);
+    // WVCR_FILE_OTHER_THREAD for a UFCB another thread opened. Nothing of a
+    // state that is not the caller's is ever touched.
+    static int find(_UFCB_T* ufcb, OpenFileState*& state);
+    // Hangs the state on the UFCB: from now on the file is open, in the
+    // calling thread.
     void markOpen();
+    // Frees the state as its thread ends, without touching the UFCB or the
+    // conversation (which may be gone already).
+    static void abandon(OpenFileState* state);
 
     ddm::DdmConversation& conversation() const { return conversation_; }
     const ddm::DdmDeclaredName& declaredName() const { return declaredName_; }
@@ -91,6 +104,8 @@ private:
     bool recordLengthMode_ = false;
     bool commitment_ = false;
     U2 recordLength_ = 0;
+    bool open_ = false;       // hung on the UFCB and registered
+    bool abandoned_ = false;  // freed at its thread's end
 };
 
 }  // namespace hlx::records

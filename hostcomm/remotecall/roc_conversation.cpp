@@ -1,11 +1,13 @@
 #include "remotecall/roc_conversation.h"
 
+#include <mutex>
+
 #include "base/argument_checks.h"
 #include "base/error_log.h"
 #include "base/exceptions.h"
 #include "base/message_numbers.h"
 #include "base/message_text.h"
-#include "base/process_object.h"
+#include "base/thread_object.h"
 #include "ddm/codec/ds_bounds.h"
 #include "ddm/stream/ds_units.h"
 #include "hlx4wvc9_cpp.h"
@@ -31,9 +33,12 @@ constexpr std::size_t kBuckets = 100;
     HLX_RAISE(WvccCommException(diag::messageText(number, {std::to_string(code)}), number));
 }
 
-// The side information of FVDCROCW is set once per process.
+// The side information of FVDCROCW is set once per process (a failure
+// raises, and the next conversation of any thread tries again).
 void setSideInformation(HostConversation& conversation) {
+    static std::mutex mutex;
     static bool set = false;
+    std::lock_guard<std::mutex> lock(mutex);
     if (set) return;
     if (const int rc = conversation.setServiceSideInfo(kProgramName, kSideInfoCode); rc != 0)
         raiseMessage(msg::kRocSideInfoFailed, rc);
@@ -142,6 +147,6 @@ RocConversation& RocConversationTable::conversation(const std::string& remoteLoc
     return *conversations_.emplace(remoteLocation, std::move(created)).first->second;
 }
 
-RocConversationTable& rocConversations() { return processObject<RocConversationTable>(); }
+RocConversationTable& rocConversations() { return threadObject<RocConversationTable>(); }
 
 }  // namespace hlx::roc

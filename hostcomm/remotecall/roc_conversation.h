@@ -5,7 +5,7 @@
 // not accept prompts again, at most three refusals in all: then
 // DdmSmgrLogonCancel, see logon/sign_on_retries.h) and asks the host CCSID;
 // failures raise 176 (177 when the side information cannot be set). Conversations live in the
-// process's table until process end.
+// table of the thread that made them until the thread ends.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -56,8 +56,8 @@ private:
     U2 correlation_ = 0;
 };
 
-// The process's conversations, one per remote location; one whose
-// connection was lost is set up anew at its next use.
+// A thread's conversations, one per remote location; one whose connection
+// was lost is set up anew at its next use.
 class RocConversationTable {
 public:
     RocConversationTable();
@@ -68,7 +68,8 @@ private:
     std::unordered_map<std::string, std::unique_ptr<RocConversation>> conversations_;
 };
 
-// Created on first use; its conversations end at process end (message 183
+// The calling thread's table, created on its first use; its conversations
+// end when the thread ends (the main thread's at process end; message 183
 // when that cannot be arranged).
 RocConversationTable& rocConversations();
 

@@ -1,5 +1,6 @@
 // The server CCSID and version queries.
 #include "base/network_types.h"
+#include "base/thread_object.h"
 #include "hostconn/tcp_connection_table.h"
 #include "remotecall/host_calls.h"
 #include "remotecall/roc_conversation.h"
@@ -8,16 +9,14 @@ namespace hlx::remotecall {
 
 namespace {
 
-// The version of the last remote location asked.
+// The version of the last remote location the calling thread asked (over
+// the thread's own connection).
 struct VersionCache {
     std::string remoteLocation;
     std::uint32_t version = 0;
 };
 
-VersionCache& versionCache() {
-    static VersionCache cache;
-    return cache;
-}
+VersionCache& versionCache() { return threadObject<VersionCache>(); }
 
 }  // namespace
 

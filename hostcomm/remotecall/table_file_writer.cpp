@@ -1,6 +1,7 @@
 #include "remotecall/table_file_writer.h"
 
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 #include "base/error_log.h"
@@ -67,6 +68,8 @@ std::string withoutTrailingBlanks(std::string text) {
 }  // namespace
 
 std::string runTimeDirectory() {
+    static std::mutex mutex;  // the first thread that asks finds it
+    std::lock_guard<std::mutex> lock(mutex);
     std::string& cache = directoryCache();
     if (!cache.empty()) return cache;
     if (const auto engine = engineDirectory()) {

@@ -2,13 +2,15 @@
 
 #include <vector>
 
+#include "base/thread_object.h"
+
 namespace hlx {
 
 namespace {
-std::vector<HostConversation*>& stack() {
-    static auto* conversations = new std::vector<HostConversation*>();
-    return *conversations;
-}
+struct ActiveStack {
+    std::vector<HostConversation*> conversations;
+};
+std::vector<HostConversation*>& stack() { return threadObject<ActiveStack>().conversations; }
 }  // namespace
 
 HostConversation* activeConversation() { return stack().empty() ? nullptr : stack().back(); }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 
 #include "base/error_log.h"
 #include "base/message_numbers.h"
@@ -28,7 +29,9 @@ using NodeOpFn = std::int32_t (*)(void* block, std::int32_t size);
 using RouterQueryFn = std::int32_t (*)(void* window, std::int32_t* count, char* systems);
 using RouterCleanupFn = std::int32_t (*)();
 
+// Searched by the first thread that asks; the others wait for its list.
 struct PartnerCache {
+    std::mutex mutex;
     bool searched = false;
     std::string list;
 };
@@ -150,6 +153,7 @@ SnaSoftwareNames& snaSoftwareNames() {
 
 std::string findSnaPartners(bool showMessage) {
     PartnerCache& partners = cache();
+    std::lock_guard<std::mutex> lock(partners.mutex);
     if (partners.searched) return partners.list;
     partners.searched = true;
     // A node library without its entry point counts as absent.

@@ -1,5 +1,6 @@
 #pragma once
-// The SNA partner search: once per process, asks the SNA node's operations
+// The SNA partner search: once per process (a thread that asks meanwhile
+// waits for the first one's result), asks the SNA node's operations
 // library for the configured partner systems (starting the node with
 // "csstart" while it reports "not active", three attempts at most), or the
 // router when the node library is absent. Every partner found is registered

@@ -1,5 +1,7 @@
 #include "transport/transport_binding.h"
 
+#include <mutex>
+
 #include "base/error_log.h"
 #include "base/exceptions.h"
 #include "base/message_numbers.h"
@@ -39,6 +41,12 @@ bool libraryIsInstalled(const std::string& name) {
     return probe.load(name);
 }
 
+// Held while a library is loaded and bound.
+std::mutex& loading() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 }  // namespace
 
 TransportBinding& transportBinding() {
@@ -48,7 +56,9 @@ TransportBinding& transportBinding() {
 
 const TcpEntries& tcpLibrary() {
     TransportBinding& b = transportBinding();
-    if (b.tcpLoaded) return b.tcp;
+    if (b.tcpLoaded.load(std::memory_order_acquire)) return b.tcp;
+    std::lock_guard<std::mutex> lock(loading());
+    if (b.tcpLoaded.load(std::memory_order_acquire)) return b.tcp;
     auto& library = loadForever(b.names.tcp);
     TcpEntries e{};
     const bool complete =
@@ -63,14 +73,16 @@ const TcpEntries& tcpLibrary() {
     }
     b.tcpModule = &library;
     b.tcp = e;
-    b.tcpLoaded = true;
     ++b.tcpLoads;
+    b.tcpLoaded.store(true, std::memory_order_release);
     return b.tcp;
 }
 
 const AppcEntries& appcLibrary() {
     TransportBinding& b = transportBinding();
-    if (b.appcLoaded) return b.appc;
+    if (b.appcLoaded.load(std::memory_order_acquire)) return b.appc;
+    std::lock_guard<std::mutex> lock(loading());
+    if (b.appcLoaded.load(std::memory_order_acquire)) return b.appc;
     b.perlisNodePresent = libraryIsInstalled(b.names.nodeOperations);
     const std::string& name = b.perlisNodePresent ? b.names.appcWithNode : b.names.appcWithoutNode;
     auto& library = loadForever(name);
@@ -89,8 +101,8 @@ const AppcEntries& appcLibrary() {
     }
     b.appcModule = &library;
     b.appc = e;
-    b.appcLoaded = true;
     ++b.appcLoads;
+    b.appcLoaded.store(true, std::memory_order_release);
     return b.appc;
 }
 

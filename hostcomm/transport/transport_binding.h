@@ -2,7 +2,10 @@
 // The process-wide binding to the two conversation libraries: the TCP
 // library HLX4TCP9 and the APPC (CPI-C) library, FVDCVCCP when the SNA node
 // software (NODEOP32) is installed, else FVDCVCC9. Each is loaded on first
-// use, bound by entry name, and never released. No lock: one caller thread.
+// use - by whichever thread comes first, the others wait for it - bound by
+// entry name, and never released. A thread that got a library's entries
+// (tcpLibrary(), appcLibrary()) reads them afterwards without a lock.
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -55,8 +58,8 @@ struct TransportLibraryNames {
 };
 
 struct TransportBinding {
-    bool tcpLoaded = false;
-    bool appcLoaded = false;
+    std::atomic<bool> tcpLoaded{false};   // set once the entries are bound
+    std::atomic<bool> appcLoaded{false};
     bool perlisNodePresent = false;
     platform::DynamicLibrary* tcpModule = nullptr;   // kept to process end
     platform::DynamicLibrary* appcModule = nullptr;

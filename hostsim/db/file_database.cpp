@@ -1,5 +1,9 @@
 #include "file_database.h"
 
+#include <chrono>
+#include <cstdint>
+#include <thread>
+
 #include "file_fixture.h"
 #include "host_text.h"
 #include "qtemp_files.h"
@@ -37,10 +41,24 @@ constexpr const char* kSchema =
 
 }  // namespace
 
+namespace {
+
+// A job that waits for the writer lock (another job's unit of work) looks
+// again every millisecond until its wait has passed, rather than at SQLite's
+// own growing intervals of up to 100 ms: among several jobs at work, a
+// waiter that sleeps that long finds the lock taken again each time it looks.
+int waitForWriter(void* waitMs, int tries) {
+    if (tries >= static_cast<int>(reinterpret_cast<std::intptr_t>(waitMs))) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+}
+
+}  // namespace
+
 void prepareConnection(SqliteStore& store, int busyWaitMs, bool durable) {
     store.exec("PRAGMA journal_mode=WAL;");
     store.exec(durable ? "PRAGMA synchronous=FULL;" : "PRAGMA synchronous=NORMAL;");
-    sqlite3_busy_timeout(store.handle(), busyWaitMs);
+    sqlite3_busy_handler(store.handle(), waitForWriter, reinterpret_cast<void*>(static_cast<std::intptr_t>(busyWaitMs)));
 }
 
 bool beginImmediate(SqliteStore& store) {

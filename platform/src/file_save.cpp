@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <optional>
@@ -52,7 +53,7 @@ char suffixCharacter(unsigned value) {
 // A new, locked file "<folder>/<prefix>XXXXXX" with `mode` (less the umask).
 // -1 and errno when it cannot be made.
 int createLockedFile(const std::string& folder, const std::string& prefix, mode_t mode, std::string& name) {
-    static unsigned counter = 0;
+    static std::atomic<unsigned> counter{0};  // the threads of the process try names of their own
     unsigned seed = static_cast<unsigned>(::getpid()) * 2654435761u ^
                     static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {

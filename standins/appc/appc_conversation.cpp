@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -47,7 +48,17 @@ std::map<std::string, std::string>& sideInfo() {
 int32_t nextId = 1;
 bool appcStarted = false;
 
+// Guards the tables, the next identifier and the started flag: conversations
+// of several threads come and go at once. A conversation itself is used by
+// the thread that allocated it, and an open one stays where it is in the
+// table until that thread ends it.
+std::mutex& tableMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 Conversation* find(int32_t id) {
+    std::lock_guard<std::mutex> lock(tableMutex());
     auto it = conversations().find(id);
     return it == conversations().end() ? nullptr : &it->second;
 }
@@ -135,6 +146,7 @@ CVCCAPPC_API int32_t CvccInitConv(const char* programName, const char* remoteLoc
         reply.returnCode = kAppcAllocateRetry;
     }
 
+    std::unique_lock<std::mutex> lock(tableMutex());
     const int32_t id = nextId++;
     if (nextId <= 0) nextId = 1;
     Conversation& c = conversations()[id];
@@ -146,6 +158,7 @@ CVCCAPPC_API int32_t CvccInitConv(const char* programName, const char* remoteLoc
         keepFailed(id);
         return reply.returnCode;
     }
+    lock.unlock();
     c.open = true;
     setSocketWait(fd, effectiveWaitMs(kReceiveWaitMs));
     return kAppcOk;
@@ -212,6 +225,7 @@ CVCCAPPC_API int32_t CvccTermConv(int32_t conversationId) {
     if (!c) return kAppcParameterNotValid;
     if (c->open) sendFrame(c->fd, FrameType::kDeallocate, encodeDeallocate(kAppcDeallocatedNormal));
     closeConversation(*c);
+    std::lock_guard<std::mutex> lock(tableMutex());
     conversations().erase(conversationId);
     auto& order = failedOrder();
     for (auto it = order.begin(); it != order.end(); ++it)
@@ -240,14 +254,17 @@ CVCCAPPC_API int32_t CvccSetMaxWaitTime(int32_t conversationId, int32_t millisec
 }
 
 CVCCAPPC_API int32_t CvccGetSenseData(int32_t conversationId, uint32_t* senseData) {
-    Conversation* c = find(conversationId);
-    if (!c || !senseData) return kAppcParameterNotValid;
-    *senseData = c->senseData;
+    // Looked up and read under the lock: a failed one may be dropped meanwhile.
+    std::lock_guard<std::mutex> lock(tableMutex());
+    auto it = conversations().find(conversationId);
+    if (it == conversations().end() || !senseData) return kAppcParameterNotValid;
+    *senseData = it->second.senseData;
     return kAppcOk;
 }
 
 CVCCAPPC_API int32_t CvccSetServiceSideInfo(const char* programName, const char* codeText) {
     if (!hasText(programName)) return kAppcParameterNotValid;
+    std::lock_guard<std::mutex> lock(tableMutex());
     if (!appcStarted) return kAppcNotStarted;
     sideInfo()[programName] = codeText ? codeText : "";
     return kAppcOk;
@@ -257,6 +274,7 @@ CVCCAPPC_API int32_t CvccStartAppc(void) {
 #ifdef HLX_APPC_NEEDS_NODE
     if (!nodeIsActive()) return kAppcNodeNotActive;
 #endif
+    std::lock_guard<std::mutex> lock(tableMutex());
     appcStarted = true;
     return kAppcOk;
 }

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 
 #include "message_file.h"
 #include "platform/dynamic_library.h"
@@ -24,9 +25,13 @@ MessageMap parseMessageFile(const std::string& path) {
     return lines ? hlx::styl::parseMessageLines(*lines) : MessageMap();
 }
 
+// A file is read by the first thread that asks; its map is never changed
+// afterwards, so a text is read from it without the lock.
 const MessageMap& messagesOf(const std::string& file) {
     static auto* files = new std::map<std::string, MessageMap>();
+    static std::mutex mutex;
     const std::string path = resolveMessageFile(file);
+    std::lock_guard<std::mutex> lock(mutex);
     auto it = files->find(path);
     if (it == files->end()) it = files->emplace(path, parseMessageFile(path)).first;
     return it->second;

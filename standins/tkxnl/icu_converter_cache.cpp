@@ -22,6 +22,11 @@ std::string icuNameForCodePage(uint32_t codePage) {
     }
 }
 
+std::mutex& convertersLock() {
+    static auto* mutex = new std::mutex();  // as long-lived as the converters
+    return *mutex;
+}
+
 UConverter* converterFor(uint32_t codePage) {
     // Kept until process end: the stand-in is never unloaded.
     static auto* cache = new std::map<uint32_t, UConverter*>();

@@ -2,6 +2,7 @@
 // ICU converters for the code pages the NLS stand-in is asked for, opened on
 // first use and kept for the life of the process.
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 struct UConverter;
@@ -14,6 +15,10 @@ namespace tkx {
 std::string icuNameForCodePage(uint32_t codePage);
 
 // The converter of the code page, reset; nullptr when ICU has no table for it.
+// REQUIRES: the caller holds convertersLock() until it is done with it (a
+// converter keeps state from call to call, and the threads of a process
+// convert at once).
 UConverter* converterFor(uint32_t codePage);
+std::mutex& convertersLock();
 
 }  // namespace tkx

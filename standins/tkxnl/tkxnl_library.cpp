@@ -72,6 +72,7 @@ int32_t convert(uint32_t fromCodePage, uint32_t toCodePage, uint32_t sourceLengt
     *convertedLength = 0;
     if (sourceLength == 0) return kTkxOk;
 
+    std::lock_guard<std::mutex> lock(tkx::convertersLock());
     UConverter* from = tkx::converterFor(fromCodePage);
     UConverter* to = tkx::converterFor(toCodePage);
     if (!from || !to) {

@@ -1,6 +1,7 @@
 #include "ddm/codec/ds_text_converter.h"
 
 #include <array>
+#include <atomic>
 
 #include "base/exceptions.h"
 #include "ddm/codec/ebcdic_tables.h"
@@ -51,11 +52,16 @@ const DsTextConverter& builtinTextConverter() {
 }
 
 namespace {
-const DsTextConverter* installedConverter = nullptr;
+std::atomic<const DsTextConverter*> installedConverter{nullptr};
 }  // namespace
 
-const DsTextConverter& textConverter() { return installedConverter ? *installedConverter : builtinTextConverter(); }
+const DsTextConverter& textConverter() {
+    const DsTextConverter* installed = installedConverter.load(std::memory_order_acquire);
+    return installed ? *installed : builtinTextConverter();
+}
 
-void installTextConverter(const DsTextConverter* converter) { installedConverter = converter; }
+void installTextConverter(const DsTextConverter* converter) {
+    installedConverter.store(converter, std::memory_order_release);
+}
 
 }  // namespace hlx::ddm

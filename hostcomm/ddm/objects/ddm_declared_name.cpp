@@ -1,18 +1,19 @@
 #include "ddm/objects/ddm_declared_name.h"
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 
 namespace hlx::ddm {
 
 namespace {
-constexpr unsigned kLastCounter = 99999;
-unsigned declaredNameCounter = 0;
+constexpr std::uint64_t kCounterValues = 100000;  // 0 to 99999
+std::atomic<std::uint64_t> declaredNameCounter{0};
 }  // namespace
 
 DdmDeclaredName nextDeclaredName() {
-    DdmDeclaredName name("VIZ" + std::to_string(declaredNameCounter));
-    declaredNameCounter = declaredNameCounter >= kLastCounter ? 0 : declaredNameCounter + 1;
-    return name;
+    const std::uint64_t taken = declaredNameCounter.fetch_add(1, std::memory_order_relaxed);
+    return DdmDeclaredName("VIZ" + std::to_string(taken % kCounterValues));
 }
 
 }  // namespace hlx::ddm

@@ -21,8 +21,10 @@
 #include "ddm/session/ddm_conversation.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
+#include <mutex>
 #include <tuple>
 
 #include "base/error_log.h"
@@ -138,8 +140,10 @@ std::string securitySubstitute(const std::string& userIdText, const std::string&
 }  // namespace
 
 namespace {
+// Numbered across the threads of the process: a thread's commitment
+// definition knows its conversation by the serial.
 std::uint64_t nextConversationSerial() {
-    static std::uint64_t last = 0;
+    static std::atomic<std::uint64_t> last{0};
     return ++last;
 }
 }  // namespace
@@ -150,12 +154,12 @@ DdmConversation::DdmConversation(const std::string& remoteLocation)
     Credentials credentials;
     logon::processSecurityManager().RequestUidPwd(remoteLocation_, credentials.userId, credentials.password);
     if (!usesTcp()) {
-        static bool sideInfoDefined = false;
-        if (!sideInfoDefined) {
-            sideInfoDefined = true;
+        // Once per process, by the first APPC conversation of any thread.
+        static std::once_flag sideInfoDefined;
+        std::call_once(sideInfoDefined, [this] {
             if (const int rc = setServiceSideInfo(kServerProgram, kSideInfoCode); rc != 0)
                 diag::errorLog().logMessage(msg::kDdmSideInfoFailed, {std::to_string(rc)});
-        }
+        });
     }
     try {
         setUp(credentials);

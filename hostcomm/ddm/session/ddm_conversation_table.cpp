@@ -1,7 +1,7 @@
 #include "ddm/session/ddm_conversation_table.h"
 
 #include "base/argument_checks.h"
-#include "base/process_object.h"
+#include "base/thread_object.h"
 #include "ddm/session/ccsid_text_converter.h"
 
 namespace hlx::ddm {
@@ -55,6 +55,6 @@ bool DdmConversationTable::discardLost(const std::string& remoteLocation) {
     return true;
 }
 
-DdmConversationTable& ddmConversations() { return processObject<DdmConversationTable>(); }
+DdmConversationTable& ddmConversations() { return threadObject<DdmConversationTable>(); }
 
 }  // namespace hlx::ddm

@@ -1,6 +1,8 @@
 #pragma once
-// The process's DDM conversations, one per remote location (names compare
-// exactly), created and set up on first use and kept until process end. A
+// A thread's DDM conversations, one per remote location (names compare
+// exactly), created and set up on first use and kept until the thread ends:
+// each thread signs on with a conversation of its own, its own host job and
+// unit of work, and never waits for another thread's round trips. A
 // conversation whose connection was lost (the host restarted, the network
 // dropped) is set up anew - connected and signed on, a new host job - by
 // the next use of its location once nothing depends on the old one: no file
@@ -32,10 +34,10 @@ private:
     std::unordered_map<std::string, std::unique_ptr<DdmConversation>> conversations_;
 };
 
-// The process's table, created on first use (which also installs the
-// conversion service as the datastream's text converter); its
-// conversations are ended at process end (message 183 when that cannot be
-// arranged).
+// The calling thread's table, created on its first use (which also installs
+// the conversion service as the datastream's text converter); its
+// conversations are ended when the thread ends, the main thread's at process
+// end (message 183 when that cannot be arranged).
 DdmConversationTable& ddmConversations();
 
 }  // namespace hlx::ddm

@@ -4,6 +4,9 @@
 
 #include <errno.h>  // program_invocation_short_name
 #include <filesystem>
+#include <set>
+#include <thread>
+#include <vector>
 
 #include "base/exceptions.h"
 #include "base/message_text.h"
@@ -83,6 +86,35 @@ TEST(ErrorLog, DirectWriteGoesToTheSystemDriveWithoutBanners) {
     writeDirectToSystemDriveLog(messageText(196, {}));
     EXPECT_EQ(test::readFile(test::sandboxPath("c/FVDCERRS.LOG")), "'" + messageText(196, {}) + "' \n");
     EXPECT_TRUE(errorLogLines().empty());
+}
+
+// Threads that log at once, the first of them making the log: one begin
+// banner, and every entry a whole line of its own; the last error text is
+// each thread's own.
+TEST(ErrorLog, ThreadsWriteWholeLinesAndKeepTheirOwnLastErrorText) {
+    constexpr int kThreads = 8, kLines = 200;
+    const std::string filler(300, 'x');  // long entries, which a torn write would split
+    std::vector<std::string> lastTexts(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            errorLog().setLastErrorText("thread " + std::to_string(t));
+            for (int i = 0; i < kLines; ++i)
+                errorLog().writeLine("T" + std::to_string(t) + " L" + std::to_string(i) + " " + filler);
+            lastTexts[static_cast<std::size_t>(t)] = errorLog().lastErrorText();
+        });
+    for (auto& thread : threads) thread.join();
+    const auto lines = errorLogLines();
+    ASSERT_EQ(lines.size(), 1u + kThreads * kLines);
+    EXPECT_EQ(logText(lines[0]), kBeginBanner);
+    std::set<std::string> entries;
+    for (std::size_t i = 1; i < lines.size(); ++i) entries.insert(logText(lines[i]));
+    for (int t = 0; t < kThreads; ++t) {
+        EXPECT_EQ(lastTexts[static_cast<std::size_t>(t)], "thread " + std::to_string(t));
+        for (int i = 0; i < kLines; ++i)
+            EXPECT_EQ(entries.count("T" + std::to_string(t) + " L" + std::to_string(i) + " " + filler), 1u);
+    }
+    EXPECT_EQ(errorLog().lastErrorText(), "");
 }
 
 TEST(MessageText, SubstitutesInOrderAndNamesUnknownNumbers) {

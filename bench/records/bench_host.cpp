@@ -89,6 +89,10 @@ BenchHost::BenchHost() {
     ::setenv("HLX_PROMPT_TERMINAL", "0", 1);
 }
 
+void BenchHost::addLocation(const std::string& name, int offset) {
+    std::ofstream(scratch_ + "/hosts", std::ios::app) << name << " 127.0.0.1 " << offset << "\n";
+}
+
 BenchHost::~BenchHost() {
     if (pid_ > 0) {
         ::kill(pid_, SIGTERM);

@@ -13,6 +13,8 @@ public:
     ~BenchHost();
     int offset() const { return offset_; }
     int ddmPort() const { return offset_ + 446; }
+    // Names one more remote location on loopback at `offset` in the hosts file.
+    void addLocation(const std::string& name, int offset);
 
 private:
     std::string scratch_;

@@ -24,7 +24,7 @@ constexpr const char* kSchema =
     " authority TEXT NOT NULL, PRIMARY KEY(file_id, user_id));"
     "CREATE TABLE IF NOT EXISTS members(member_id INTEGER PRIMARY KEY, file_id INTEGER NOT NULL,"
     " name TEXT NOT NULL, text TEXT NOT NULL, source_type TEXT NOT NULL, created TEXT NOT NULL,"
-    " UNIQUE(file_id, name));"
+    " active_records INTEGER NOT NULL DEFAULT 0, UNIQUE(file_id, name));"
     "CREATE TABLE IF NOT EXISTS records(member_id INTEGER NOT NULL, rrn INTEGER NOT NULL, data BLOB NOT NULL,"
     " null_map BLOB NOT NULL, deleted INTEGER NOT NULL, sort_key BLOB, PRIMARY KEY(member_id, rrn)) WITHOUT ROWID;"
     "CREATE INDEX IF NOT EXISTS records_by_key ON records(member_id, sort_key, rrn);"
@@ -35,11 +35,37 @@ constexpr const char* kSchema =
     " default_value TEXT NOT NULL, valid_values TEXT NOT NULL, edit_code TEXT NOT NULL, edit_fill TEXT NOT NULL,"
     " edit_word TEXT NOT NULL, PRIMARY KEY(file_id, position));";
 
+// The records of each member not deleted, counted with every change of the
+// records table in the change's own transaction: a rollback takes its counts
+// back with it, and an open reads the count instead of counting.
+constexpr const char* kRecordCounts =
+    "CREATE TRIGGER IF NOT EXISTS records_counted_in AFTER INSERT ON records WHEN NEW.deleted = 0 BEGIN"
+    " UPDATE members SET active_records = active_records + 1 WHERE member_id = NEW.member_id; END;"
+    "CREATE TRIGGER IF NOT EXISTS records_counted_out AFTER DELETE ON records WHEN OLD.deleted = 0 BEGIN"
+    " UPDATE members SET active_records = active_records - 1 WHERE member_id = OLD.member_id; END;"
+    "CREATE TRIGGER IF NOT EXISTS records_recounted AFTER UPDATE OF deleted ON records"
+    " WHEN OLD.deleted <> NEW.deleted BEGIN"
+    " UPDATE members SET active_records = active_records + (CASE WHEN NEW.deleted = 0 THEN 1 ELSE -1 END)"
+    " WHERE member_id = NEW.member_id; END;";
+
+// A store of an earlier version keeps no counts: they are counted once.
+void addRecordCounts(SqliteStore& store) {
+    Statement column(store.handle(), "SELECT 1 FROM pragma_table_info('members') WHERE name = 'active_records'");
+    if (column.step()) return;
+    store.exec("ALTER TABLE members ADD COLUMN active_records INTEGER NOT NULL DEFAULT 0;"
+               "UPDATE members SET active_records ="
+               " (SELECT count(*) FROM records r WHERE r.member_id = members.member_id AND r.deleted = 0);");
+}
+
 }  // namespace
 
 void prepareConnection(SqliteStore& store, int busyWaitMs, bool durable) {
     store.exec("PRAGMA journal_mode=WAL;");
     store.exec(durable ? "PRAGMA synchronous=FULL;" : "PRAGMA synchronous=NORMAL;");
+    // Pages of the database file are read through a map of the file that
+    // every connection shares (the system's page cache) rather than copied
+    // into each connection's own cache, which keeps what a job changes.
+    store.exec("PRAGMA mmap_size=1073741824; PRAGMA cache_size=-8192;");
     sqlite3_busy_timeout(store.handle(), busyWaitMs);
 }
 
@@ -57,11 +83,18 @@ std::string fileDatabasePath(const std::string& dataDir) { return dataDir + "/fi
 
 FileDatabase::FileDatabase(std::string path, bool durable) : path_(std::move(path)), durable_(durable), store_(path_) {
     prepareConnection(store_, 5000, durable_);
-    store_.exec(kSchema);
-    // No job of an earlier run is alive, and its job numbers come again.
     store_.exec("BEGIN IMMEDIATE");
-    dropQtempFiles(store_, "");
-    store_.exec("COMMIT");
+    try {
+        store_.exec(kSchema);
+        addRecordCounts(store_);
+        store_.exec(kRecordCounts);
+        // No job of an earlier run is alive, and its job numbers come again.
+        dropQtempFiles(store_, "");
+        store_.exec("COMMIT");
+    } catch (...) {
+        store_.exec("ROLLBACK");
+        throw;
+    }
 }
 
 bool FileDatabase::isEmpty() {

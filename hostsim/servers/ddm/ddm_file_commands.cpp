@@ -230,14 +230,23 @@ void DdmSession::read(std::uint16_t command, const Parameters& p, Answer& answer
             count = file->maxPerTransfer;
     }
     wanted.maxRecords = std::clamp<std::size_t>(count, 1, recordsPerReply(f));
-    db::RecordResult result = file->member->read(wanted);
-    if (result.status != db::RecordStatus::kOk) return recordFailure(*file, result, answer);
-    auto delivered = static_cast<std::uint16_t>(result.records.size());
+    // The slots go straight into the connection's record buffer.
+    Bytes data = takeRecordBuffer();
+    RecordDataWriter slots(f, data);
+    db::RecordResult result = file->member->read(wanted, slots);
+    if (result.status != db::RecordStatus::kOk) {
+        keepRecordBuffer(std::move(data));
+        return recordFailure(*file, result, answer);
+    }
+    auto delivered = static_cast<std::uint16_t>(result.delivered);
     Bytes feedback = ddmObject(cp::kIoFeedback, ioFeedback(f, delivered, result.rrn, result.locked));
-    if (result.records.empty())
+    if (delivered == 0) {
+        keepRecordBuffer(std::move(data));
         answer.object(feedback);
-    else
-        answer.records(ddmObject(cp::kRecordData, recordSlots(f, result.records)), feedback);
+        return;
+    }
+    slots.finish();
+    answer.records(std::move(data), feedback);
 }
 
 void DdmSession::write(std::uint16_t command, const Parameters& p, const std::vector<DdmObject>& data, Answer& answer) {

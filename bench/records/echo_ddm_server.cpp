@@ -4,6 +4,9 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -79,11 +82,11 @@ bool deliversRecords(const std::vector<unsigned char>& reply, const std::vector<
 }
 
 // Passes the bytes of either connection to the other until one ends.
-void relay(int client, int upstream, const std::atomic<bool>& stopping) {
+void relay(int client, int upstream) {
     unsigned char buffer[16384];
     pollfd both[2] = {{client, POLLIN, 0}, {upstream, POLLIN, 0}};
-    while (!stopping.load()) {
-        if (::poll(both, 2, 100) <= 0) continue;
+    for (;;) {
+        if (::poll(both, 2, -1) <= 0) continue;
         for (int i = 0; i < 2; ++i) {
             if (!(both[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             const ssize_t n = ::recv(both[i].fd, buffer, sizeof buffer, 0);
@@ -98,7 +101,26 @@ EchoDdmServer::EchoDdmServer(int upstreamOffset) : upstreamOffset_(upstreamOffse
     for (int offset = upstreamOffset + 19 * 7; offset + 8476 < 65536 && listeners_.empty(); offset += 19 * 13)
         if (listenAt(offset)) offset_ = offset;
     if (listeners_.empty()) throw std::runtime_error("the echo server finds no free ports");
-    acceptor_ = std::thread([this] { acceptLoop(); });
+    void* shared = ::mmap(nullptr, sizeof *echoed_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) throw std::runtime_error("no memory for the echo server");
+    echoed_ = new (shared) std::atomic<unsigned long>(0);
+    pid_ = ::fork();
+    if (pid_ == 0) serveInChild();
+    for (auto& l : listeners_) ::close(l.fd);
+    if (pid_ < 0) throw std::runtime_error("the echo server cannot be started");
+}
+
+EchoDdmServer::~EchoDdmServer() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    ::munmap(echoed_, sizeof *echoed_);
+}
+
+void EchoDdmServer::serveInChild() {
+    acceptLoop();
+    ::_exit(0);
 }
 
 bool EchoDdmServer::listenAt(int offset) {
@@ -121,22 +143,11 @@ bool EchoDdmServer::listenAt(int offset) {
     return true;
 }
 
-EchoDdmServer::~EchoDdmServer() {
-    stopping_.store(true);
-    acceptor_.join();
-    for (auto& l : listeners_) ::close(l.fd);
-    std::lock_guard lock(mutex_);
-    // A client of the run-time keeps its connections to the end of the process.
-    for (int fd : open_) ::shutdown(fd, SHUT_RDWR);
-    for (auto& t : connections_) t.join();
-    for (int fd : open_) ::close(fd);
-}
-
 void EchoDdmServer::acceptLoop() {
     std::vector<pollfd> polled;
     for (const auto& l : listeners_) polled.push_back({l.fd, POLLIN, 0});
-    while (!stopping_.load()) {
-        if (::poll(polled.data(), polled.size(), 100) <= 0) continue;
+    for (;;) {
+        if (::poll(polled.data(), polled.size(), -1) <= 0) continue;
         for (std::size_t i = 0; i < polled.size(); ++i) {
             if (!(polled[i].revents & POLLIN)) continue;
             const int client = ::accept4(listeners_[i].fd, nullptr, nullptr, SOCK_CLOEXEC);
@@ -166,23 +177,20 @@ void EchoDdmServer::serve(int client, int wellKnown) {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     int on = 1;
     ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    {
-        std::lock_guard lock(mutex_);
-        open_.push_back(client);
-        open_.push_back(upstream);
-    }
     if (::connect(upstream, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
         if (wellKnown == kDdmPort)
             echoDdm(client, upstream);
         else
-            relay(client, upstream, stopping_);
+            relay(client, upstream);
     }
+    ::close(upstream);
+    ::close(client);
 }
 
 void EchoDdmServer::echoDdm(int client, int upstream) {
     Bytes request, reply, key, answer;
     std::vector<std::size_t> requestHeaders, replyHeaders;
-    while (!stopping_.load() && readChain(client, request, requestHeaders)) {
+    while (readChain(client, request, requestHeaders)) {
         const std::uint16_t correlator = static_cast<std::uint16_t>((request[4] << 8) | request[5]);
         key = request;
         for (std::size_t at : requestHeaders) key[at + 4] = key[at + 5] = 0;
@@ -192,7 +200,7 @@ void EchoDdmServer::echoDdm(int client, int upstream) {
                 answer[at + 4] = static_cast<unsigned char>(correlator >> 8);
                 answer[at + 5] = static_cast<unsigned char>(correlator);
             }
-            echoed_.fetch_add(1);
+            echoed_->fetch_add(1);
             if (!sendAll(client, answer.data(), answer.size())) break;
             continue;
         }

@@ -65,8 +65,10 @@ std::size_t OpenMember::select(const std::string& condition, bool backwards, std
                                const RowVisitor& visit) {
     std::string order = ordered() ? (backwards ? "sort_key DESC, rrn DESC" : "sort_key, rrn")
                                   : (backwards ? "rrn DESC" : "rrn");
-    std::string sql = "SELECT rrn, data, null_map, sort_key FROM records WHERE member_id = ?1 AND deleted = 0 AND (" +
-                      condition + ") ORDER BY " + order + " LIMIT ?6";
+    // An arrival-sequence read moves by record number alone: no key to fetch.
+    std::string sql = std::string("SELECT rrn, data, null_map, ") + (ordered() ? "sort_key" : "NULL") +
+                      " FROM records WHERE member_id = ?1 AND deleted = 0 AND (" + condition + ") ORDER BY " + order +
+                      " LIMIT ?6";
     // A handful of texts in all: each is prepared once on the job's connection.
     Statement query(session_.store(), sql.c_str());
     query.bind(1, member_)

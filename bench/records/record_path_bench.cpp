@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench_host.h"
+#include "bench_records.h"
 #include "echo_ddm_server.h"
 #include "hlx/ufcb.h"
 #include "hlx4wvc9.h"
@@ -31,33 +32,14 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kLocation = "BENCH";
 constexpr const char* kTlsLocation = "BENCHTLS";  // the same host over TLS
 constexpr const char* kEchoLocation = "ECHO";      // the echo server in front of it
-constexpr unsigned kRecordLength = 100;
 constexpr unsigned short kBlocking = 255;
+using bench::benchFile;
+using bench::File;
+using bench::fillSlot;
+using bench::kRecordLength;
+using bench::zonedKey;
 
 double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-// KEYNO as 8 EBCDIC zoned digits.
-void zonedKey(unsigned char* out, unsigned value) {
-    for (int i = 7; i >= 0; --i, value /= 10) out[i] = static_cast<unsigned char>(0xF0 | (value % 10));
-}
-
-// A slot of the record increment: KEYNO, 92 bytes of data, the null map.
-void fillSlot(unsigned char* slot, unsigned increment, unsigned key) {
-    zonedKey(slot, key);
-    std::memset(slot + 8, 0xC1 + key % 9, kRecordLength - 8);
-    std::memset(slot + kRecordLength, 0, increment - kRecordLength);
-    hlxSlotSetNulls(slot, increment, 2, nullptr);
-}
-
-struct File {
-    std::vector<unsigned char> block = std::vector<unsigned char>(HLX_UFCB_SIZE);
-    U2 length = 0;
-    _UFCB_T* get() { return reinterpret_cast<_UFCB_T*>(block.data()); }
-};
-
-HlxOpenRequest benchFile(unsigned short options, unsigned short blocking, int keyed) {
-    return HlxOpenRequest{"BENCHF", "HLXDATA", nullptr, "BENCHR", options, blocking, keyed, HLX_COMMIT_NONE};
-}
 
 // A failed step ends the run through main, so that the simulator is stopped.
 void require(bool ok, const char* what) {
@@ -67,19 +49,9 @@ void require(bool ok, const char* what) {
 // ---- Through the C API ------------------------------------------------------
 
 double libraryWrite(unsigned first, unsigned count) {
-    File f;
-    const HlxOpenRequest request = benchFile(HLX_OPEN_WRITE_ONLY, kBlocking, 0);
-    f.length = hlxBuildUfcb(f.get(), f.block.size(), &request);
-    require(WVCR_Open(f.get(), f.length, kLocation) == 0, "open for output");
-    auto* block = static_cast<WvcrBlockDescriptor*>(f.get()->output);
-    const auto start = Clock::now();
-    for (unsigned key = first; key < first + count; ++key) {
-        fillSlot(block->position, block->recordLength, key);
-        block->position += block->recordLength;
-        if (++block->count == block->recordsPerBlock) require(WVCR_Put(f.get(), nullptr, 0) == 0, "put");
-    }
-    require(WVCR_Close(f.get()) == 0, "close");
-    return seconds(start);
+    const double elapsed = bench::writeRecords(kLocation, first, count, kBlocking);
+    require(elapsed >= 0, "blocked write");
+    return elapsed;
 }
 
 // Reads `count` records sequentially (from the first, again after the end).

@@ -27,7 +27,9 @@ constexpr const char* kSchema =
     " active_records INTEGER NOT NULL DEFAULT 0, UNIQUE(file_id, name));"
     "CREATE TABLE IF NOT EXISTS records(member_id INTEGER NOT NULL, rrn INTEGER NOT NULL, data BLOB NOT NULL,"
     " null_map BLOB NOT NULL, deleted INTEGER NOT NULL, sort_key BLOB, PRIMARY KEY(member_id, rrn)) WITHOUT ROWID;"
-    "CREATE INDEX IF NOT EXISTS records_by_key ON records(member_id, sort_key, rrn);"
+    // Only records of keyed files have a key: the records of files without
+    // keys cost no entry in the key index.
+    "CREATE INDEX IF NOT EXISTS records_by_key ON records(member_id, sort_key, rrn) WHERE sort_key IS NOT NULL;"
     "CREATE TABLE IF NOT EXISTS file_details(file_id INTEGER PRIMARY KEY, format_text TEXT NOT NULL,"
     " size INTEGER NOT NULL, owner TEXT NOT NULL, described_from_qtemp INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS field_details(file_id INTEGER NOT NULL, position INTEGER NOT NULL,"
@@ -48,10 +50,25 @@ constexpr const char* kRecordCounts =
     " UPDATE members SET active_records = active_records + (CASE WHEN NEW.deleted = 0 THEN 1 ELSE -1 END)"
     " WHERE member_id = NEW.member_id; END;";
 
+// A store of an earlier version has a key entry for every record: the index
+// is made anew for the records that have a key.
+void keyIndexForKeysOnly(SqliteStore& store) {
+    std::string made;
+    {
+        Statement index(store.handle(), "SELECT sql FROM sqlite_master WHERE type = 'index' AND name = 'records_by_key'");
+        if (index.step()) made = index.text(0);
+    }
+    if (made.empty() || made.find("WHERE") != std::string::npos) return;
+    store.exec("DROP INDEX records_by_key;"
+               "CREATE INDEX records_by_key ON records(member_id, sort_key, rrn) WHERE sort_key IS NOT NULL;");
+}
+
 // A store of an earlier version keeps no counts: they are counted once.
 void addRecordCounts(SqliteStore& store) {
-    Statement column(store.handle(), "SELECT 1 FROM pragma_table_info('members') WHERE name = 'active_records'");
-    if (column.step()) return;
+    {
+        Statement column(store.handle(), "SELECT 1 FROM pragma_table_info('members') WHERE name = 'active_records'");
+        if (column.step()) return;
+    }
     store.exec("ALTER TABLE members ADD COLUMN active_records INTEGER NOT NULL DEFAULT 0;"
                "UPDATE members SET active_records ="
                " (SELECT count(*) FROM records r WHERE r.member_id = members.member_id AND r.deleted = 0);");
@@ -87,6 +104,7 @@ FileDatabase::FileDatabase(std::string path, bool durable) : path_(std::move(pat
     try {
         store_.exec(kSchema);
         addRecordCounts(store_);
+        keyIndexForKeysOnly(store_);
         store_.exec(kRecordCounts);
         // No job of an earlier run is alive, and its job numbers come again.
         dropQtempFiles(store_, "");

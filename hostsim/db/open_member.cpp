@@ -66,9 +66,11 @@ std::size_t OpenMember::select(const std::string& condition, bool backwards, std
     std::string order = ordered() ? (backwards ? "sort_key DESC, rrn DESC" : "sort_key, rrn")
                                   : (backwards ? "rrn DESC" : "rrn");
     // An arrival-sequence read moves by record number alone: no key to fetch.
+    // A keyed read goes through the key index, which holds the records with
+    // a key (all of a keyed file's).
     std::string sql = std::string("SELECT rrn, data, null_map, ") + (ordered() ? "sort_key" : "NULL") +
-                      " FROM records WHERE member_id = ?1 AND deleted = 0 AND (" + condition + ") ORDER BY " + order +
-                      " LIMIT ?6";
+                      " FROM records WHERE member_id = ?1 AND deleted = 0 AND " +
+                      (ordered() ? "sort_key IS NOT NULL AND (" : "(") + condition + ") ORDER BY " + order + " LIMIT ?6";
     // A handful of texts in all: each is prepared once on the job's connection.
     Statement query(session_.store(), sql.c_str());
     query.bind(1, member_)

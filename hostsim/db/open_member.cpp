@@ -286,6 +286,7 @@ RecordResult OpenMember::write(const std::vector<RecordImage>& records, std::opt
         return result;
     }
     std::uint32_t last = lastNumber();
+    RecordRowWriter rows(session_.store());
     for (const auto& record : records) {
         if (record.data.size() != file_.recordLength || !validNulls(record)) {
             result.status = RecordStatus::kInvalidData;
@@ -312,12 +313,12 @@ RecordResult OpenMember::write(const std::vector<RecordImage>& records, std::opt
                 break;
             }
             // The numbers between the last record and this one become deleted records.
+            const Bytes blanks(file_.recordLength, 0x40);
             for (std::uint32_t gap = last + 1; gap < number; ++gap)
-                writeRecordRow(session_.store(), member_, gap, Bytes(file_.recordLength, 0x40), noNulls(file_),
-                               std::nullopt, true);
+                rows.write(member_, gap, blanks, noNulls(file_), std::nullopt, true);
         }
-        writeRecordRow(session_.store(), member_, number, record.data, record.nulls,
-                       file_.keyed() ? std::optional<Bytes>(*key) : std::nullopt, false);
+        rows.write(member_, number, record.data, record.nulls, file_.keyed() ? std::optional<Bytes>(*key) : std::nullopt,
+                   false);
         if (underCommitment_) session_.locks().holdForUnitOfWork(member_, number, owner());
         last = std::max(last, number);
         result.rrn = number;

@@ -56,6 +56,19 @@ Statement& Statement::bind(int index, const std::uint8_t* blob, std::size_t size
     return *this;
 }
 
+Statement& Statement::bindBorrowed(int index, const std::uint8_t* blob, std::size_t size) {
+    if (size == 0)
+        sqlite3_bind_zeroblob(stmt_, index, 0);
+    else
+        sqlite3_bind_blob(stmt_, index, blob, static_cast<int>(size), SQLITE_STATIC);
+    return *this;
+}
+
+void Statement::reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
 bool Statement::step() {
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;

@@ -40,9 +40,14 @@ public:
     Statement& bind(int index, std::int64_t value);
     Statement& bind(int index, const std::vector<std::uint8_t>& blob);
     Statement& bind(int index, const std::uint8_t* blob, std::size_t size);
+    // Binds the caller's bytes without a copy: they must stay as they are
+    // until the statement has run and been reset.
+    Statement& bindBorrowed(int index, const std::uint8_t* blob, std::size_t size);
     // Steps once: true while a row is available.
     bool step();
     void run();  // steps to the end
+    // For another use: back to its start, every value unbound.
+    void reset();
     std::string text(int column) const;
     std::int64_t integer(int column) const;
     std::vector<std::uint8_t> blob(int column) const;

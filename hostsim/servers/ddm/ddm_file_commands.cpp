@@ -253,14 +253,17 @@ void DdmSession::write(std::uint16_t command, const Parameters& p, const std::ve
     OpenFile* file = openFile(p, answer, command);
     if (!file) return;
     const auto& f = file->member->file();
-    Bytes bytes;
     for (const auto& object : data) {
         if (object.codePoint != cp::kRecordData) {
             answer.reply(faultReply({cp::kParameterNotSupported, 0, object.codePoint, ""}, command));
             return;
         }
-        bytes.insert(bytes.end(), object.value.begin(), object.value.end());
     }
+    // The records of one data object (the usual put) are read where they are.
+    Bytes joined;
+    if (data.size() > 1)
+        for (const auto& object : data) joined.insert(joined.end(), object.value.begin(), object.value.end());
+    const Bytes& bytes = data.size() == 1 ? data[0].value : joined;
     if (!file->request.output()) return refuseByOpen(*file, answer);
     auto records = recordsFromClient(f, bytes, file->request.clientHandlesNulls);
     if (!records) {

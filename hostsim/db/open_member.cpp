@@ -68,9 +68,10 @@ std::size_t OpenMember::select(const std::string& condition, bool backwards, std
     // An arrival-sequence read moves by record number alone: no key to fetch.
     // A keyed read goes through the key index, which holds the records with
     // a key (all of a keyed file's).
-    std::string sql = std::string("SELECT rrn, data, null_map, ") + (ordered() ? "sort_key" : "NULL") +
+    const bool keyed = ordered();
+    std::string sql = std::string("SELECT rrn, data, null_map") + (keyed ? ", sort_key" : "") +
                       " FROM records WHERE member_id = ?1 AND deleted = 0 AND " +
-                      (ordered() ? "sort_key IS NOT NULL AND (" : "(") + condition + ") ORDER BY " + order + " LIMIT ?6";
+                      (keyed ? "sort_key IS NOT NULL AND (" : "(") + condition + ") ORDER BY " + order + " LIMIT ?6";
     // A handful of texts in all: each is prepared once on the job's connection.
     Statement query(session_.store(), sql.c_str());
     query.bind(1, member_)
@@ -81,7 +82,10 @@ std::size_t OpenMember::select(const std::string& condition, bool backwards, std
     if (!search.key.empty()) query.bind(4, search.key);
     std::size_t found = 0;
     while (query.step()) {
-        visit(viewOf(query), query.blobData(3), query.blobSize(3));
+        if (keyed)
+            visit(viewOf(query), query.blobData(3), query.blobSize(3));
+        else
+            visit(viewOf(query), nullptr, 0);
         ++found;
     }
     return found;
@@ -239,7 +243,7 @@ RecordResult OpenMember::read(const ReadOptions& wanted, RecordSink& sink) {
     std::size_t found = 0;
     result.status = find(wanted, [&](const RecordView& r, const std::uint8_t* key, std::size_t keySize) {
         lastRrn = r.rrn;
-        lastKey.assign(key, key + keySize);
+        if (keySize > 0 || !lastKey.empty()) lastKey.assign(key, key + keySize);
         ++found;
         if (!wanted.positionOnly) sink.take(r);
     });

@@ -48,19 +48,19 @@ Statement& Statement::bind(int index, std::int64_t value) {
 Statement& Statement::bind(int index, const std::vector<std::uint8_t>& blob) { return bind(index, blob.data(), blob.size()); }
 
 Statement& Statement::bind(int index, const std::uint8_t* blob, std::size_t size) {
+    return bindBlob(index, blob, size, SQLITE_TRANSIENT);
+}
+
+Statement& Statement::bindBorrowed(int index, const std::uint8_t* blob, std::size_t size) {
+    return bindBlob(index, blob, size, SQLITE_STATIC);
+}
+
+Statement& Statement::bindBlob(int index, const std::uint8_t* blob, std::size_t size, sqlite3_destructor_type keep) {
     // An empty blob is a blob of no bytes, not NULL (a null data pointer would bind NULL).
     if (size == 0)
         sqlite3_bind_zeroblob(stmt_, index, 0);
     else
-        sqlite3_bind_blob(stmt_, index, blob, static_cast<int>(size), SQLITE_TRANSIENT);
-    return *this;
-}
-
-Statement& Statement::bindBorrowed(int index, const std::uint8_t* blob, std::size_t size) {
-    if (size == 0)
-        sqlite3_bind_zeroblob(stmt_, index, 0);
-    else
-        sqlite3_bind_blob(stmt_, index, blob, static_cast<int>(size), SQLITE_STATIC);
+        sqlite3_bind_blob(stmt_, index, blob, static_cast<int>(size), keep);
     return *this;
 }
 

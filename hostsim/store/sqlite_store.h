@@ -57,6 +57,8 @@ public:
     std::size_t blobSize(int column) const;
 
 private:
+    Statement& bindBlob(int index, const std::uint8_t* blob, std::size_t size, sqlite3_destructor_type keep);
+
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
     SqliteStore* keptBy_ = nullptr;  // set: a kept statement of that connection, given back at the end

@@ -83,6 +83,10 @@ void prepareConnection(SqliteStore& store, int busyWaitMs, bool durable) {
     // every connection shares (the system's page cache) rather than copied
     // into each connection's own cache, which keeps what a job changes.
     store.exec("PRAGMA mmap_size=1073741824; PRAGMA cache_size=-8192;");
+    // The statement journals of a unit of work's savepoints (one for each
+    // change) stay in memory: a long unit of work wrote each page it changed
+    // to a temporary file.
+    store.exec("PRAGMA temp_store=MEMORY;");
     sqlite3_busy_timeout(store.handle(), busyWaitMs);
 }
 

@@ -39,10 +39,11 @@ constexpr const char* kSchema =
 
 // The records of each member not deleted, counted with every change of the
 // records table in the change's own transaction: a rollback takes its counts
-// back with it, and an open reads the count instead of counting.
+// back with it, and an open reads the count instead of counting. Records
+// added are counted by their writer, once for all of a request
+// (record_rows.h): a trigger on every insert cost a fifth of a blocked put.
 constexpr const char* kRecordCounts =
-    "CREATE TRIGGER IF NOT EXISTS records_counted_in AFTER INSERT ON records WHEN NEW.deleted = 0 BEGIN"
-    " UPDATE members SET active_records = active_records + 1 WHERE member_id = NEW.member_id; END;"
+    "DROP TRIGGER IF EXISTS records_counted_in;"
     "CREATE TRIGGER IF NOT EXISTS records_counted_out AFTER DELETE ON records WHEN OLD.deleted = 0 BEGIN"
     " UPDATE members SET active_records = active_records - 1 WHERE member_id = OLD.member_id; END;"
     "CREATE TRIGGER IF NOT EXISTS records_recounted AFTER UPDATE OF deleted ON records"

@@ -319,15 +319,20 @@ RecordResult OpenMember::write(const std::vector<RecordImage>& records, std::opt
             // The numbers between the last record and this one become deleted records.
             const Bytes blanks(file_.recordLength, 0x40);
             for (std::uint32_t gap = last + 1; gap < number; ++gap)
-                rows.write(member_, gap, blanks, noNulls(file_), std::nullopt, true);
+                rows.add(member_, gap, blanks, noNulls(file_), std::nullopt, true);
         }
-        rows.write(member_, number, record.data, record.nulls, file_.keyed() ? std::optional<Bytes>(*key) : std::nullopt,
-                   false);
+        // A number up to the last is a deleted record's, written anew.
+        const std::optional<Bytes> sortKey = file_.keyed() ? std::optional<Bytes>(*key) : std::nullopt;
+        if (number > last)
+            rows.add(member_, number, record.data, record.nulls, sortKey, false);
+        else
+            rows.replace(member_, number, record.data, record.nulls, sortKey, false);
         if (underCommitment_) session_.locks().holdForUnitOfWork(member_, number, owner());
         last = std::max(last, number);
         result.rrn = number;
         ++result.processed;
     }
+    rows.finish();
     if (result.processed > 0) change.keep();
     return result;
 }
@@ -361,8 +366,9 @@ RecordResult OpenMember::update(const RecordImage& record) {
         if (!key) return RecordStatus::kInvalidData;
         if (!byNumber(number)) return RecordStatus::kNotFound;
         if (keyTaken(*key, number)) return RecordStatus::kDuplicateKey;
-        writeRecordRow(session_.store(), member_, number, record.data, record.nulls,
-                       file_.keyed() ? std::optional<Bytes>(*key) : std::nullopt, false);
+        RecordRowWriter(session_.store())
+            .replace(member_, number, record.data, record.nulls, file_.keyed() ? std::optional<Bytes>(*key) : std::nullopt,
+                     false);
         return RecordStatus::kOk;
     });
 }

@@ -1,31 +1,61 @@
 #include "record_rows.h"
 
+#include <cassert>
+#include <exception>
+
 namespace halixsim::db {
 
-// An upsert rather than INSERT OR REPLACE: the catalogue's record counts
-// follow from the triggers of insert and update, which it fires.
-RecordRowWriter::RecordRowWriter(SqliteStore& store)
-    : upsert_(store, "INSERT INTO records VALUES(?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(member_id, rrn) DO UPDATE SET"
-                     " data = excluded.data, null_map = excluded.null_map, deleted = excluded.deleted,"
-                     " sort_key = excluded.sort_key") {}
+RecordRowWriter::RecordRowWriter(SqliteStore& store) : store_(store) {}
 
-void RecordRowWriter::write(std::int64_t member, std::uint32_t rrn, const Bytes& data, const NullMap& nulls,
-                            const std::optional<Bytes>& sortKey, bool deleted) {
-    upsert_.bind(1, member).bind(2, std::int64_t{rrn}).bind(5, std::int64_t{deleted});
-    upsert_.bindBorrowed(3, data.data(), data.size()).bindBorrowed(4, nulls.data(), nulls.size());
-    if (sortKey) upsert_.bindBorrowed(6, sortKey->data(), sortKey->size());
+// Records added and not counted are a writer's fault, unless an exception
+// ends the writes: its transaction is then rolled back with them.
+RecordRowWriter::~RecordRowWriter() {
+    assert((added_.empty() || std::uncaught_exceptions() > 0) && "records added but not counted");
+}
+
+void RecordRowWriter::add(std::int64_t member, std::uint32_t rrn, const Bytes& data, const NullMap& nulls,
+                          const std::optional<Bytes>& sortKey, bool deleted) {
+    if (!insert_) insert_ = std::make_unique<Statement>(store_, "INSERT INTO records VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
+    run(*insert_, member, rrn, data, nulls, sortKey, deleted);
+    if (!deleted) ++added_[member];
+}
+
+void RecordRowWriter::replace(std::int64_t member, std::uint32_t rrn, const Bytes& data, const NullMap& nulls,
+                              const std::optional<Bytes>& sortKey, bool deleted) {
+    if (!update_)
+        update_ = std::make_unique<Statement>(
+            store_, "UPDATE records SET data = ?3, null_map = ?4, deleted = ?5, sort_key = ?6 WHERE member_id = ?1 AND rrn = ?2");
+    run(*update_, member, rrn, data, nulls, sortKey, deleted);
+}
+
+void RecordRowWriter::run(Statement& statement, std::int64_t member, std::uint32_t rrn, const Bytes& data,
+                          const NullMap& nulls, const std::optional<Bytes>& sortKey, bool deleted) {
+    statement.bind(1, member).bind(2, std::int64_t{rrn}).bind(5, std::int64_t{deleted});
+    statement.bindBorrowed(3, data.data(), data.size()).bindBorrowed(4, nulls.data(), nulls.size());
+    if (sortKey) statement.bindBorrowed(6, sortKey->data(), sortKey->size());
     try {
-        upsert_.run();
+        statement.run();
     } catch (...) {
-        upsert_.reset();
+        statement.reset();
         throw;
     }
-    upsert_.reset();
+    statement.reset();
+}
+
+void RecordRowWriter::finish() {
+    for (const auto& [member, count] : added_) {
+        Statement counted(store_, "UPDATE members SET active_records = active_records + ?2 WHERE member_id = ?1");
+        counted.bind(1, member).bind(2, count);
+        counted.run();
+    }
+    added_.clear();
 }
 
 void writeRecordRow(SqliteStore& store, std::int64_t member, std::uint32_t rrn, const Bytes& data,
                     const NullMap& nulls, const std::optional<Bytes>& sortKey, bool deleted) {
-    RecordRowWriter(store).write(member, rrn, data, nulls, sortKey, deleted);
+    RecordRowWriter rows(store);
+    rows.add(member, rrn, data, nulls, sortKey, deleted);
+    rows.finish();
 }
 
 }  // namespace halixsim::db

@@ -2,11 +2,11 @@
 // processes (each a process of its own with its own run-time, as users'
 // programs are) open HLXDATA/BENCHF, a file of RECORDS (100,000) records of
 // 100 bytes, and read it through once with blocked sequential reads through
-// the C API, all starting together. It prints for each round the aggregate
-// records per second, its ratio to one client's, the slowest client's time,
-// and the opens that failed; and at the end the connections the simulator
-// refused or kept waiting (from its log). The simulator runs with its
-// defaults.
+// the C API, all starting together, after one read that is not timed. It
+// prints for each round the aggregate records per second, its ratio to one
+// client's, the slowest client's time, and the opens that failed; and at the
+// end the connections the simulator refused or kept waiting (from its log).
+// The simulator runs with its defaults.
 // Usage: concurrent_read_bench [RECORDS]
 #include <signal.h>
 #include <sys/wait.h>
@@ -138,6 +138,7 @@ int run(int argc, char** argv) {
     fill(records);
     std::printf("concurrent blocked reads against halixsim on loopback: a file of %u records of 100 bytes, "
                 "blocking %u, each client reads it once\n", records, kBlocking);
+    runRound(1);  // untimed: the file's pages in the system's cache, as in every round after it
     double single = 0;
     for (int clients : {1, 4, 16, 64}) {
         const Round round = runRound(clients);

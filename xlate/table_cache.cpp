@@ -54,11 +54,18 @@ ConversionTable* TableCache::lookUp(CodePage source, CodePage target) {
     if (const auto it = tables_.find(key); it != tables_.end()) return it->second.get();
     const auto names = listed_.find(key);
     if (names == listed_.end()) return nullptr;
-    // Names that differ only in letter case: the first listed that can be read.
+    // Names that differ only in letter case: the first listed that can be
+    // read, loaded at once by the name the listing gave.
     for (const std::string& name : names->second) {
-        if (platform::isReadableFile(platform::joinPath(directory_, name)))
-            return (tables_[key] = std::make_unique<ConversionTable>(source, target, name)).get();
-        logEngineMessage("Conversion table " + upperCase(name) + " not found.");
+        auto table = std::make_unique<ConversionTable>(source, target, name);
+        const ConversionTable::Loaded loaded = table->loadListed(directory_);
+        if (loaded == ConversionTable::Loaded::kUnreadable) {
+            logEngineMessage("Conversion table " + upperCase(name) + " not found.");
+            continue;
+        }
+        // An invalid one is kept unloaded: every use says so, as its load fails.
+        listed_.erase(names);
+        return (tables_[key] = std::move(table)).get();
     }
     listed_.erase(names);
     return nullptr;

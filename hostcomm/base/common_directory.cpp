@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <optional>
 #include <vector>
 
 #include "base/error_log.h"
@@ -50,13 +51,16 @@ void copyFromLegacyFolder(const std::string& name, const std::string& target) {
 std::string locateCommonFile(const std::string& name) {
     CommonDirectory& dir = state();
     std::string result;
+    std::optional<std::string> resolved;  // the name on disk, once looked for
     if (!dir.computed) {
         dir.computed = true;
         const auto os = platform::osVersion();
         if (os.major == 5 && os.ntPlatform) {
             dir.directory = platform::ensureFolderPath(platform::programFilesDirectory(), {"Norvex", "Shared Files"});
             result = platform::joinPath(dir.directory, storedName(name, true));
-            copyFromLegacyFolder(name, platform::resolveCaseInsensitive(result));
+            // A copy from the legacy folder lands on this very name.
+            resolved = platform::resolveCaseInsensitive(result);
+            copyFromLegacyFolder(name, *resolved);
         } else {
             dir.win2000Layout = false;
             dir.directory = platform::ensureFolderPath(platform::windowsDirectory(), {"NORVEXCOM"});
@@ -66,7 +70,7 @@ std::string locateCommonFile(const std::string& name) {
         if (!dir.pendingNotes.empty() && !diag::errorLogUnderConstruction()) diag::errorLog();
     }
     result = platform::joinPath(dir.directory, storedName(name, dir.win2000Layout));
-    return platform::resolveCaseInsensitive(result);
+    return resolved ? *resolved : platform::resolveCaseInsensitive(result);
 }
 
 bool commonDirectoryUsesWin2000Layout() { return state().win2000Layout; }

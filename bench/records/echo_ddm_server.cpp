@@ -5,6 +5,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <sys/socket.h>
@@ -119,6 +120,9 @@ EchoDdmServer::~EchoDdmServer() {
 }
 
 void EchoDdmServer::serveInChild() {
+    // It ends with the benchmark, also when that is killed.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() == 1) ::_exit(0);
     acceptLoop();
     ::_exit(0);
 }

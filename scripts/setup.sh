@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libicu-dev libsqlite3-dev libssl-dev nlohmann-json3-dev
   pkgconf python3
+  sqlite3 strace
 )
 
 missing=()

@@ -21,18 +21,28 @@ bool ConversionTable::load(const std::string& directory) {
         return true;
     }
     const std::string path = platform::resolveCaseInsensitive(platform::joinPath(directory, fileName_));
-    const auto content = platform::readWholeFile(path);
-    std::optional<Bytes> declared;
-    if (content)
-        declared = declaredTableData(
-            Bytes(reinterpret_cast<const std::uint8_t*>(content->data()), content->size()));
-    if (!declared) {
-        logEngineMessage("Conversion table " + upperCase(fileName_) + " is invalid or corrupted.");
-        return false;
+    if (loadFrom(path) == Loaded::kYes) return true;
+    logEngineMessage("Conversion table " + upperCase(fileName_) + " is invalid or corrupted.");
+    return false;
+}
+
+ConversionTable::Loaded ConversionTable::loadListed(const std::string& directory) {
+    if (loadCount_ > 0) {
+        ++loadCount_;
+        return Loaded::kYes;
     }
+    return loadFrom(platform::joinPath(directory, fileName_));
+}
+
+ConversionTable::Loaded ConversionTable::loadFrom(const std::string& path) {
+    const auto content = platform::readWholeFile(path);
+    if (!content) return Loaded::kUnreadable;
+    const std::optional<Bytes> declared =
+        declaredTableData(Bytes(reinterpret_cast<const std::uint8_t*>(content->data()), content->size()));
+    if (!declared) return Loaded::kInvalid;
     data_.assign(declared->begin(), declared->end());
     ++loadCount_;
-    return true;
+    return Loaded::kYes;
 }
 
 const ReverseIndex& ConversionTable::reverseIndex(const SingleByteView& view) {

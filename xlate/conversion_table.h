@@ -31,6 +31,11 @@ public:
     // A file that cannot be read, is shorter than its header or than the
     // length it declares is refused with the engine's message.
     bool load(const std::string& directory);
+    enum class Loaded { kYes, kUnreadable, kInvalid };
+    // The same for a file whose name is the one on disk (from the folder's
+    // listing): nothing is looked up, and the answer says why not, without
+    // a message.
+    Loaded loadListed(const std::string& directory);
 
     bool isLoaded() const { return loadCount_ > 0; }
     Bytes data() const { return {data_.data(), data_.size()}; }
@@ -41,6 +46,8 @@ public:
     const ReverseIndex& reverseIndex(const SingleByteView& view);
 
 private:
+    Loaded loadFrom(const std::string& path);
+
     CodePage source_;
     CodePage target_;
     std::string fileName_;

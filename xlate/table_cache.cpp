@@ -45,18 +45,30 @@ void TableCache::build() {
         const auto source = hexCodePage(name, 0);
         const auto target = hexCodePage(name, 4);
         if (!source || !target) continue;
-        if (!platform::isReadableFile(platform::joinPath(directory_, name))) {
-            logEngineMessage("Conversion table " + upperCase(name) + " not found.");
-            continue;
-        }
-        // Names that differ only in letter case: the first listed stays.
-        tables_.try_emplace(pairKey(*source, *target), std::make_unique<ConversionTable>(*source, *target, name));
+        listed_[pairKey(*source, *target)].push_back(name);
     }
 }
 
 ConversionTable* TableCache::lookUp(CodePage source, CodePage target) {
-    const auto it = tables_.find(pairKey(source, target));
-    return it == tables_.end() ? nullptr : it->second.get();
+    const std::uint64_t key = pairKey(source, target);
+    if (const auto it = tables_.find(key); it != tables_.end()) return it->second.get();
+    const auto names = listed_.find(key);
+    if (names == listed_.end()) return nullptr;
+    // Names that differ only in letter case: the first listed that can be
+    // read, loaded at once by the name the listing gave.
+    for (const std::string& name : names->second) {
+        auto table = std::make_unique<ConversionTable>(source, target, name);
+        const ConversionTable::Loaded loaded = table->loadListed(directory_);
+        if (loaded == ConversionTable::Loaded::kUnreadable) {
+            logEngineMessage("Conversion table " + upperCase(name) + " not found.");
+            continue;
+        }
+        // An invalid one is kept unloaded: every use says so, as its load fails.
+        listed_.erase(names);
+        return (tables_[key] = std::move(table)).get();
+    }
+    listed_.erase(names);
+    return nullptr;
 }
 
 ConversionTable* TableCache::find(CodePage source, CodePage target) {

@@ -1,15 +1,18 @@
 #pragma once
 // The tables of the table directory, listed on first use and kept (with their
-// loaded data) for the life of the process. A table missing from the folder
-// is asked for from the host, unless the workstation runs a double-byte ANSI
-// code page. Look-ups of several threads take turns (one that downloads
-// holds up the others' look-ups until it is done); a table found is loaded
-// and never changed again, so that converters read it without a lock.
+// loaded data) for the life of the process. Only the file of a pair asked for
+// is looked at (whether it can be read, its data), never the rest of the
+// folder. A table missing from the folder is asked for from the host, unless
+// the workstation runs a double-byte ANSI code page. Look-ups of several
+// threads take turns (one that downloads holds up the others' look-ups until
+// it is done); a table found is loaded and never changed again, so that
+// converters read it without a lock.
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "conversion_table.h"
 
@@ -30,6 +33,7 @@ public:
 
 private:
     void build();
+    // The table of the pair: the first of its listed files that can be read.
     ConversionTable* lookUp(CodePage source, CodePage target);
 
     // Recursive: a download converts, and may look up another table.
@@ -38,7 +42,10 @@ private:
     TableDownloader downloader_;
     int ansiCodePage_;
     bool built_ = false;
-    // By source and target, found in one step whatever the number of tables.
+    // By source and target, found in one step whatever the number of tables:
+    // the names listed for the pair (several when they differ only in letter
+    // case, in listing order), and the table once it was asked for.
+    std::unordered_map<std::uint64_t, std::vector<std::string>> listed_;
     std::unordered_map<std::uint64_t, std::unique_ptr<ConversionTable>> tables_;
 };
 

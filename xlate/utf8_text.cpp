@@ -92,6 +92,12 @@ Encoding encode(const std::uint8_t* units, std::size_t n, std::uint8_t* target, 
                 bool countAll, ErrorTally* unpaired) {
     Encoding result;
     for (std::size_t i = 0; i + 2 <= n; i += 2) {
+        // ASCII, most of most text, goes straight through.
+        if (units[i] == 0 && units[i + 1] < 0x80 && !result.overflow && result.written < targetSize) {
+            target[result.written++] = units[i + 1];
+            ++result.needed;
+            continue;
+        }
         char32_t value = static_cast<char32_t>((units[i] << 8) | units[i + 1]);
         std::size_t consumed = 2;
         if (value >= 0xD800 && value <= 0xDFFF) {

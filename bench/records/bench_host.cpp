@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -53,7 +54,9 @@ BenchHost::BenchHost() {
     if (!::mkdtemp(folder)) throw std::runtime_error("no scratch folder");
     scratch_ = folder;
     writeFixture(scratch_ + "/fixture.json");
-    const std::string program = std::string(HLX_BUILD_BIN_DIR) + "/halixsim";
+    // HLX_BENCH_HALIXSIM names another simulator (an earlier build) to measure.
+    const char* other = std::getenv("HLX_BENCH_HALIXSIM");
+    const std::string program = other && *other ? other : std::string(HLX_BUILD_BIN_DIR) + "/halixsim";
     const std::string out = scratch_ + "/sim.out", err = scratch_ + "/sim.err";
     std::vector<std::string> args = {program, "--data", scratch_ + "/host", "--fixture", scratch_ + "/fixture.json",
                                      "--port-offset", "auto", "--tls"};
@@ -88,6 +91,12 @@ BenchHost::BenchHost() {
     ::setenv("HLX_PROFILE", (scratch_ + "/profile.ini").c_str(), 1);
     ::setenv("HLX_PROMPT_TERMINAL", "0", 1);
 }
+
+void BenchHost::addLocation(const std::string& name, int offset) {
+    std::ofstream(scratch_ + "/hosts", std::ios::app) << name << " 127.0.0.1 " << offset << "\n";
+}
+
+std::string BenchHost::log() const { return readAll(scratch_ + "/sim.err"); }
 
 BenchHost::~BenchHost() {
     if (pid_ > 0) {

@@ -1,7 +1,7 @@
 #pragma once
-// The benchmark file HLXDATA/BENCHF through the C API: its record slots
-// (KEYNO, 92 bytes of data, the null map), its opens, the blocked write and
-// the blocked sequential read. A failed step throws std::runtime_error.
+// What the record benchmarks share: the file control block of the
+// benchmark's file HLXDATA/BENCHF (bench_host.h), its record slots, its
+// blocked write and its blocked sequential read through the C API.
 #include <vector>
 
 #include "hlx/ufcb.h"
@@ -9,19 +9,8 @@
 
 namespace bench {
 
-inline constexpr const char* kLocation = "BENCH";
-inline constexpr unsigned kRecordLength = 100;
-inline constexpr unsigned short kBlocking = 255;
+constexpr unsigned kRecordLength = 100;
 
-// Throws std::runtime_error naming `what` unless `ok`.
-void require(bool ok, const char* what);
-
-// KEYNO as 8 EBCDIC zoned digits.
-void zonedKey(unsigned char* out, unsigned value);
-// A slot of the record increment: KEYNO, 92 bytes of data, the null map.
-void fillSlot(unsigned char* slot, unsigned increment, unsigned key);
-
-// A caller's UFCB for BENCHF.
 struct File {
     std::vector<unsigned char> block = std::vector<unsigned char>(HLX_UFCB_SIZE);
     U2 length = 0;
@@ -30,15 +19,22 @@ struct File {
 
 HlxOpenRequest benchFile(unsigned short options, unsigned short blocking, int keyed);
 
-// Writes records `first` to `first + count - 1` in blocks; the seconds the
-// writes took.
-double libraryWrite(unsigned first, unsigned count, const char* location = kLocation);
+// KEYNO as 8 EBCDIC zoned digits.
+void zonedKey(unsigned char* out, unsigned value);
+// A slot of the record increment: KEYNO, 92 bytes of data, the null map.
+void fillSlot(unsigned char* slot, unsigned increment, unsigned key);
 
-// A file open for blocked input: read() reads `count` records sequentially
-// (from the first, again after the end) and returns the seconds it took.
+// Writes the records with the keys first .. first + count - 1 in blocks of
+// `blocking` through the C API at `location`; the seconds it took, or a
+// negative value when a step failed.
+double writeRecords(const char* location, unsigned first, unsigned count, unsigned short blocking = 255);
+
+// A file open for blocked input at `location`: read() reads `count`
+// records sequentially (from the first, again after the end) and returns
+// the seconds it took. Throws std::runtime_error when a step fails.
 class SequentialReader {
 public:
-    explicit SequentialReader(const char* location = kLocation);
+    explicit SequentialReader(const char* location, unsigned short blocking = 255);
     ~SequentialReader();
     SequentialReader(const SequentialReader&) = delete;
     SequentialReader& operator=(const SequentialReader&) = delete;

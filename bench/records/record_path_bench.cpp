@@ -4,7 +4,9 @@
 //   - blocked write of 100,000 records of 100 bytes,
 //   - blocked sequential read of 100,000 records,
 //   - unblocked reads by key,
-// each as records per second and as the ratio run-time / plain client; and
+// each as records per second and as the ratio run-time / plain client; the
+// blocked sequential read against the echo server (the same reply bytes at
+// once, echo_ddm_server.h), the limit of the path, and the ratio to it; and
 // the resident memory before and after reading 1,000,000 records; and the
 // blocked sequential read over TLS as a ratio to the same read in the clear.
 // Usage: record_path_bench [RECORDS [KEY-READS]]
@@ -19,6 +21,7 @@
 
 #include "bench_host.h"
 #include "bench_records.h"
+#include "echo_ddm_server.h"
 #include "hlx/ufcb.h"
 #include "hlx4wvc9.h"
 #include "plain_ddm_client.h"
@@ -26,25 +29,34 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr const char* kLocation = "BENCH";
+constexpr const char* kTlsLocation = "BENCHTLS";  // the same host over TLS
+constexpr const char* kEchoLocation = "ECHO";      // the echo server in front of it
+constexpr unsigned short kBlocking = 255;
 using bench::benchFile;
 using bench::File;
 using bench::fillSlot;
-using bench::kBlocking;
-using bench::kLocation;
 using bench::kRecordLength;
-using bench::libraryWrite;
-using bench::require;
 using bench::zonedKey;
-constexpr const char* kTlsLocation = "BENCHTLS";  // the same host over TLS
 
 double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
+// A failed step ends the run through main, so that the simulator is stopped.
+void require(bool ok, const char* what) {
+    if (!ok) throw std::runtime_error(what);
+}
+
 // ---- Through the C API ------------------------------------------------------
+
+double libraryWrite(unsigned first, unsigned count) {
+    const double elapsed = bench::writeRecords(kLocation, first, count, kBlocking);
+    require(elapsed >= 0, "blocked write");
+    return elapsed;
+}
 
 // Reads `count` records sequentially (from the first, again after the end).
 double librarySequentialRead(unsigned long count, const char* location = kLocation) {
-    bench::SequentialReader reader(location);
-    return reader.read(count);
+    return bench::SequentialReader(location, kBlocking).read(count);
 }
 
 double libraryKeyReads(const std::vector<unsigned>& keys) {
@@ -155,6 +167,8 @@ int run(int argc, char** argv) {
     const unsigned records = argc > 1 ? static_cast<unsigned>(std::atoi(argv[1])) : 100000;
     const unsigned keyReads = argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : 5000;
     bench::BenchHost host;
+    bench::EchoDdmServer echo(host.offset());
+    host.addLocation(kEchoLocation, echo.offset());
     WVCC_Set_Network_Type(kLocation, "*TCP");
     WVCC_Set_UserID_and_Password(kLocation, "HLXDEMO", "DEMOPASS");
     const unsigned increment = kRecordLength + 11 + 2;
@@ -168,6 +182,13 @@ int run(int argc, char** argv) {
     const double libRead = librarySequentialRead(records);
     const double plainR = plainSequentialRead(host.ddmPort(), records);
     report("blocked sequential read", records, libRead, plainR);
+    WVCC_Set_Network_Type(kEchoLocation, "*TCP");
+    WVCC_Set_UserID_and_Password(kEchoLocation, "HLXDEMO", "DEMOPASS");
+    librarySequentialRead(records, kEchoLocation);  // the echo server learns the replies
+    const double echoRead = librarySequentialRead(records, kEchoLocation);
+    require(echo.echoed() >= records / kBlocking, "echo server");
+    std::printf("%-34s %10.0f rec/s   record path at %.2f of the limit\n", "blocked sequential read, echo limit",
+                records / echoRead, echoRead / libRead);
     WVCC_Set_Network_Type(kTlsLocation, "*TCP");
     WVCC_Set_UserID_and_Password(kTlsLocation, "HLXDEMO", "DEMOPASS");
     const double tlsRead = librarySequentialRead(records, kTlsLocation);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -19,6 +20,8 @@
 
 namespace {
 
+constexpr const char* kLocation = "BENCH";
+constexpr unsigned short kBlocking = 255;
 constexpr unsigned kFileRecords = 100000;
 
 // The seconds each of `threads` threads took to read `records` records,
@@ -32,7 +35,7 @@ std::vector<double> readTogether(unsigned threads, unsigned long records) {
         workers.emplace_back([&, t] {
             std::unique_ptr<bench::SequentialReader> reader;
             try {
-                reader = std::make_unique<bench::SequentialReader>();
+                reader = std::make_unique<bench::SequentialReader>(kLocation);
             } catch (...) {
                 failures[t] = std::current_exception();
             }
@@ -57,12 +60,12 @@ int run(int argc, char** argv) {
     if (counts.empty()) counts = {1, 2, 4, 8};
 
     bench::BenchHost host;
-    WVCC_Set_Network_Type(bench::kLocation, "*TCP");
-    WVCC_Set_UserID_and_Password(bench::kLocation, "HLXDEMO", "DEMOPASS");
-    bench::libraryWrite(1, kFileRecords);
+    WVCC_Set_Network_Type(kLocation, "*TCP");
+    WVCC_Set_UserID_and_Password(kLocation, "HLXDEMO", "DEMOPASS");
+    if (bench::writeRecords(kLocation, 1, kFileRecords) < 0) throw std::runtime_error("blocked write");
     std::printf("blocked sequential read from threads of one process: %lu records of %u bytes each, blocking %u,"
                 " %u cores\n",
-                records, bench::kRecordLength, bench::kBlocking, std::thread::hardware_concurrency());
+                records, bench::kRecordLength, kBlocking, std::thread::hardware_concurrency());
     double single = 0;
     for (unsigned threads : counts) {
         const std::vector<double> elapsed = readTogether(threads, records);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "base/error_log.h"
@@ -64,6 +65,7 @@ void copyFromLegacyFolder(const std::string& name, const std::string& target) {
 std::string locateCommonFile(const std::string& name) {
     CommonDirectory& dir = state();
     std::string result;
+    std::optional<std::string> resolved;  // the name on disk, once looked for
     bool computedHere = false;
     std::string directory;
     bool win2000Layout = true;
@@ -76,7 +78,9 @@ std::string locateCommonFile(const std::string& name) {
                 dir.directory =
                     platform::ensureFolderPath(platform::programFilesDirectory(), {"Norvex", "Shared Files"});
                 result = platform::joinPath(dir.directory, storedName(name, true));
-                copyFromLegacyFolder(name, platform::resolveCaseInsensitive(result));
+                // A copy from the legacy folder lands on this very name.
+                resolved = platform::resolveCaseInsensitive(result);
+                copyFromLegacyFolder(name, *resolved);
             } else {
                 dir.win2000Layout = false;
                 dir.directory = platform::ensureFolderPath(platform::windowsDirectory(), {"NORVEXCOM"});
@@ -89,7 +93,7 @@ std::string locateCommonFile(const std::string& name) {
     // being made (its path is computed here) it writes them right after.
     if (computedHere && dir.notesPending.load() && !diag::errorLogUnderConstruction()) diag::errorLog();
     result = platform::joinPath(directory, storedName(name, win2000Layout));
-    return platform::resolveCaseInsensitive(result);
+    return resolved ? *resolved : platform::resolveCaseInsensitive(result);
 }
 
 bool commonDirectoryUsesWin2000Layout() {

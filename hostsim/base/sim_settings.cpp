@@ -163,6 +163,8 @@ const std::vector<OptionRule>& optionRules() {
          }},
         {"--max-connections", "N", false,
          [](SimSettings& s, const std::string& v) { return parseNumber(v, s.maxConnections) && s.maxConnections > 0; }},
+        {"--queue-wait", "SECONDS", false,
+         [](SimSettings& s, const std::string& v) { return parseNumber(v, s.queueWaitSeconds) && s.queueWaitSeconds > 0; }},
         {"--product-library-listed", "yes|no", false,
          [](SimSettings& s, const std::string& v) {
              s.productLibraryListed = v == "yes";

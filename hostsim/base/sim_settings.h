@@ -60,7 +60,11 @@ struct SimSettings {
     int dropAfterMessages = 0;           // > 0: a connection is dropped when this many messages were answered
     std::uint16_t dropReplyOf = 0;       // a DDM command the server runs, then drops the connection instead of answering
     int idleTimeoutSeconds = 600;        // a connection silent this long is closed
-    int maxConnections = 64;             // connections served at once; more are closed at once
+    // Connections served at once: a client of the run-time holds two (remote
+    // command and DDM) and now and then a third, so the default serves 128
+    // such clients. More wait their turn for at most queueWaitSeconds.
+    int maxConnections = 384;
+    int queueWaitSeconds = 60;
     std::optional<bool> productLibraryListed;  // --product-library-listed yes|no; unset: by the server version
     std::vector<InjectedMessage> ddmMessages;  // --ddm-message ID:TYPE[:COMMAND]
     bool refuseStartCommitment = false;  // the DDM server answers start commitment control (0x105C) as not supported

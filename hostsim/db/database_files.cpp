@@ -84,14 +84,13 @@ bool withInstalledFiles(const std::function<void(SqliteStore&)>& work) {
 
 FileContent fileContent(SqliteStore& store, const FileDescription& file) {
     FileContent content;
-    Statement records(store.handle(),
-                      "SELECT count(*) FROM records r JOIN members m ON r.member_id = m.member_id"
-                      " WHERE m.file_id = ?1 AND r.deleted = 0");
-    records.bind(1, file.id);
-    if (records.step()) content.records = static_cast<std::uint64_t>(records.integer(0));
-    Statement members(store.handle(), "SELECT count(*) FROM members WHERE file_id = ?1");
+    // The catalogue's counts of each member: no record is read.
+    Statement members(store.handle(), "SELECT count(*), COALESCE(SUM(active_records), 0) FROM members WHERE file_id = ?1");
     members.bind(1, file.id);
-    if (members.step()) content.members = static_cast<std::uint64_t>(members.integer(0));
+    if (members.step()) {
+        content.members = static_cast<std::uint64_t>(members.integer(0));
+        content.records = static_cast<std::uint64_t>(members.integer(1));
+    }
     return content;
 }
 

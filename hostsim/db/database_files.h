@@ -30,7 +30,8 @@ bool withInstalledFiles(const std::function<void(SqliteStore&)>& work);
 // Runs work(database) with the installed database itself; false when there is none.
 bool withInstalledDatabase(const std::function<void(FileDatabase&)>& work);
 
-// The bytes of the file's records (those not deleted) and its members.
+// The records of the file (those not deleted, as the catalogue counts them)
+// and its members.
 struct FileContent {
     std::uint64_t records = 0;
     std::uint64_t members = 0;

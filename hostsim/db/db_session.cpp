@@ -15,7 +15,7 @@ std::uint64_t nextSessionId() {
 }  // namespace
 
 DbSession::DbSession(FileDatabase& database, std::string jobName)
-    : database_(database), store_(database.path()), jobName_(std::move(jobName)), id_(nextSessionId()) {
+    : database_(database), store_(database.path(), StoreThreads::kOneThread), jobName_(std::move(jobName)), id_(nextSessionId()) {
     prepareConnection(store_, kWriterWaitMs, database.durable());
 }
 

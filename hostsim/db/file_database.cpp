@@ -28,16 +28,56 @@ constexpr const char* kSchema =
     " authority TEXT NOT NULL, PRIMARY KEY(file_id, user_id));"
     "CREATE TABLE IF NOT EXISTS members(member_id INTEGER PRIMARY KEY, file_id INTEGER NOT NULL,"
     " name TEXT NOT NULL, text TEXT NOT NULL, source_type TEXT NOT NULL, created TEXT NOT NULL,"
-    " UNIQUE(file_id, name));"
+    " active_records INTEGER NOT NULL DEFAULT 0, UNIQUE(file_id, name));"
     "CREATE TABLE IF NOT EXISTS records(member_id INTEGER NOT NULL, rrn INTEGER NOT NULL, data BLOB NOT NULL,"
     " null_map BLOB NOT NULL, deleted INTEGER NOT NULL, sort_key BLOB, PRIMARY KEY(member_id, rrn)) WITHOUT ROWID;"
-    "CREATE INDEX IF NOT EXISTS records_by_key ON records(member_id, sort_key, rrn);"
+    // Only records of keyed files have a key: the records of files without
+    // keys cost no entry in the key index.
+    "CREATE INDEX IF NOT EXISTS records_by_key ON records(member_id, sort_key, rrn) WHERE sort_key IS NOT NULL;"
     "CREATE TABLE IF NOT EXISTS file_details(file_id INTEGER PRIMARY KEY, format_text TEXT NOT NULL,"
     " size INTEGER NOT NULL, owner TEXT NOT NULL, described_from_qtemp INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS field_details(file_id INTEGER NOT NULL, position INTEGER NOT NULL,"
     " heading2 TEXT NOT NULL, heading3 TEXT NOT NULL, alias TEXT NOT NULL, default_kind INTEGER NOT NULL,"
     " default_value TEXT NOT NULL, valid_values TEXT NOT NULL, edit_code TEXT NOT NULL, edit_fill TEXT NOT NULL,"
     " edit_word TEXT NOT NULL, PRIMARY KEY(file_id, position));";
+
+// The records of each member not deleted, counted with every change of the
+// records table in the change's own transaction: a rollback takes its counts
+// back with it, and an open reads the count instead of counting. Records
+// added are counted by their writer, once for all of a request
+// (record_rows.h): a trigger on every insert cost a fifth of a blocked put.
+constexpr const char* kRecordCounts =
+    "DROP TRIGGER IF EXISTS records_counted_in;"
+    "CREATE TRIGGER IF NOT EXISTS records_counted_out AFTER DELETE ON records WHEN OLD.deleted = 0 BEGIN"
+    " UPDATE members SET active_records = active_records - 1 WHERE member_id = OLD.member_id; END;"
+    "CREATE TRIGGER IF NOT EXISTS records_recounted AFTER UPDATE OF deleted ON records"
+    " WHEN OLD.deleted <> NEW.deleted BEGIN"
+    " UPDATE members SET active_records = active_records + (CASE WHEN NEW.deleted = 0 THEN 1 ELSE -1 END)"
+    " WHERE member_id = NEW.member_id; END;";
+
+// A store of an earlier version has a key entry for every record: the index
+// is made anew for the records that have a key.
+void keyIndexForKeysOnly(SqliteStore& store) {
+    std::string made;
+    {
+        Statement index(store.handle(), "SELECT sql FROM sqlite_master WHERE type = 'index' AND name = 'records_by_key'");
+        if (index.step()) made = index.text(0);
+    }
+    if (made.empty() || made.find("WHERE") != std::string::npos) return;
+    store.exec("DROP INDEX records_by_key;"
+               "CREATE INDEX records_by_key ON records(member_id, sort_key, rrn) WHERE sort_key IS NOT NULL;");
+}
+
+// A store of an earlier version keeps no counts: they are counted once.
+void addRecordCounts(SqliteStore& store) {
+    {
+        Statement column(store.handle(), "SELECT 1 FROM pragma_table_info('members') WHERE name = 'active_records'");
+        if (column.step()) return;
+    }
+    store.exec("ALTER TABLE members ADD COLUMN active_records INTEGER NOT NULL DEFAULT 0;"
+               "UPDATE members SET active_records ="
+               " (SELECT count(*) FROM records r WHERE r.member_id = members.member_id AND r.deleted = 0);");
+}
 
 }  // namespace
 
@@ -58,6 +98,14 @@ int waitForWriter(void* waitMs, int tries) {
 void prepareConnection(SqliteStore& store, int busyWaitMs, bool durable) {
     store.exec("PRAGMA journal_mode=WAL;");
     store.exec(durable ? "PRAGMA synchronous=FULL;" : "PRAGMA synchronous=NORMAL;");
+    // Pages of the database file are read through a map of the file that
+    // every connection shares (the system's page cache) rather than copied
+    // into each connection's own cache, which keeps what a job changes.
+    store.exec("PRAGMA mmap_size=1073741824; PRAGMA cache_size=-8192;");
+    // The statement journals of a unit of work's savepoints (one for each
+    // change) stay in memory: a long unit of work wrote each page it changed
+    // to a temporary file.
+    store.exec("PRAGMA temp_store=MEMORY;");
     sqlite3_busy_handler(store.handle(), waitForWriter, reinterpret_cast<void*>(static_cast<std::intptr_t>(busyWaitMs)));
 }
 
@@ -75,11 +123,19 @@ std::string fileDatabasePath(const std::string& dataDir) { return dataDir + "/fi
 
 FileDatabase::FileDatabase(std::string path, bool durable) : path_(std::move(path)), durable_(durable), store_(path_) {
     prepareConnection(store_, 5000, durable_);
-    store_.exec(kSchema);
-    // No job of an earlier run is alive, and its job numbers come again.
     store_.exec("BEGIN IMMEDIATE");
-    dropQtempFiles(store_, "");
-    store_.exec("COMMIT");
+    try {
+        store_.exec(kSchema);
+        addRecordCounts(store_);
+        keyIndexForKeysOnly(store_);
+        store_.exec(kRecordCounts);
+        // No job of an earlier run is alive, and its job numbers come again.
+        dropQtempFiles(store_, "");
+        store_.exec("COMMIT");
+    } catch (...) {
+        store_.exec("ROLLBACK");
+        throw;
+    }
 }
 
 bool FileDatabase::isEmpty() {

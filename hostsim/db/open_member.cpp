@@ -41,46 +41,58 @@ OpenMember::~OpenMember() {
 LockOwner OpenMember::owner() const { return {session_.id(), openId_, session_.jobName()}; }
 
 std::uint32_t OpenMember::activeRecordCount() {
-    Statement count(session_.store().handle(), "SELECT COUNT(*) FROM records WHERE member_id = ?1 AND deleted = 0");
+    Statement count(session_.store(), "SELECT active_records FROM members WHERE member_id = ?1");
     count.bind(1, member_);
-    count.step();
-    return static_cast<std::uint32_t>(count.integer(0));
+    return count.step() ? static_cast<std::uint32_t>(count.integer(0)) : 0;
 }
 
 std::uint32_t OpenMember::lastNumber() {
-    Statement last(session_.store().handle(), "SELECT COALESCE(MAX(rrn), 0) FROM records WHERE member_id = ?1");
+    Statement last(session_.store(), "SELECT COALESCE(MAX(rrn), 0) FROM records WHERE member_id = ?1");
     last.bind(1, member_);
     last.step();
     return static_cast<std::uint32_t>(last.integer(0));
 }
 
-std::vector<OpenMember::Row> OpenMember::select(const std::string& condition, bool backwards, std::size_t limit,
-                                                const Search& search) {
+namespace {
+
+RecordView viewOf(const Statement& row) {
+    return {static_cast<std::uint32_t>(row.integer(0)), row.blobData(1), row.blobSize(1), row.blobData(2), row.blobSize(2)};
+}
+
+}  // namespace
+
+std::size_t OpenMember::select(const std::string& condition, bool backwards, std::size_t limit, const Search& search,
+                               const RowVisitor& visit) {
     std::string order = ordered() ? (backwards ? "sort_key DESC, rrn DESC" : "sort_key, rrn")
                                   : (backwards ? "rrn DESC" : "rrn");
-    std::string sql = "SELECT rrn, data, null_map, sort_key FROM records WHERE member_id = ?1 AND deleted = 0 AND (" +
-                      condition + ") ORDER BY " + order + " LIMIT ?6";
-    Statement query(session_.store().handle(), sql.c_str());
+    // An arrival-sequence read moves by record number alone: no key to fetch.
+    // A keyed read goes through the key index, which holds the records with
+    // a key (all of a keyed file's).
+    const bool keyed = ordered();
+    std::string sql = std::string("SELECT rrn, data, null_map") + (keyed ? ", sort_key" : "") +
+                      " FROM records WHERE member_id = ?1 AND deleted = 0 AND " +
+                      (keyed ? "sort_key IS NOT NULL AND (" : "(") + condition + ") ORDER BY " + order + " LIMIT ?6";
+    // A handful of texts in all: each is prepared once on the job's connection.
+    Statement query(session_.store(), sql.c_str());
     query.bind(1, member_)
         .bind(3, std::int64_t{position_.rrn})
         .bind(5, static_cast<std::int64_t>(search.length))
         .bind(6, static_cast<std::int64_t>(limit));
     if (!position_.key.empty()) query.bind(2, position_.key);
     if (!search.key.empty()) query.bind(4, search.key);
-    std::vector<Row> rows;
+    std::size_t found = 0;
     while (query.step()) {
-        Row row;
-        row.image.rrn = static_cast<std::uint32_t>(query.integer(0));
-        row.image.data = query.blob(1);
-        row.image.nulls = query.blob(2);
-        row.sortKey = query.blob(3);
-        rows.push_back(std::move(row));
+        if (keyed)
+            visit(viewOf(query), query.blobData(3), query.blobSize(3));
+        else
+            visit(viewOf(query), nullptr, 0);
+        ++found;
     }
-    return rows;
+    return found;
 }
 
 std::optional<OpenMember::Row> OpenMember::byNumber(std::uint32_t rrn) {
-    Statement query(session_.store().handle(),
+    Statement query(session_.store(),
                     "SELECT rrn, data, null_map, sort_key FROM records WHERE member_id = ?1 AND rrn = ?2 AND deleted = 0");
     query.bind(1, member_).bind(2, std::int64_t{rrn});
     if (!query.step()) return std::nullopt;
@@ -92,7 +104,7 @@ std::optional<OpenMember::Row> OpenMember::byNumber(std::uint32_t rrn) {
     return row;
 }
 
-RecordStatus OpenMember::find(const ReadOptions& wanted, std::vector<Row>& rows) {
+RecordStatus OpenMember::find(const ReadOptions& wanted, const RowVisitor& visit) {
     using Kind = Position::Kind;
     const std::string after = ordered() ? "sort_key > ?2 OR (sort_key = ?2 AND rrn > ?3)" : "rrn > ?3";
     const std::string before = ordered() ? "sort_key < ?2 OR (sort_key = ?2 AND rrn < ?3)" : "rrn < ?3";
@@ -119,31 +131,27 @@ RecordStatus OpenMember::find(const ReadOptions& wanted, std::vector<Row>& rows)
         search.length = sortableKeyLength(file_, fields);
         return RecordStatus::kOk;
     };
+    auto endOr = [](std::size_t found) { return found == 0 ? RecordStatus::kEndOfFile : RecordStatus::kOk; };
+    auto one = [&](std::optional<std::uint32_t> rrn) {
+        auto row = rrn ? byNumber(*rrn) : std::nullopt;
+        if (!row) return RecordStatus::kNotFound;
+        const RecordImage& r = row->image;
+        visit({r.rrn, r.data.data(), r.data.size(), r.nulls.data(), r.nulls.size()}, row->sortKey.data(), row->sortKey.size());
+        return RecordStatus::kOk;
+    };
     switch (wanted.positioning) {
-        case opt::kFirst: rows = select("1", false, limit, search); return rows.empty() ? RecordStatus::kEndOfFile : RecordStatus::kOk;
-        case opt::kLast: rows = select("1", true, limit, search); return rows.empty() ? RecordStatus::kEndOfFile : RecordStatus::kOk;
+        case opt::kFirst: return endOr(select("1", false, limit, search, visit));
+        case opt::kLast: return endOr(select("1", true, limit, search, visit));
         case opt::kNext:
             if (position_.kind == Kind::kAfterLast) return RecordStatus::kEndOfFile;
-            rows = select(position_.kind == Kind::kBeforeFirst ? "1" : after, false, limit, search);
-            return rows.empty() ? RecordStatus::kEndOfFile : RecordStatus::kOk;
+            return endOr(select(position_.kind == Kind::kBeforeFirst ? "1" : after, false, limit, search, visit));
         case opt::kPrevious:
             if (position_.kind == Kind::kBeforeFirst) return RecordStatus::kEndOfFile;
-            rows = select(position_.kind == Kind::kAfterLast ? "1" : before, true, limit, search);
-            return rows.empty() ? RecordStatus::kEndOfFile : RecordStatus::kOk;
-        case opt::kSameRecord: {
-            if (position_.kind != Kind::kAt) return RecordStatus::kNotFound;
-            auto row = byNumber(position_.rrn);
-            if (!row) return RecordStatus::kNotFound;
-            rows.push_back(std::move(*row));
-            return RecordStatus::kOk;
-        }
-        case opt::kRelativeRecord: {
-            if (!wanted.rrn) return RecordStatus::kNotFound;
-            auto row = byNumber(*wanted.rrn);
-            if (!row) return RecordStatus::kNotFound;
-            rows.push_back(std::move(*row));
-            return RecordStatus::kOk;
-        }
+            return endOr(select(position_.kind == Kind::kAfterLast ? "1" : before, true, limit, search, visit));
+        case opt::kSameRecord:
+            return one(position_.kind == Kind::kAt ? std::optional<std::uint32_t>(position_.rrn) : std::nullopt);
+        case opt::kRelativeRecord:
+            return one(wanted.rrn);
         case opt::kKeyEqual:
         case opt::kKeyEqualOrAfter:
         case opt::kKeyAfter:
@@ -160,8 +168,8 @@ RecordStatus OpenMember::find(const ReadOptions& wanted, std::vector<Row>& rows)
             // A whole key at or after the searched prefix bounds the search
             // through the key index (redundant for the result).
             const std::string bound = backwards ? "" : "sort_key >= ?4 AND ";
-            rows = select(bound + "substr(sort_key, 1, ?5) " + op + " ?4", backwards, 1, search);
-            return rows.empty() ? RecordStatus::kNotFound : RecordStatus::kOk;
+            return select(bound + "substr(sort_key, 1, ?5) " + op + " ?4", backwards, 1, search, visit) == 0
+                       ? RecordStatus::kNotFound : RecordStatus::kOk;
         }
         case opt::kNextEqualKey:
         case opt::kPreviousEqualKey: {
@@ -171,22 +179,37 @@ RecordStatus OpenMember::find(const ReadOptions& wanted, std::vector<Row>& rows)
             if (position_.kind == Kind::kAt) condition += " AND (" + (backwards ? before : after) + ")";
             if ((backwards && position_.kind == Kind::kBeforeFirst) || (!backwards && position_.kind == Kind::kAfterLast))
                 return RecordStatus::kNoEqualKeyLeft;
-            rows = select(condition, backwards, 1, search);
-            return rows.empty() ? RecordStatus::kNoEqualKeyLeft : RecordStatus::kOk;
+            return select(condition, backwards, 1, search, visit) == 0 ? RecordStatus::kNoEqualKeyLeft : RecordStatus::kOk;
         }
         default: return RecordStatus::kNotFound;
     }
 }
 
 RecordResult OpenMember::read(const ReadOptions& wanted) {
+    struct Collect : RecordSink {
+        std::vector<RecordImage>* into;
+        void take(const RecordView& r) override {
+            into->push_back({r.rrn, Bytes(r.data, r.data + r.size), NullMap(r.nulls, r.nulls + r.nullCount)});
+        }
+    };
+    RecordResult result;
+    Collect collect;
+    collect.into = &result.records;
+    RecordResult read = this->read(wanted, collect);
+    read.records = std::move(result.records);
+    return read;
+}
+
+RecordResult OpenMember::read(const ReadOptions& wanted, RecordSink& sink) {
     RecordResult result;
     releaseHeld();
-    std::vector<Row> rows;
-    result.status = find(wanted, rows);
-    if (result.status != RecordStatus::kOk) return result;
     if (wanted.lockForUpdate && (intent_.update || intent_.remove)) {
-        rows.resize(1);
-        std::uint32_t rrn = rows[0].image.rrn;
+        std::optional<std::uint32_t> found;
+        result.status = find(wanted, [&](const RecordView& r, const std::uint8_t*, std::size_t) {
+            if (!found) found = r.rrn;
+        });
+        if (result.status != RecordStatus::kOk) return result;
+        const std::uint32_t rrn = *found;
         auto wait = std::chrono::milliseconds(std::int64_t{file_.recordWaitSeconds} * 1000);
         auto lock = session_.locks().acquire(member_, rrn, owner(), wait);
         if (lock.outcome != LockOutcome::kGranted) {
@@ -203,14 +226,33 @@ RecordResult OpenMember::read(const ReadOptions& wanted) {
             result.status = RecordStatus::kNotFound;
             return result;
         }
-        rows[0] = std::move(*fresh);
+        position_ = {Position::Kind::kAt, rrn, fresh->sortKey};
+        result.rrn = rrn;
         result.locked = rrn;
+        if (!wanted.positionOnly) {
+            const RecordImage& r = fresh->image;
+            sink.take({rrn, r.data.data(), r.data.size(), r.nulls.data(), r.nulls.size()});
+            result.delivered = 1;
+        }
+        return result;
     }
-    const Row& last = rows.back();
-    position_ = {Position::Kind::kAt, last.image.rrn, last.sortKey};
-    result.rrn = last.image.rrn;
-    if (!wanted.positionOnly)
-        for (auto& row : rows) result.records.push_back(std::move(row.image));
+    // The position moves to the last record found; the key it had bounds
+    // the query until then.
+    std::uint32_t lastRrn = 0;
+    Bytes& lastKey = foundKey_;
+    std::size_t found = 0;
+    result.status = find(wanted, [&](const RecordView& r, const std::uint8_t* key, std::size_t keySize) {
+        lastRrn = r.rrn;
+        if (keySize > 0 || !lastKey.empty()) lastKey.assign(key, key + keySize);
+        ++found;
+        if (!wanted.positionOnly) sink.take(r);
+    });
+    if (result.status != RecordStatus::kOk) return result;
+    position_.kind = Position::Kind::kAt;
+    position_.rrn = lastRrn;
+    position_.key.swap(lastKey);
+    result.rrn = lastRrn;
+    result.delivered = wanted.positionOnly ? 0 : found;
     return result;
 }
 
@@ -231,7 +273,7 @@ std::optional<Bytes> OpenMember::keyOf(const RecordImage& record) {
 
 bool OpenMember::keyTaken(const Bytes& key, std::uint32_t except) {
     if (!file_.keyed() || !file_.uniqueKeys) return false;
-    Statement query(session_.store().handle(),
+    Statement query(session_.store(),
                     // The key index, named: without statistics SQLite would
                     // scan the member by its primary key instead.
                     "SELECT 1 FROM records INDEXED BY records_by_key"
@@ -248,6 +290,7 @@ RecordResult OpenMember::write(const std::vector<RecordImage>& records, std::opt
         return result;
     }
     std::uint32_t last = lastNumber();
+    RecordRowWriter rows(session_.store());
     for (const auto& record : records) {
         if (record.data.size() != file_.recordLength || !validNulls(record)) {
             result.status = RecordStatus::kInvalidData;
@@ -274,17 +317,22 @@ RecordResult OpenMember::write(const std::vector<RecordImage>& records, std::opt
                 break;
             }
             // The numbers between the last record and this one become deleted records.
+            const Bytes blanks(file_.recordLength, 0x40);
             for (std::uint32_t gap = last + 1; gap < number; ++gap)
-                writeRecordRow(session_.store(), member_, gap, Bytes(file_.recordLength, 0x40), noNulls(file_),
-                               std::nullopt, true);
+                rows.add(member_, gap, blanks, noNulls(file_), std::nullopt, true);
         }
-        writeRecordRow(session_.store(), member_, number, record.data, record.nulls,
-                       file_.keyed() ? std::optional<Bytes>(*key) : std::nullopt, false);
+        // A number up to the last is a deleted record's, written anew.
+        const std::optional<Bytes> sortKey = file_.keyed() ? std::optional<Bytes>(*key) : std::nullopt;
+        if (number > last)
+            rows.add(member_, number, record.data, record.nulls, sortKey, false);
+        else
+            rows.replace(member_, number, record.data, record.nulls, sortKey, false);
         if (underCommitment_) session_.locks().holdForUnitOfWork(member_, number, owner());
         last = std::max(last, number);
         result.rrn = number;
         ++result.processed;
     }
+    rows.finish();
     if (result.processed > 0) change.keep();
     return result;
 }
@@ -318,15 +366,16 @@ RecordResult OpenMember::update(const RecordImage& record) {
         if (!key) return RecordStatus::kInvalidData;
         if (!byNumber(number)) return RecordStatus::kNotFound;
         if (keyTaken(*key, number)) return RecordStatus::kDuplicateKey;
-        writeRecordRow(session_.store(), member_, number, record.data, record.nulls,
-                       file_.keyed() ? std::optional<Bytes>(*key) : std::nullopt, false);
+        RecordRowWriter(session_.store())
+            .replace(member_, number, record.data, record.nulls, file_.keyed() ? std::optional<Bytes>(*key) : std::nullopt,
+                     false);
         return RecordStatus::kOk;
     });
 }
 
 RecordResult OpenMember::remove() {
     return changeHeld([&](std::uint32_t number) {
-        Statement mark(session_.store().handle(),
+        Statement mark(session_.store(),
                        "UPDATE records SET deleted = 1 WHERE member_id = ?1 AND rrn = ?2 AND deleted = 0");
         mark.bind(1, member_).bind(2, std::int64_t{number});
         mark.run();

@@ -55,9 +55,26 @@ struct ReadOptions {
     std::size_t maxRecords = 1;     // > 1 only for first / last / next / previous without a lock
 };
 
+// A record as a read finds it: its bytes are valid during the call only.
+struct RecordView {
+    std::uint32_t rrn = 0;
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    const std::uint8_t* nulls = nullptr;
+    std::size_t nullCount = 0;
+};
+
+// Takes the records of a read one by one, in the order read.
+class RecordSink {
+public:
+    virtual ~RecordSink() = default;
+    virtual void take(const RecordView& record) = 0;
+};
+
 struct RecordResult {
     RecordStatus status = RecordStatus::kOk;
-    std::vector<RecordImage> records;  // read records (none for position only)
+    std::vector<RecordImage> records;  // read records (none for position only, none given to a sink)
+    std::size_t delivered = 0;         // records read (in `records` or given to the sink)
     std::uint32_t rrn = 0;             // the record read or written last
     std::size_t processed = 0;         // records written
     std::optional<std::uint32_t> locked;
@@ -76,9 +93,12 @@ public:
     const OpenIntent& intent() const { return intent_; }
     bool keyedAccess() const { return keyedAccess_; }
     bool underCommitment() const { return underCommitment_; }
+    // The records not deleted, as the catalogue counts them.
     std::uint32_t activeRecordCount();
 
     RecordResult read(const ReadOptions& wanted);
+    // The same read, each record given to `sink` as it is found.
+    RecordResult read(const ReadOptions& wanted, RecordSink& sink);
     // Writes the records at the end (or, with `rrn`, one record at that number).
     RecordResult write(const std::vector<RecordImage>& records, std::optional<std::uint32_t> rrn = std::nullopt);
     // Changes / deletes the record this open holds locked.
@@ -103,11 +123,16 @@ private:
         Bytes key;               // sortable form of the search key
         std::size_t length = 0;  // compared prefix of the record keys
     };
+    // Sees each row a query finds: its record and its sortable key.
+    using RowVisitor = std::function<void(const RecordView&, const std::uint8_t* sortKey, std::size_t sortKeySize)>;
     bool ordered() const { return keyedAccess_ && file_.keyed(); }
-    std::vector<Row> select(const std::string& condition, bool backwards, std::size_t limit, const Search& search);
+    // The rows found, each given to `visit`; their number.
+    std::size_t select(const std::string& condition, bool backwards, std::size_t limit, const Search& search,
+                       const RowVisitor& visit);
     std::optional<Row> byNumber(std::uint32_t rrn);
-    // The rows a read finds, or the status why none.
-    RecordStatus find(const ReadOptions& wanted, std::vector<Row>& rows);
+    // Finds the rows of a read, each given to `visit`; the status why none
+    // when it finds none.
+    RecordStatus find(const ReadOptions& wanted, const RowVisitor& visit);
     // The sortable key of a record to be written; nothing when invalid.
     std::optional<Bytes> keyOf(const RecordImage& record);
     bool validNulls(const RecordImage& record) const;
@@ -127,6 +152,7 @@ private:
     bool underCommitment_;
     std::uint64_t openId_;
     Position position_;
+    Bytes foundKey_;                      // the key of the last record a read found, kept for its room
     std::optional<std::uint32_t> held_;  // the record this open holds locked
 };
 

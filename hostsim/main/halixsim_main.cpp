@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
             for (const auto& s : clear)
                 if (s.name == name) served.push_back({name + "-tls", number, "", s.factory, tls.get()});
     }
-    ServerRunner runner(settings.address, settings.maxConnections, settings.idleTimeoutSeconds);
+    ServerRunner runner(settings.address, settings.maxConnections, settings.idleTimeoutSeconds, settings.queueWaitSeconds);
     std::vector<ListenerPort> listeners;
     std::optional<int> offset = bindServedPorts(settings, served, runner, listeners, error);
     if (!offset) {

@@ -22,6 +22,7 @@ namespace {
 constexpr int kPollSliceMs = 200;        // how often a waiting read looks at the stop flag
 constexpr int kMessageTimeoutMs = 30000; // the rest of a started message must come within this
 constexpr int kWriteTimeoutMs = 30000;
+constexpr std::size_t kBufferSize = 65536;
 }  // namespace
 
 Connection::Connection(int fd, std::string peer, const std::atomic<bool>& stopping, int idleTimeoutSeconds)
@@ -111,6 +112,24 @@ long Connection::sendNow(const std::uint8_t* from, std::size_t count, short& wai
     }
 }
 
+std::size_t Connection::takeBuffered(std::uint8_t* into, std::size_t count) {
+    const std::size_t n = std::min(count, bufferedEnd_ - bufferedAt_);
+    std::copy_n(buffer_.data() + bufferedAt_, n, into);
+    bufferedAt_ += n;
+    return n;
+}
+
+long Connection::receiveSome(std::uint8_t* into, std::size_t count, short& waitFor) {
+    if (const std::size_t n = takeBuffered(into, count); n > 0) return static_cast<long>(n);
+    if (count >= kBufferSize) return receiveNow(into, count, waitFor);
+    if (buffer_.empty()) buffer_.resize(kBufferSize);
+    const long n = receiveNow(buffer_.data(), buffer_.size(), waitFor);
+    if (n <= 0) return n;
+    bufferedAt_ = 0;
+    bufferedEnd_ = static_cast<std::size_t>(n);
+    return static_cast<long>(takeBuffered(into, count));
+}
+
 ReadStatus Connection::readExact(std::uint8_t* into, std::size_t count, bool startOfMessage) {
     std::size_t got = 0;
     auto waitedSince = std::chrono::steady_clock::now();
@@ -120,7 +139,7 @@ ReadStatus Connection::readExact(std::uint8_t* into, std::size_t count, bool sta
         auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - waitedSince);
         if (waited.count() >= limit) return ReadStatus::kTimedOut;
         short waitFor = POLLIN;
-        const long n = receiveNow(into + got, count - got, waitFor);
+        const long n = receiveSome(into + got, count - got, waitFor);
         if (n == 0 || n == -2) return ReadStatus::kClosed;
         if (n > 0) {
             got += static_cast<std::size_t>(n);
@@ -141,7 +160,7 @@ ReadStatus Connection::readSome(std::uint8_t* into, std::size_t count, int waitM
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0) return ReadStatus::kOk;
         short waitFor = POLLIN;
-        const long n = receiveNow(into, count, waitFor);
+        const long n = receiveSome(into, count, waitFor);
         if (n == 0 || n == -2) return ReadStatus::kClosed;
         if (n > 0) {
             got = static_cast<std::size_t>(n);

@@ -1,7 +1,10 @@
 #pragma once
 // One accepted client connection with bounded, interruptible reads: every
 // read waits at most the idle timeout for its first byte and a shorter time
-// for the rest of a message, and gives up when the simulator stops.
+// for the rest of a message, and gives up when the simulator stops. Reads
+// take what has arrived into a buffer of the connection, so that the small
+// pieces a server reads (a header, then its message) cost no system call
+// each.
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -48,6 +51,11 @@ private:
     // One receive without waiting: > 0 bytes, 0 the peer closed, -1 nothing
     // yet (`waitFor` the poll events to wait for), -2 failed.
     long receiveNow(std::uint8_t* into, std::size_t count, short& waitFor);
+    // Bytes of the buffer into `into`, at most `count`; how many.
+    std::size_t takeBuffered(std::uint8_t* into, std::size_t count);
+    // receiveNow into the buffer when it is empty (straight into `into` for
+    // a read at least as large as the buffer); same results.
+    long receiveSome(std::uint8_t* into, std::size_t count, short& waitFor);
     // One send without waiting, same results (0 is not returned).
     long sendNow(const std::uint8_t* from, std::size_t count, short& waitFor);
 
@@ -56,6 +64,9 @@ private:
     std::string peer_;
     const std::atomic<bool>& stopping_;
     int idleTimeoutMs_;
+    Bytes buffer_;
+    std::size_t bufferedAt_ = 0;
+    std::size_t bufferedEnd_ = 0;
 };
 
 }  // namespace halixsim

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,13 +15,28 @@
 
 namespace halixsim {
 
-ServerRunner::ServerRunner(std::string address, int maxConnections, int idleTimeoutSeconds)
-    : address_(std::move(address)), maxConnections_(maxConnections), idleTimeoutSeconds_(idleTimeoutSeconds) {}
+namespace {
+
+// Connections a port holds before the runner accepts them: a burst of
+// clients connecting at once is never turned away by the system.
+constexpr int kListenBacklog = 1024;
+// Connections that may wait for their turn; more are closed at once.
+constexpr std::size_t kMaxWaiting = 1024;
+
+}  // namespace
+
+ServerRunner::ServerRunner(std::string address, int maxConnections, int idleTimeoutSeconds, int queueWaitSeconds)
+    : address_(std::move(address)),
+      maxConnections_(maxConnections),
+      idleTimeoutSeconds_(idleTimeoutSeconds),
+      queueWait_(queueWaitSeconds),
+      ended_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 ServerRunner::~ServerRunner() {
     stop();
     reapFinished(true);
     for (auto& l : listeners_) ::close(l.fd);
+    if (ended_ >= 0) ::close(ended_);
 }
 
 BindResult ServerRunner::bind(const std::vector<ListenerPort>& listeners, std::string& error) {
@@ -44,7 +60,7 @@ BindResult ServerRunner::bind(const std::vector<ListenerPort>& listeners, std::s
         int on = 1;
         ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
         addr.sin_port = htons(static_cast<std::uint16_t>(port.number));
-        if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 64) != 0) {
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, kListenBacklog) != 0) {
             int cause = errno;
             error = "cannot listen on " + address_ + ":" + std::to_string(port.number) + " (" + port.name +
                     "): " + std::strerror(cause);
@@ -76,16 +92,28 @@ bool ServerRunner::adopt(int fd, const std::string& name, const ServiceFactory& 
 bool ServerRunner::startWorker(int fd, const std::string& name, const ServiceFactory& factory,
                                const TlsServerContext* tls) {
     std::lock_guard lock(workersMutex_);
-    if (stopping_.load() || static_cast<int>(workers_.size()) >= maxConnections_) {
-        logLine(name + ": refused, " + (stopping_.load() ? std::string("stopping") : std::to_string(maxConnections_) +
-                                                                                        " connections are being served"));
+    if (stopping_.load() || waiting_.size() >= kMaxWaiting) {
+        logLine(name + ": refused, " + (stopping_.load() ? std::string("stopping") : "too many connections waiting"));
         ::close(fd);
         return false;
     }
+    Waiting connection{fd, name, factory, tls, std::chrono::steady_clock::now()};
+    if (static_cast<int>(workers_.size()) < maxConnections_ && waiting_.empty()) {
+        launchLocked(std::move(connection));
+    } else {
+        logLine(name + ": waits, " + std::to_string(maxConnections_) + " connections are being served");
+        waiting_.push_back(std::move(connection));
+    }
+    return true;
+}
+
+void ServerRunner::launchLocked(Waiting waiting) {
     auto done = std::make_shared<std::atomic<bool>>(false);
-    auto connection = std::make_shared<Connection>(fd, name, stopping_, idleTimeoutSeconds_);
-    auto service = std::shared_ptr<ConnectionService>(factory());
-    workers_.push_back({std::thread([connection, service, done, tls] {
+    auto connection = std::make_shared<Connection>(waiting.fd, waiting.name, stopping_, idleTimeoutSeconds_);
+    auto service = std::shared_ptr<ConnectionService>(waiting.factory());
+    const TlsServerContext* tls = waiting.tls;
+    const int ended = ended_;
+    workers_.push_back({std::thread([connection, service, done, tls, ended] {
                             try {
                                 std::string failure;
                                 if (tls && !connection->startTls(*tls, failure))
@@ -98,9 +126,12 @@ bool ServerRunner::startWorker(int fd, const std::string& name, const ServiceFac
                                 logLine(connection->peer() + ": connection ended by an error: " + e.what());
                             }
                             done->store(true);
+                            const std::uint64_t one = 1;
+                            if (ended >= 0 && ::write(ended, &one, sizeof one) < 0) {
+                                // The runner still reaps it at its next round.
+                            }
                         }),
                         done});
-    return true;
 }
 
 void ServerRunner::reapFinished(bool all) {
@@ -115,6 +146,17 @@ void ServerRunner::reapFinished(bool all) {
                 if (all || it->done->load()) finished.splice(finished.end(), workers_, it);
                 it = next;
             }
+            const auto now = std::chrono::steady_clock::now();
+            while (!waiting_.empty() && (all || now - waiting_.front().since >= queueWait_)) {
+                logLine(waiting_.front().name + ": closed, " +
+                        (all ? std::string("stopping") : "it waited " + std::to_string(queueWait_.count()) + " s"));
+                ::close(waiting_.front().fd);
+                waiting_.pop_front();
+            }
+            while (!waiting_.empty() && static_cast<int>(workers_.size()) < maxConnections_) {
+                launchLocked(std::move(waiting_.front()));
+                waiting_.pop_front();
+            }
         }
         for (auto& worker : finished)
             if (worker.thread.joinable()) worker.thread.join();
@@ -125,14 +167,19 @@ void ServerRunner::reapFinished(bool all) {
 void ServerRunner::run() {
     std::vector<pollfd> fds;
     for (auto& l : listeners_) fds.push_back({l.fd, POLLIN, 0});
+    if (ended_ >= 0) fds.push_back({ended_, POLLIN, 0});
     while (!stopping_.load()) {
         int ready = ::poll(fds.data(), fds.size(), 200);
         if (ready <= 0) {
             reapFinished(false);
             continue;
         }
-        for (std::size_t i = 0; i < fds.size(); ++i)
+        for (std::size_t i = 0; i < listeners_.size(); ++i)
             if (fds[i].revents & POLLIN) accept(listeners_[i]);
+        if (ended_ >= 0 && (fds.back().revents & POLLIN)) {
+            std::uint64_t count = 0;
+            if (::read(ended_, &count, sizeof count) > 0) reapFinished(false);
+        }
     }
     for (auto& l : listeners_) ::close(l.fd);
     listeners_.clear();

@@ -78,7 +78,11 @@ std::string readCsvText(const std::string& input, std::vector<CsvRow>& rows) {
             field.quoted = true;
             continue;
         }
-        field.text += static_cast<char>(c);
+        // The run of ordinary characters this one starts goes in at once.
+        std::size_t end = at;
+        while (end < input.size() && input[end] != ',' && input[end] != '"' && input[end] != '\r' && input[end] != '\n') ++end;
+        field.text.append(input, at - 1, end - at + 1);
+        at = end;
     }
     if (inQuotes) return "line " + std::to_string(row.line) + ": a quoted field is not closed at the end of the input";
     endRow();

@@ -17,11 +17,6 @@ std::string hexShown(const unsigned char* bytes, std::size_t length) {
     return "X'" + hexOf(std::string(reinterpret_cast<const char*>(bytes), length)) + "'";
 }
 
-std::string withoutTrailingBlanks(std::string text) {
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-
 // `digits` (as many as the field has) with the decimal point placed and
 // leading zeros dropped: "000125075", 2 -> "1250.75".
 std::string numberText(const std::string& digits, int decimals, bool negative) {
@@ -194,9 +189,19 @@ std::string putText(const std::string& text, unsigned char* at, std::size_t leng
 }  // namespace
 
 std::string recordText(const unsigned char* record, std::size_t length, int ccsid) {
-    if (ccsid == kBinaryCcsid) return hexOf(std::string(reinterpret_cast<const char*>(record), length));
-    return withoutTrailingBlanks(printableText(std::string(reinterpret_cast<const char*>(record), length),
-                                               static_cast<std::uint32_t>(ccsid)));
+    std::string text;
+    recordTextInto(text, record, length, ccsid);
+    return text;
+}
+
+void recordTextInto(std::string& out, const unsigned char* record, std::size_t length, int ccsid) {
+    out.clear();
+    if (ccsid == kBinaryCcsid) {
+        out = hexOf(std::string(reinterpret_cast<const char*>(record), length));
+        return;
+    }
+    appendPrintableText(out, record, length, static_cast<std::uint32_t>(ccsid));
+    out.erase(out.find_last_not_of(' ') + 1);
 }
 
 std::string putRecordText(const std::string& text, unsigned char* record, std::size_t length, int ccsid) {
@@ -213,17 +218,24 @@ std::string quoted(const std::string& value) {
 }
 
 std::string fieldText(const FieldDescription& field, const unsigned char* record, int jobCcsid) {
+    std::string text;
+    fieldTextInto(text, field, record, jobCcsid);
+    return text;
+}
+
+void fieldTextInto(std::string& out, const FieldDescription& field, const unsigned char* record, int jobCcsid) {
     const unsigned char* at = record + field.offset;
     switch (field.kind) {
-    case FieldKind::kZoned: return zonedText(field, at);
-    case FieldKind::kPacked: return packedText(field, at);
-    case FieldKind::kBinary: return binaryText(field, at);
+    case FieldKind::kZoned: out = zonedText(field, at); return;
+    case FieldKind::kPacked: out = packedText(field, at); return;
+    case FieldKind::kBinary: out = binaryText(field, at); return;
     case FieldKind::kCharacter:
     case FieldKind::kDateTime:
-        return recordText(at, static_cast<std::size_t>(field.bytes), field.ccsid > 0 ? field.ccsid : jobCcsid);
+        recordTextInto(out, at, static_cast<std::size_t>(field.bytes), field.ccsid > 0 ? field.ccsid : jobCcsid);
+        return;
     case FieldKind::kOther: break;
     }
-    return hexShown(at, static_cast<std::size_t>(field.bytes));
+    out = hexShown(at, static_cast<std::size_t>(field.bytes));
 }
 
 std::string putFieldText(const FieldDescription& field, const std::string& text, unsigned char* record, int jobCcsid) {

@@ -13,6 +13,9 @@ namespace hlx::cli {
 // character field whose CCSID the host did not give. Bytes that are not a
 // valid number of the field's type are shown as "X'..'" hex.
 std::string fieldText(const FieldDescription& field, const unsigned char* record, int jobCcsid);
+// The same text into `out` (its room kept: a character field allocates
+// nothing once `out` has room).
+void fieldTextInto(std::string& out, const FieldDescription& field, const unsigned char* record, int jobCcsid);
 
 // Writes the field's bytes for `text` into `record`; on failure returns why
 // ("" on success) and leaves the record's bytes of the field undefined.
@@ -24,6 +27,7 @@ std::string quoted(const std::string& value);
 
 // The whole record as text in `ccsid` (a record whose format is not known).
 std::string recordText(const unsigned char* record, std::size_t length, int ccsid);
+void recordTextInto(std::string& out, const unsigned char* record, std::size_t length, int ccsid);
 // The record's bytes for `text` in `ccsid`, blank-padded to `length`;
 // returns why not, or "".
 std::string putRecordText(const std::string& text, unsigned char* record, std::size_t length, int ccsid);

@@ -1,4 +1,6 @@
 // hlx: tries a Halix host from a shell through the run-time's public C API.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,6 +11,10 @@
 using namespace hlx::cli;
 
 int main(int argc, char** argv) {
+    // Results written to a file or a pipe go in large writes (a read of a
+    // large file writes a row per record).
+    static char outputBuffer[1 << 16];
+    if (!::isatty(STDOUT_FILENO)) std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
     if (argc < 2) {
         std::fputs(helpText("hlx"), stderr);
         return kExitUsage;

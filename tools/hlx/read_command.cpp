@@ -72,18 +72,29 @@ public:
         : format_(format), jobCcsid_(jobCcsid), showRecordNumber_(showRecordNumber), recordLength_(recordLength),
           output_(output) {}
 
+    // The cells of one record go into those of the last, whose room they keep.
     void print(const unsigned char* slot) {
-        std::vector<Cell> cells;
-        if (showRecordNumber_) cells.push_back({std::to_string(hlxSlotRecordNumber(slot, recordLength_)), false});
-        if (format_.fields.empty()) cells.push_back({recordText(slot, recordLength_, jobCcsid_), false});
+        std::size_t n = 0;
+        auto next = [&]() -> Cell& {
+            if (cells_.size() <= n) cells_.emplace_back();
+            Cell& cell = cells_[n++];
+            cell.null = false;
+            return cell;
+        };
+        if (showRecordNumber_) next().text = std::to_string(hlxSlotRecordNumber(slot, recordLength_));
+        if (format_.fields.empty()) recordTextInto(next().text, slot, recordLength_, jobCcsid_);
         for (std::size_t i = 0; i < format_.fields.size(); ++i) {
             const FieldDescription& field = format_.fields[i];
-            if (field.allowsNull && hlxSlotIsNull(slot, recordLength_, static_cast<unsigned>(i)))
-                cells.push_back({"", true});
-            else
-                cells.push_back({fieldText(field, slot, jobCcsid_), false});
+            Cell& cell = next();
+            if (field.allowsNull && hlxSlotIsNull(slot, recordLength_, static_cast<unsigned>(i))) {
+                cell.text.clear();
+                cell.null = true;
+            } else {
+                fieldTextInto(cell.text, field, slot, jobCcsid_);
+            }
         }
-        started().row(cells);
+        cells_.resize(n);
+        started().row(cells_);
     }
     // Ends the table; an empty one is its header alone.
     void finish() { started().finish(); }
@@ -118,6 +129,7 @@ private:
     unsigned recordLength_;
     OutputFormat output_;
     std::optional<TableWriter> writer_;
+    std::vector<Cell> cells_;
 };
 
 }  // namespace

@@ -5,16 +5,26 @@
 namespace hlx::cli {
 namespace {
 
-std::string csvCell(const Cell& cell) {
-    if (cell.null) return "";
-    if (cell.text.empty()) return "\"\"";
-    if (cell.text.find_first_of(",\"\r\n") == std::string::npos) return cell.text;
-    std::string quoted = "\"";
-    for (char c : cell.text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
+bool needsQuotes(const std::string& text) {
+    for (char c : text)
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+    return false;
+}
+
+void appendCsvCell(std::string& out, const Cell& cell) {
+    if (cell.null) return;
+    if (cell.text.empty()) {
+        out += "\"\"";
+    } else if (!needsQuotes(cell.text)) {
+        out += cell.text;
+    } else {
+        out += '"';
+        for (char c : cell.text) {
+            if (c == '"') out += '"';
+            out += c;
+        }
+        out += '"';
     }
-    return quoted + "\"";
 }
 
 std::string jsonString(const std::string& text) {
@@ -78,9 +88,10 @@ TableWriter::TableWriter(std::FILE* out, OutputFormat format, std::vector<std::s
     : out_(out), format_(format), columns_(std::move(columns)), numeric_(std::move(numeric)) {
     numeric_.resize(columns_.size(), false);
     if (format_ == OutputFormat::kCsv) {
-        std::string text;
-        for (std::size_t i = 0; i < columns_.size(); ++i) text += (i ? "," : "") + csvCell({columns_[i], false});
-        std::fprintf(out_, "%s\r\n", text.c_str());
+        std::vector<Cell> header;
+        for (const auto& name : columns_) header.push_back({name, false});
+        row(header);
+        rows_ = 0;
     } else if (format_ == OutputFormat::kJson) {
         std::fprintf(out_, "[");
     }
@@ -94,9 +105,13 @@ void TableWriter::row(const std::vector<Cell>& cells) {
         held_.push_back(cells);
         break;
     case OutputFormat::kCsv: {
-        std::string text;
-        for (std::size_t i = 0; i < columns_.size(); ++i) text += (i ? "," : "") + csvCell(cell(i));
-        std::fprintf(out_, "%s\r\n", text.c_str());
+        line_.clear();
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            if (i) line_ += ',';
+            appendCsvCell(line_, cell(i));
+        }
+        line_ += "\r\n";
+        std::fwrite(line_.data(), 1, line_.size(), out_);
         break;
     }
     case OutputFormat::kJson: {

@@ -45,6 +45,7 @@ private:
     std::vector<std::vector<Cell>> held_;  // text: rows until finish
     std::size_t rows_ = 0;
     bool finished_ = false;
+    std::string line_;  // the row being written, its room kept
 };
 
 }  // namespace hlx::cli

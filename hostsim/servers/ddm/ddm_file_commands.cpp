@@ -230,28 +230,40 @@ void DdmSession::read(std::uint16_t command, const Parameters& p, Answer& answer
             count = file->maxPerTransfer;
     }
     wanted.maxRecords = std::clamp<std::size_t>(count, 1, recordsPerReply(f));
-    db::RecordResult result = file->member->read(wanted);
-    if (result.status != db::RecordStatus::kOk) return recordFailure(*file, result, answer);
-    auto delivered = static_cast<std::uint16_t>(result.records.size());
+    // The slots go straight into the connection's record buffer.
+    Bytes data = takeRecordBuffer();
+    RecordDataWriter slots(f, data);
+    db::RecordResult result = file->member->read(wanted, slots);
+    if (result.status != db::RecordStatus::kOk) {
+        keepRecordBuffer(std::move(data));
+        return recordFailure(*file, result, answer);
+    }
+    auto delivered = static_cast<std::uint16_t>(result.delivered);
     Bytes feedback = ddmObject(cp::kIoFeedback, ioFeedback(f, delivered, result.rrn, result.locked));
-    if (result.records.empty())
+    if (delivered == 0) {
+        keepRecordBuffer(std::move(data));
         answer.object(feedback);
-    else
-        answer.records(ddmObject(cp::kRecordData, recordSlots(f, result.records)), feedback);
+        return;
+    }
+    slots.finish();
+    answer.records(std::move(data), feedback);
 }
 
 void DdmSession::write(std::uint16_t command, const Parameters& p, const std::vector<DdmObject>& data, Answer& answer) {
     OpenFile* file = openFile(p, answer, command);
     if (!file) return;
     const auto& f = file->member->file();
-    Bytes bytes;
     for (const auto& object : data) {
         if (object.codePoint != cp::kRecordData) {
             answer.reply(faultReply({cp::kParameterNotSupported, 0, object.codePoint, ""}, command));
             return;
         }
-        bytes.insert(bytes.end(), object.value.begin(), object.value.end());
     }
+    // The records of one data object (the usual put) are read where they are.
+    Bytes joined;
+    if (data.size() > 1)
+        for (const auto& object : data) joined.insert(joined.end(), object.value.begin(), object.value.end());
+    const Bytes& bytes = data.size() == 1 ? data[0].value : joined;
     if (!file->request.output()) return refuseByOpen(*file, answer);
     auto records = recordsFromClient(f, bytes, file->request.clientHandlesNulls);
     if (!records) {

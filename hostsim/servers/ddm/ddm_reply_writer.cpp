@@ -15,15 +15,25 @@ constexpr std::size_t kMaxSegmentData = 0x7FFF - 2;
 
 }  // namespace
 
-Bytes ddmObject(std::uint16_t codePoint, const Bytes& value) {
-    ByteWriter out;
-    if (value.size() <= kMaxPlainValue) {
-        out.u16(static_cast<std::uint16_t>(value.size() + 4)).u16(codePoint);
+void finishObject(Bytes& out, std::size_t headerAt, std::uint16_t codePoint) {
+    const std::size_t size = out.size() - headerAt - kObjectHeaderRoom;
+    if (size <= kMaxPlainValue) {
+        storeU16(out, headerAt, static_cast<std::uint16_t>(size + 4));
     } else {
-        out.u16(0x8008).u16(codePoint).u32(static_cast<std::uint32_t>(value.size()));
+        out.insert(out.begin() + static_cast<std::ptrdiff_t>(headerAt + kObjectHeaderRoom), 4, 0);
+        storeU16(out, headerAt, 0x8008);
+        storeU32(out, headerAt + 4, static_cast<std::uint32_t>(size));
     }
-    out.bytes(value);
-    return out.take();
+    storeU16(out, headerAt + 2, codePoint);
+}
+
+Bytes ddmObject(std::uint16_t codePoint, const Bytes& value) {
+    Bytes out;
+    out.reserve(kObjectHeaderRoom + value.size());
+    out.resize(kObjectHeaderRoom);
+    out.insert(out.end(), value.begin(), value.end());
+    finishObject(out, 0, codePoint);
+    return out;
 }
 
 Bytes ddmU8(std::uint16_t codePoint, std::uint8_t value) { return ddmObject(codePoint, Bytes{value}); }
@@ -71,8 +81,15 @@ void ReplyChain::add(std::uint8_t type, std::uint16_t correlator, Bytes content)
     dss_.push_back({type, correlator, std::move(content)});
 }
 
-Bytes ReplyChain::finish() const {
-    ByteWriter out;
+void ReplyChain::finish(Bytes& out) const {
+    std::size_t total = 0;
+    for (const Dss& dss : dss_) total += 6 + dss.content.size() + 2 * (dss.content.size() / kMaxSegmentData + 1);
+    out.clear();
+    out.reserve(total);
+    auto u16 = [&out](std::size_t value) {
+        out.push_back(static_cast<std::uint8_t>(value >> 8));
+        out.push_back(static_cast<std::uint8_t>(value));
+    };
     for (std::size_t i = 0; i < dss_.size(); ++i) {
         const Dss& dss = dss_[i];
         std::uint8_t format = dss.type;
@@ -82,18 +99,28 @@ Bytes ReplyChain::finish() const {
         }
         std::size_t first = std::min(dss.content.size(), kMaxDssContent);
         bool continued = first < dss.content.size();
-        out.u16(static_cast<std::uint16_t>((first + 6) | (continued ? 0x8000 : 0))).u8(0xD0).u8(format).u16(dss.correlator);
-        out.bytes(dss.content.data(), first);
+        u16((first + 6) | (continued ? 0x8000 : 0));
+        out.push_back(0xD0);
+        out.push_back(format);
+        u16(dss.correlator);
+        out.insert(out.end(), dss.content.begin(), dss.content.begin() + static_cast<std::ptrdiff_t>(first));
         std::size_t at = first;
         while (at < dss.content.size()) {
             std::size_t piece = std::min(dss.content.size() - at, kMaxSegmentData);
             bool more = at + piece < dss.content.size();
-            out.u16(static_cast<std::uint16_t>((piece + 2) | (more ? 0x8000 : 0)));
-            out.bytes(dss.content.data() + at, piece);
+            u16((piece + 2) | (more ? 0x8000 : 0));
+            out.insert(out.end(), dss.content.begin() + static_cast<std::ptrdiff_t>(at),
+                       dss.content.begin() + static_cast<std::ptrdiff_t>(at + piece));
             at += piece;
         }
     }
-    return out.take();
+}
+
+Bytes ReplyChain::largestContent() {
+    Bytes* largest = nullptr;
+    for (Dss& dss : dss_)
+        if (!largest || dss.content.capacity() > largest->capacity()) largest = &dss.content;
+    return largest ? std::move(*largest) : Bytes();
 }
 
 }  // namespace halixsim::ddm

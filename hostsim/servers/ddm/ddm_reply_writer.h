@@ -24,6 +24,11 @@ inline constexpr std::uint16_t kSevere = 16;
 inline constexpr std::uint16_t kDatastreamCcsid = 500;
 
 Bytes ddmObject(std::uint16_t codePoint, const Bytes& value);
+// Room for the header of an object whose value is written after it, and the
+// header written once the value is there (the extended length form moves
+// the value by four bytes): for values written in place.
+inline constexpr std::size_t kObjectHeaderRoom = 4;
+void finishObject(Bytes& out, std::size_t headerAt, std::uint16_t codePoint);
 Bytes ddmU8(std::uint16_t codePoint, std::uint8_t value);
 Bytes ddmU16(std::uint16_t codePoint, std::uint16_t value);
 
@@ -40,10 +45,13 @@ public:
     void reply(std::uint16_t correlator, Bytes objects) { add(2, correlator, std::move(objects)); }
     void object(std::uint16_t correlator, Bytes objects) { add(3, correlator, std::move(objects)); }
     bool empty() const { return dss_.empty(); }
-    // The bytes to send: every DSS but the last chained, the same-correlator
-    // bit where the next DSS has the same correlator; a DSS longer than its
-    // 2-byte length continues in segments.
-    Bytes finish() const;
+    // The bytes to send, into `out` (emptied first, its room kept): every DSS
+    // but the last chained, the same-correlator bit where the next DSS has
+    // the same correlator; a DSS longer than its 2-byte length continues in
+    // segments.
+    void finish(Bytes& out) const;
+    // The largest content of the DSSs, taken out (its room to be used again).
+    Bytes largestContent();
 
 private:
     struct Dss {

@@ -18,7 +18,7 @@ void serveDdmConversation(DdmHost& host, ByteSource& source, const std::function
             logLine("ddm " + who + ": dropping the conversation after " + std::to_string(answered) + " replies, as asked");
             return;
         }
-        Bytes reply = session.answer(chain);
+        const Bytes& reply = session.answer(chain);
         ++answered;
         // A host that did the work and went away before its reply left (a
         // commit whose outcome the client cannot know), as a test asks for it.

@@ -117,10 +117,10 @@ void DdmSession::signOn(const UserProfile& user) {
     if (!database_) database_ = std::make_unique<db::DbSession>(host_.files, job_.number + "/QUSER/" + job_.name);
 }
 
-void DdmSession::Answer::records(const Bytes& recordData, const Bytes& feedback) {
-    Dss both{true, recordData, recordData.size()};
-    both.objects.insert(both.objects.end(), feedback.begin(), feedback.end());
-    dss.push_back(std::move(both));
+void DdmSession::Answer::records(Bytes&& recordData, const Bytes& feedback) {
+    const std::size_t feedbackAt = recordData.size();
+    recordData.insert(recordData.end(), feedback.begin(), feedback.end());
+    dss.push_back({true, std::move(recordData), feedbackAt});
 }
 
 bool DdmSession::Answer::failed() const {
@@ -140,7 +140,7 @@ bool DdmSession::Answer::failed() const {
     return false;
 }
 
-Bytes DdmSession::answer(const RequestChain& chain) {
+const Bytes& DdmSession::answer(const RequestChain& chain) {
     // The DSSs of every request answered, with their correlators.
     std::vector<std::pair<std::uint16_t, Answer::Dss>> answered;
     for (std::size_t i = 0; i < chain.requests.size(); ++i) {
@@ -178,7 +178,9 @@ Bytes DdmSession::answer(const RequestChain& chain) {
             replies.reply(correlator, std::move(dss.objects));
         }
     }
-    return replies.finish();
+    replies.finish(reply_);
+    keepRecordBuffer(replies.largestContent());
+    return reply_;
 }
 
 std::optional<DdmFault> DdmSession::checkParameters(std::uint16_t command, const Parameters& p, bool hasData) const {

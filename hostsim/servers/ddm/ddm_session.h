@@ -41,8 +41,9 @@ public:
     DdmSession(const DdmSession&) = delete;
     DdmSession& operator=(const DdmSession&) = delete;
 
-    // The reply to one request chain (empty only for an empty chain).
-    Bytes answer(const RequestChain& chain);
+    // The reply to one request chain (empty only for an empty chain), in a
+    // buffer of the session valid until its next answer.
+    const Bytes& answer(const RequestChain& chain);
 
 private:
     // The DSSs answering one request, all with its correlator.
@@ -57,7 +58,7 @@ private:
         std::vector<Dss> dss;
         void reply(Bytes objects) { dss.push_back({false, std::move(objects), 0}); }
         void object(Bytes objects) { dss.push_back({true, std::move(objects), 0}); }
-        void records(const Bytes& recordData, const Bytes& feedback);
+        void records(Bytes&& recordData, const Bytes& feedback);
         // True when a reply message says the request failed (SVRCOD 8 or more).
         bool failed() const;
     };
@@ -108,6 +109,13 @@ private:
     Bytes fileMessage(const char* id, const OpenFile& file, std::uint16_t svrcod, const std::string& rrn = "",
                       const std::string& holder = "");
 
+    // The buffer that record data is written into, back from the last reply
+    // that held it: a read allocates none.
+    Bytes takeRecordBuffer() { return std::move(recordBuffer_); }
+    void keepRecordBuffer(Bytes&& buffer) {
+        if (buffer.capacity() > recordBuffer_.capacity()) recordBuffer_ = std::move(buffer);
+    }
+
     DdmHost& host_;
     std::string who_;
     bool exchanged_ = false;
@@ -120,6 +128,8 @@ private:
     std::string externalName_;                // EXTNAM: the job's qualified name, 26 characters
     std::unique_ptr<db::DbSession> database_;
     std::map<Bytes, OpenFile> files_;         // by declared name
+    Bytes recordBuffer_;
+    Bytes reply_;                             // the last answer
 };
 
 }  // namespace halixsim::ddm

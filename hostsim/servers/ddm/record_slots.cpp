@@ -1,28 +1,38 @@
 #include "record_slots.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "ddm_code_points.h"
+#include "ddm_reply_writer.h"
 #include "hlx/host_facts.h"
 
 namespace halixsim::ddm {
 
 namespace slot = hlx::hostfacts::slot;
 
-Bytes recordSlots(const db::FileDescription& file, const std::vector<db::RecordImage>& records) {
-    const std::size_t length = file.recordLength;
-    const std::size_t increment = file.recordIncrement();
-    Bytes out;
-    out.reserve(records.size() * increment);
-    for (const auto& r : records) {
-        std::size_t start = out.size();
-        out.insert(out.end(), r.data.begin(), r.data.end());
-        out.resize(start + length + slot::kRelativeRecordAfterData, 0);
-        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(r.rrn >> shift));
-        out.resize(start + length + slot::kNullMapAfterData, 0);
-        db::NullMap nulls = r.nulls.size() == file.fields.size() ? r.nulls : db::noNulls(file);
-        out.insert(out.end(), nulls.begin(), nulls.end());
-        out.resize(start + increment, 0);
-    }
-    return out;
+RecordDataWriter::RecordDataWriter(const db::FileDescription& file, Bytes& into) : file_(file), out_(into) {
+    out_.clear();
+    out_.resize(kObjectHeaderRoom);
 }
+
+void RecordDataWriter::take(const db::RecordView& r) {
+    const std::size_t length = file_.recordLength;
+    const std::size_t fields = file_.fields.size();
+    const std::size_t start = out_.size();
+    out_.resize(start + file_.recordIncrement());  // zeros: the slot's gaps
+    std::uint8_t* slotAt = out_.data() + start;
+    std::memcpy(slotAt, r.data, std::min(r.size, length));
+    std::uint8_t* rrn = slotAt + length + slot::kRelativeRecordAfterData;
+    for (int i = 0, shift = 24; shift >= 0; ++i, shift -= 8) rrn[i] = static_cast<std::uint8_t>(r.rrn >> shift);
+    std::uint8_t* nulls = slotAt + length + slot::kNullMapAfterData;
+    if (r.nullCount == fields)
+        std::memcpy(nulls, r.nulls, fields);
+    else
+        std::memset(nulls, slot::kNotNull, fields);
+}
+
+void RecordDataWriter::finish() { finishObject(out_, 0, cp::kRecordData); }
 
 std::optional<std::vector<db::RecordImage>> recordsFromClient(const db::FileDescription& file, const Bytes& data,
                                                               bool preferSlots) {

@@ -10,9 +10,21 @@
 
 namespace halixsim::ddm {
 
-// Slots of the record increment: data, the relative record number at R + 2,
-// the null map at R + 11.
-Bytes recordSlots(const db::FileDescription& file, const std::vector<db::RecordImage>& records);
+// Record data (0xD405) written as a read finds its records, into a buffer
+// the connection keeps: slots of the record increment, each with the data,
+// the relative record number at R + 2 and the null map at R + 11.
+class RecordDataWriter : public db::RecordSink {
+public:
+    // `into` is emptied (its room kept) and gets the object's header room.
+    RecordDataWriter(const db::FileDescription& file, Bytes& into);
+    void take(const db::RecordView& record) override;
+    // Writes the object's header: `into` holds the whole object.
+    void finish();
+
+private:
+    const db::FileDescription& file_;
+    Bytes& out_;
+};
 
 // The records in data sent by a client: slots of the record increment (null
 // map right-justified in the slot) or plain records of the record length

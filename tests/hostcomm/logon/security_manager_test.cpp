@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <thread>
@@ -7,6 +8,7 @@
 #include "base/exceptions.h"
 #include "hostcomm/logon/security_manager_fixture.h"
 #include "logon/password_codec.h"
+#include "logon/process_security_manager.h"
 #include "hlx4wvc9_cpp.h"
 #include "platform/environment.h"
 #include "support/run_program.h"
@@ -396,4 +398,24 @@ TEST_F(SecurityManagerTest, ResponderProgramAnswersThePrompt) {
 }
 
 }  // namespace
+}  // namespace hlx::logon
+
+namespace hlx::logon {
+
+// The process's manager reads a logon file made after its first call, also
+// when its name on disk is in other letter case, and also after a search
+// that found none while the folder had been quiet for a while.
+TEST_F(SecurityManagerTest, ProcessManagerFindsALogonFileMadeLaterInAnotherCase) {
+    std::string user, password;
+    processSecurityManager();
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    processSecurityManager();  // the folder quiet: this search is trusted until it changes
+    const std::string lowerCase = hlx::test::sandboxPath("ProgramFiles/Norvex/Shared Files/fvdcsec.txt");
+    hlx::test::writeFile(lowerCase, entry("ANN", "HOSTA", stored(newScramble(kSecret))));
+    processSecurityManager().RequestUidPwd("HOSTA", user, password);
+    EXPECT_EQ(user, "ANN");
+    EXPECT_TRUE(responder.seen.empty());
+    destroySecurityManager();
+}
+
 }  // namespace hlx::logon

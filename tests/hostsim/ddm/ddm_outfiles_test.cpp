@@ -154,6 +154,7 @@ TEST(DdmOutfilesTest, TheCustomerFileFieldByField) {
         {"CUSEMAIL", "00062", "00040", "00", "00", "E-mail address", "E-mail", "", "", 'A', kCcsid37, "Y"},
     };
     ASSERT_EQ(out.records.size(), std::size(fields));
+    EXPECT_EQ(get32(out.openFeedback, 43), std::size(fields));  // the open's record count: one per field
     for (std::size_t i = 0; i < std::size(fields); ++i) {
         const Bytes& record = out.records[i];
         expectFieldRecord(record, fields[i]);

@@ -340,6 +340,44 @@ TEST(DdmRecordsTest, CommitAndRollbackUnderCommitmentControl) {
     EXPECT_EQ(replyShape(refused), "2:D201(CPF8350/8)");
 }
 
+// The record count of the open feedback (offset 43) after writes, a delete
+// and a rollback, counted by hand: six customers in the fixture.
+TEST(DdmRecordsTest, OpenFeedbackCountsTheRecordsAfterWritesDeletesAndARollback) {
+    SimProcess sim;
+    Session s(sim);
+    Session other(sim, "HLXTEST", "TESTPASS");
+    int opens = 0;
+    auto countSeenBy = [&opens](Session& job) {
+        const std::string name = "CNT" + std::to_string(++opens);
+        const std::uint32_t count = get32(job.open(name, kCustRead), 43);
+        job.send(closeRequest(job.client->next(), name));
+        return count;
+    };
+    EXPECT_EQ(countSeenBy(other), 6u);
+    s.send(command(s.client->next(), cp::kStartCommit, join({u16Object(0x11BA, 1), u16Object(0x1472, 0x2441)})));
+    std::size_t increment = incrementOf(s.open("VIZ1", FileControlBlock("CUSTF").withOptions(0x103E).underCommitment(0x80)));
+    auto put = [&](int number) {
+        return recordCount(s.send(withRecords(s.client->next(), cp::kPut, "VIZ1", {},
+                                              demo::customerSlot({number, "Counted", "Here", 0, std::nullopt}, increment))));
+    };
+    auto end = [&](std::uint16_t how) { s.send(command(s.client->next(), how, u8Object(0x11B5, 0xF1))); };
+    EXPECT_EQ(put(1010), 1);
+    EXPECT_EQ(put(1011), 1);
+    EXPECT_EQ(countSeenBy(other), 6u);  // not committed yet
+    end(cp::kCommit);
+    EXPECT_EQ(countSeenBy(other), 8u);
+    ASSERT_TRUE(find(s.read("VIZ1", cp::kGetByKey, kByKeyForUpdate, controlKey(zonedKey(1003), 1)), cp::kRecordData));
+    EXPECT_EQ(recordCount(s.send(fileCommand(s.client->next(), cp::kDelete, "VIZ1"))), 1);
+    EXPECT_EQ(put(1012), 1);
+    end(cp::kRollback);
+    EXPECT_EQ(countSeenBy(other), 8u);
+    EXPECT_EQ(countSeenBy(s), 8u);
+    ASSERT_TRUE(find(s.read("VIZ1", cp::kGetByKey, kByKeyForUpdate, controlKey(zonedKey(1004), 1)), cp::kRecordData));
+    EXPECT_EQ(recordCount(s.send(fileCommand(s.client->next(), cp::kDelete, "VIZ1"))), 1);
+    end(cp::kCommit);
+    EXPECT_EQ(countSeenBy(other), 7u);
+}
+
 TEST(DdmRecordsTest, WritesByNumberSeveralAtOnceAndAtForceEndOfDataThenClose) {
     SimProcess sim({"--ddm-message", "CPF9898:15:D00D"});
     Session s(sim);

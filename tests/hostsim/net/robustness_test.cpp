@@ -16,7 +16,7 @@ const int kPorts[] = {397, 449, 8470, 8475, 8476};
 
 // The server still answers a correct sign-on, once the connections of a
 // flood have ended (at most a few seconds; a sanitized build under load is
-// slow to end them, and a full server refuses a connection at once).
+// slow to end them).
 void expectServing(SimProcess& sim) {
     std::optional<Bytes> reply;
     for (int attempt = 0; attempt < 20 && !reply; ++attempt) {
@@ -174,6 +174,30 @@ TEST(RobustnessTest, BoundedSoakOfConnectsAndRandomBytes) {
     EXPECT_TRUE(sim.running());
     expectServing(sim);
     EXPECT_EQ(sim.stop(), 0);
+}
+
+// A connection beyond the limit waits its turn, as a host queues it: it is
+// answered once a connection served before it ends.
+TEST(RobustnessTest, ConnectionBeyondTheLimitIsServedWhenAnotherEnds) {
+    SimProcess sim({"--max-connections", "1"});
+    auto first = std::make_unique<WireClient>(sim.port(8475));
+    ASSERT_TRUE(signOn(*first, kRemoteCommand, "HLXDEMO", "DEMOPASS"));
+    WireClient second(sim.port(8475));
+    ASSERT_TRUE(second.connected());
+    ASSERT_TRUE(second.send(seedsRequest(kRemoteCommand, Seed{1, 2, 3, 4, 5, 6, 7, 8})));
+    EXPECT_FALSE(second.receiveReply(500).has_value()) << "served beside the only connection allowed";
+    first.reset();
+    EXPECT_TRUE(second.receiveReply(5000).has_value()) << sim.log();
+}
+
+// One that has waited the queue's time is closed.
+TEST(RobustnessTest, ConnectionThatWaitedTheQueuesTimeIsClosed) {
+    SimProcess sim({"--max-connections", "1", "--queue-wait", "1"});
+    WireClient first(sim.port(8475));
+    ASSERT_TRUE(signOn(first, kRemoteCommand, "HLXDEMO", "DEMOPASS"));
+    WireClient second(sim.port(8476));
+    EXPECT_TRUE(second.closedByPeer(10000));
+    EXPECT_NE(sim.log().find("waited 1 s"), std::string::npos) << sim.log();
 }
 
 TEST(RobustnessTest, StopsCleanlyOnSigtermWithClientsConnected) {

@@ -263,7 +263,9 @@ TEST_F(RecordFileTest, AConnectionLostIsSetUpAnewOnceNothingDependsOnIt) {
     EXPECT_EQ(WVCC_Run_Host_Cmd(kSnaHost, "CRTLIB AFTER", nullptr), 0);
     U2 ccsid = 0;
     const int lost = WVCC_Run_Host_Cmd(kTcpHost, "CRTLIB LOSTTWO", nullptr);
-    if (lost != 0) EXPECT_EQ(WVCC_Get_Server_CCSID(kTcpHost, &ccsid), 0);
+    if (lost != 0) {
+        EXPECT_EQ(WVCC_Get_Server_CCSID(kTcpHost, &ccsid), 0);
+    }
     EXPECT_EQ(WVCC_Run_Host_Cmd(kTcpHost, "CRTLIB AFTERTCP", nullptr), 0);
 }
 

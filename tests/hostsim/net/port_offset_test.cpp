@@ -57,9 +57,13 @@ TEST(PortOffsetTest, CandidatesKeepTheWholeSpanBetween1024AndTheOutgoingPorts) {
 // simulators at offsets that are multiples of 19 never share a port.
 TEST(PortOffsetTest, OffsetsInStridesKeepSimulatorsApart) {
     const int ports[] = {397, 446, 448, 449, 1025, 8470, 8475, 8476, 9470, 9475, 9476};
-    for (int a : ports)
-        for (int b : ports)
-            if (a != b) EXPECT_NE((a - b) % 19, 0) << a << " and " << b;
+    for (int a : ports) {
+        for (int b : ports) {
+            if (a != b) {
+                EXPECT_NE((a - b) % 19, 0) << a << " and " << b;
+            }
+        }
+    }
     auto offsets = offsetCandidates({32768, 60999}, 397, 9476, 777, 64, 19);
     ASSERT_EQ(offsets.size(), 64u);
     EXPECT_EQ(std::set<int>(offsets.begin(), offsets.end()).size(), 64u);

@@ -1,5 +1,9 @@
 #include "db_session.h"
 
+#include <sqlite3.h>
+
+#include <chrono>
+
 namespace halixsim::db {
 
 namespace {
@@ -28,6 +32,37 @@ DbSession::~DbSession() {
         }
     }
     database_.locks().releaseJob(id_);
+    if (writing_) database_.writers().leave();
+}
+
+bool DbSession::startWriting() {
+    if (!database_.writers().enter(std::chrono::milliseconds(kWriterWaitMs))) return false;
+    writing_ = true;
+    try {
+        if (beginImmediate(store_)) return true;
+    } catch (...) {
+        passTurn();
+        throw;
+    }
+    passTurn();
+    return false;
+}
+
+void DbSession::passTurn() {
+    // Also when ending the transaction failed and SQLite ended it all the same.
+    if (writing_ && sqlite3_get_autocommit(store_.handle())) {
+        writing_ = false;
+        database_.writers().leave();
+    }
+}
+
+void DbSession::endTransaction(const char* end) {
+    try {
+        store_.exec(end);
+    } catch (...) {
+        passTurn();
+        throw;
+    }
 }
 
 void DbSession::startCommitment(std::uint16_t lockLevel) {
@@ -45,31 +80,33 @@ bool DbSession::endCommitment() {
 
 void DbSession::commit() {
     if (inTransaction_) {
-        store_.exec("COMMIT");
+        endTransaction("COMMIT");
         inTransaction_ = false;
     }
     database_.locks().releaseUnitOfWork(id_);
+    passTurn();
 }
 
 void DbSession::rollback() {
     if (inTransaction_) {
         inTransaction_ = false;
-        store_.exec("ROLLBACK");
+        endTransaction("ROLLBACK");
     }
     database_.locks().releaseUnitOfWork(id_);
+    passTurn();
 }
 
 ChangeStart ChangeScope::start() {
     SqliteStore& store = session_.store_;
     if (underCommitment_) {
         if (!session_.inTransaction_) {
-            if (!beginImmediate(store)) return ChangeStart::kStoreBusy;
+            if (!session_.startWriting()) return ChangeStart::kStoreBusy;
             session_.inTransaction_ = true;
         }
         store.exec("SAVEPOINT change");
     } else {
         if (session_.inTransaction_) return ChangeStart::kUnitOfWorkPending;
-        if (!beginImmediate(store)) return ChangeStart::kStoreBusy;
+        if (!session_.startWriting()) return ChangeStart::kStoreBusy;
     }
     open_ = true;
     return ChangeStart::kStarted;
@@ -77,14 +114,24 @@ ChangeStart ChangeScope::start() {
 
 void ChangeScope::keep() {
     if (!open_) return;
-    session_.store_.exec(underCommitment_ ? "RELEASE change" : "COMMIT");
+    if (underCommitment_)
+        session_.store_.exec("RELEASE change");
+    else {
+        session_.endTransaction("COMMIT");
+        session_.passTurn();
+    }
     open_ = false;
 }
 
 ChangeScope::~ChangeScope() {
     if (!open_) return;
     try {
-        session_.store_.exec(underCommitment_ ? "ROLLBACK TO change; RELEASE change" : "ROLLBACK");
+        if (underCommitment_)
+            session_.store_.exec("ROLLBACK TO change; RELEASE change");
+        else {
+            session_.endTransaction("ROLLBACK");
+            session_.passTurn();
+        }
     } catch (const StoreError&) {
         // The connection is in trouble; ending the session rolls back.
     }

@@ -55,6 +55,16 @@ public:
 
 private:
     friend class ChangeScope;
+    // Begins a write transaction in the job's turn for the writer lock;
+    // false when the turn or the lock did not come within the wait.
+    bool startWriting();
+    // Ends the transaction with `end` (COMMIT or ROLLBACK); passes the turn
+    // on when that fails and leaves no transaction.
+    void endTransaction(const char* end);
+    // Passes the turn on once no transaction is open. The record locks of a
+    // unit of work are freed before: the job served next may take the
+    // number of a record that a rollback removed, and must find it unlocked.
+    void passTurn();
     FileDatabase& database_;
     SqliteStore store_;
     std::string jobName_;
@@ -63,6 +73,7 @@ private:
     bool commitmentActive_ = false;
     std::uint16_t lockLevel_ = 0;
     bool inTransaction_ = false;
+    bool writing_ = false;  // holds its turn in the database's writer queue
     std::size_t commitmentOpens_ = 0;
 };
 

@@ -24,6 +24,7 @@
 #include "record_format.h"
 #include "record_locks.h"
 #include "sqlite_store.h"
+#include "writer_queue.h"
 
 namespace halixsim::db {
 
@@ -45,6 +46,7 @@ public:
     const std::string& path() const { return path_; }
     bool durable() const { return durable_; }
     RecordLocks& locks() { return locks_; }
+    WriterQueue& writers() { return writers_; }
 
     // True when no fixture has been loaded into it yet.
     bool isEmpty();
@@ -65,6 +67,7 @@ private:
     std::mutex mutex_;
     SqliteStore store_;
     RecordLocks locks_;
+    WriterQueue writers_;
 };
 
 // Catalog look-ups on a connection to the database.

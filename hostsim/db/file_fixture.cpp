@@ -215,7 +215,7 @@ std::vector<nlohmann::json> seriesFields(const nlohmann::json& j) {
     std::string prefix = series.at("prefix").get<std::string>();
     if (count < 1 || count > 999 || prefix.empty() || prefix.size() > 7) throw std::runtime_error("fixture: bad fieldSeries");
     for (int i = 1; i <= count; ++i) {
-        char number[8];
+        char number[12];  // i is at most 999; the size quiets the compiler's range check
         std::snprintf(number, sizeof number, "%03d", i);
         nlohmann::json f = {{"name", prefix + number}, {"type", series.value("type", std::string("A"))},
                             {"length", series.value("length", 10)}, {"decimals", series.value("decimals", 0)}};

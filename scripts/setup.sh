@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds and tests with. Safe to run
-# again: it installs only what is missing.
+# Installs the Debian packages the project builds and tests with (dpkg-dev
+# and lintian: the Debian packages of the build are made and checked by a
+# test). Safe to run again: it installs only what is missing.
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libicu-dev libsqlite3-dev libssl-dev nlohmann-json3-dev
   pkgconf python3
+  dpkg-dev lintian
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds and tests with (dpkg-dev
-# and lintian: the Debian packages of the build are made and checked by a
-# test). Safe to run again: it installs only what is missing.
+# Installs the Debian packages the project builds and tests with (dpkg-dev,
+# debhelper and lintian: the build's Debian packages are made by
+# scripts/debian_packages.sh and checked by a test). Safe to run again: it
+# installs only what is missing.
 set -euo pipefail
 
 packages=(
@@ -9,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libicu-dev libsqlite3-dev libssl-dev nlohmann-json3-dev
   pkgconf python3
-  dpkg-dev lintian
+  dpkg-dev debhelper lintian
 )
 
 missing=()

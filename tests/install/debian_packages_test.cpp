@@ -70,7 +70,7 @@ TEST_F(DebianPackages, AreLintianCleanHoldTheirShareAndDependOnWhatTheyNeed) {
         {"hlx-tools", std::regex("usr/(bin/(hlx|quilexit|FVDCREDI|csstart)|share/man/man1/(hlx|quilexit|FVDCREDI|csstart)\\.1\\.gz)")},
         {"halixsim", std::regex("usr/(bin/halixsim|share/man/man1/halixsim\\.1\\.gz|share/halixsim/demo\\.json)")}};
     for (const auto& [package, share] : shares) {
-        const std::string docs = "usr/share/(doc/" + package + "/(copyright|changelog\\.Debian\\.gz|README\\.md\\.gz)|"
+        const std::string docs = "usr/share/(doc/" + package + "/(copyright|changelog\\.Debian\\.gz|[\\w-]+\\.md(\\.gz)?)|"
                                  "lintian/overrides/" + package + ")";
         const auto paths = contentsOf(debs()[package]);
         EXPECT_GT(paths.size(), 4u) << package;

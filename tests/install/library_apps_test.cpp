@@ -89,14 +89,11 @@ int main() {
 )app",
      "Hello 0 500\n"},
     {"hapi_c", ".c", "HLX4HAPI", "hlx-hapi", R"app(#include <stdio.h>
-#include <string.h>
 #include "sign_on.h"
 int main(int argc, char** argv) {
     (void)argc;
     signOn(argv[1]);
-    error_code error;
-    memset(&error, 0, sizeof error);
-    error.bytesProvided = sizeof error;
+    error_code error = {.bytesProvided = sizeof(error_code)};
     char* names = NULL;
     int rc = GetJobLIBL("*USRLIBL", &names, &error);
     printf("%d [%s]\n", rc, names ? names : "");
@@ -117,15 +114,12 @@ int main(int, char** argv) {
 )app",
      "0 [HLXDEMO]\n"},
     {"recl_c", ".c", "HLX4RECL", "hlx-recl", R"app(#include <stdio.h>
-#include <string.h>
 #include "hlx4recl.h"
 #include "sign_on.h"
 int main(int argc, char** argv) {
     (void)argc;
     signOn(argv[1]);
-    union { HapiListBlock block; char bytes[sizeof(HapiListBlock) + 1024]; } formats;
-    memset(&formats, 0, sizeof formats);
-    formats.block.size = sizeof formats;
+    union { HapiListBlock block; char bytes[sizeof(HapiListBlock) + 1024]; } formats = {.block = {.size = sizeof formats}};
     int rc = DBRecList(argv[1], "CUSTF", "HLXDATA", &formats.block, 0);
     printf("%d %d [%.10s]\n", rc, (int)formats.block.entryCount, HAPI_LIST_TEXT(&formats.block));
     return rc;

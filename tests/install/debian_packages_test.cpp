@@ -100,6 +100,10 @@ TEST_F(DebianPackages, AreLintianCleanHoldTheirShareAndDependOnWhatTheyNeed) {
                   std::string::npos)
             << control.output;
     EXPECT_NE(control.output.find("activate-noawait ldconfig"), std::string::npos) << control.output;
+    // In /usr the pkg-config files name their prefix.
+    const auto module = shellRun("dpkg-deb --fsys-tarfile " + debs()["libhlx-dev"] + " | tar -xO ./" + libDir +
+                                 "pkgconfig/hlx-recl.pc");
+    EXPECT_EQ(module.output.rfind("prefix=/usr\n", 0), 0u) << module.output;
 }
 
 }  // namespace

@@ -11,7 +11,14 @@ Fails (exit 1, one line per finding) when
     a symbol for export (a strong global symbol of default visibility) that
     the list does not name: it would be hidden without anyone noticing;
   - the library refers to exit, _exit, _Exit, quick_exit or abort: a library
-    never ends its host process.
+    never ends its host process;
+  - the list names a version node ("HLX4WVC9_1 { ... };") and the library
+    exports a symbol without it.
+A deliverable's list names one node, the library's name and the generation
+of its interface: applications linked against it record the version of each
+symbol they use, and a symbol added in a later release goes into a node of
+its own that inherits the one before (the SONAME stays while nothing is
+taken away).
 Symbols of the C++ standard library that the compiler instantiates in a
 library (templates, their statics) and those the sanitizers add are not the
 library's own and are left to the list's "local: *".
@@ -32,11 +39,13 @@ STD_PREFIXES = ("_ZNSt", "_ZNKSt", "_ZSt", "_ZNVSt", "_ZZNSt", "_ZZNKSt", "_ZZSt
 
 
 def parse_list(path):
-    """The global patterns of a version script: (c_patterns, cpp_patterns),
-    each a list of (pattern, exact)."""
+    """The global patterns of a version script: (c_patterns, cpp_patterns,
+    nodes), the patterns each a list of (pattern, exact), nodes the names of
+    its version nodes."""
     text = open(path, encoding="utf-8").read()
     text = re.sub(r"/\*.*?\*/", " ", text, flags=re.S)
     text = re.sub(r"#[^\n]*", " ", text)
+    nodes = re.findall(r"([A-Za-z_][\w.]*)\s*\{", text)
     c_patterns, cpp_patterns = [], []
     section = None
     language = "C"
@@ -52,7 +61,7 @@ def parse_list(path):
             exact = token.startswith('"')
             name = token.strip('"')
             (cpp_patterns if language == "C++" else c_patterns).append((name, exact or not re.search(r"[*?\[]", name)))
-    return c_patterns, cpp_patterns
+    return c_patterns, cpp_patterns, nodes
 
 
 def demangle(names):
@@ -80,12 +89,14 @@ def nm_lines(nm, args):
 
 
 def exported_symbols(nm, library):
-    names = []
+    """(name, version) of each defined dynamic symbol; version "" without one."""
+    symbols = []
     for line in nm_lines(nm, ["-D", "--defined-only", library]):
         parts = line.split()
         if len(parts) >= 3 and parts[1] != "A" and parts[2] not in ("_init", "_fini"):
-            names.append(parts[2].split("@")[0])
-    return names
+            name, _, version = parts[2].partition("@")
+            symbols.append((name, version.lstrip("@")))
+    return symbols
 
 
 def undefined_symbols(nm, library):
@@ -117,14 +128,17 @@ def main():
     parser.add_argument("--inputs", nargs="*", default=[])
     args = parser.parse_args()
 
-    c_patterns, cpp_patterns = parse_list(args.list)
+    c_patterns, cpp_patterns, nodes = parse_list(args.list)
     findings = []
 
-    exported = exported_symbols(args.nm, args.library)
+    symbols = exported_symbols(args.nm, args.library)
+    exported = [name for name, _ in symbols]
     exported_demangled = demangle(exported)
-    for name, demangled in zip(exported, exported_demangled):
+    for (name, version), demangled in zip(symbols, exported_demangled):
         if not listed(name, demangled, c_patterns, cpp_patterns):
             findings.append("exported but not in the export list: %s" % demangled)
+        elif nodes and version not in nodes:
+            findings.append("exported without the version %s: %s" % (" or ".join(nodes), demangled))
 
     exported_set = set(exported) | set(exported_demangled)
     for pattern, exact in c_patterns + cpp_patterns:

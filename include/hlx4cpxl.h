@@ -2,8 +2,9 @@
  * hlx4cpxl.h - C interface of libHLX4CPXL.so, the code page translation
  * engine: converts character data between two code pages with conversion
  * tables kept as files ("%04x%04x.TBL" of the source and target code page)
- * in the table directory - the "HALTBL" folder next to the library, or the
- * library's own folder when there is none (README.md: Conversion tables). A
+ * in the table directory - the "HALTBL" folder next to the library or in
+ * its private folder "hlx", or the library's own folder when there is none
+ * (docs/conversion.md). A
  * missing table is asked for from the host (WVCC_Get_ConvTable of
  * libHLX4WVC9.so).
  *

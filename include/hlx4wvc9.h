@@ -102,7 +102,7 @@ HLX4WVC9_API int WVCR_getEnv_Text(const char* name, char* buffer, int bufferSize
    taken in 2-byte units: its NUL is the unit 0x0000, its blank U+0020.
    Conversion can make text longer (into UTF-8 up to three bytes for each
    byte, into UCS-2 two, into mixed EBCDIC the shift bytes); size buffers for
-   the result, as README.md tells. */
+   the result, as docs/conversion.md tells. */
 #define WVCR_CONVERT_FAILED 3          /* any other failure: a NULL pointer, a negative length */
 #define WVCR_CONVERT_TOO_LONG 7        /* the result does not fit: the buffer is unchanged */
 #define WVCR_CONVERT_UNSUPPORTED 8     /* the conversion is not supported */

@@ -50,7 +50,8 @@ HLX4WVC9_API std::string WVCR_getPluList();
 
 // The elements of an RST alias file, one plain record of strings per entry
 // kind. The first field of the list kinds is the element's key in its list;
-// keys compare exactly.
+// keys compare exactly. Two elements are equal when every field is; the
+// comparisons are written out so that the header builds as C++17 too.
 
 struct AmServElem {
     std::string networkProtocol = "*SNA";  // "*SNA" or "*TCP"
@@ -60,7 +61,11 @@ struct AmServElem {
 
     bool isValid() const { return !serverAlias.empty() && !remoteLocation.empty(); }
     const std::string& key() const { return serverAlias; }
-    bool operator==(const AmServElem&) const = default;
+    bool operator==(const AmServElem& other) const {
+        return networkProtocol == other.networkProtocol && serverAlias == other.serverAlias &&
+               remoteLocation == other.remoteLocation && text == other.text;
+    }
+    bool operator!=(const AmServElem& other) const { return !(*this == other); }
 };
 
 // File, data area, program and user space entries share one shape.
@@ -72,7 +77,11 @@ struct AmObjectElem {
 
     bool isValid() const { return !alias.empty() && !remoteName.empty() && !serverAlias.empty(); }
     const std::string& key() const { return alias; }
-    bool operator==(const AmObjectElem&) const = default;
+    bool operator==(const AmObjectElem& other) const {
+        return alias == other.alias && remoteName == other.remoteName && serverAlias == other.serverAlias &&
+               text == other.text;
+    }
+    bool operator!=(const AmObjectElem& other) const { return !(*this == other); }
 };
 
 struct AmFileElem : AmObjectElem {};
@@ -86,7 +95,10 @@ struct AmCCtlElem {
     std::string text;
 
     bool isValid() const { return !serverAlias.empty() && !lockLevel.empty(); }
-    bool operator==(const AmCCtlElem&) const = default;
+    bool operator==(const AmCCtlElem& other) const {
+        return serverAlias == other.serverAlias && lockLevel == other.lockLevel && text == other.text;
+    }
+    bool operator!=(const AmCCtlElem& other) const { return !(*this == other); }
 };
 
 struct AmNlssElem {
@@ -94,7 +106,10 @@ struct AmNlssElem {
     std::string text;
 
     bool isValid() const { return !serverAlias.empty(); }
-    bool operator==(const AmNlssElem&) const = default;
+    bool operator==(const AmNlssElem& other) const {
+        return serverAlias == other.serverAlias && text == other.text;
+    }
+    bool operator!=(const AmNlssElem& other) const { return !(*this == other); }
 };
 
 // The ordered lists of one file, each without two elements of the same key.
@@ -261,7 +276,10 @@ public:
     struct NetworkSetting {
         std::string remoteLocation;
         std::string protocol;
-        bool operator==(const NetworkSetting&) const = default;
+        bool operator==(const NetworkSetting& other) const {
+            return remoteLocation == other.remoteLocation && protocol == other.protocol;
+        }
+        bool operator!=(const NetworkSetting& other) const { return !(*this == other); }
     };
     const std::vector<NetworkSetting>& networkSettings() const { return networkSettings_; }
 
@@ -276,6 +294,7 @@ public:
     std::string renderText() const;
 
     bool operator==(const DdmRstFile& other) const { return fileName_ == other.fileName_; }
+    bool operator!=(const DdmRstFile& other) const { return !(*this == other); }
     bool operator<(const DdmRstFile& other) const { return fileName_ < other.fileName_; }
 
 private:

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds and tests with. Safe to run
-# again: it installs only what is missing.
+# Installs the Debian packages the project builds and tests with (dpkg-dev,
+# debhelper and lintian: the build's Debian packages are made by
+# scripts/debian_packages.sh and checked by a test). Safe to run again: it
+# installs only what is missing.
 set -euo pipefail
 
 packages=(
@@ -9,6 +11,7 @@ packages=(
   libicu-dev libsqlite3-dev libssl-dev nlohmann-json3-dev
   pkgconf python3
   sqlite3 strace
+  dpkg-dev debhelper lintian
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "table_directory.h"
 
+#include "platform/dynamic_library.h"
 #include "platform/file_system.h"
 
 namespace hlx::xlate {
@@ -15,6 +16,8 @@ std::string tableFolderIn(const std::string& directory) {
 
 std::string tableDirectoryFor(const std::string& libraryDirectory) {
     if (std::string folder = tableFolderIn(libraryDirectory); !folder.empty()) return folder;
+    const std::string privateFolder = platform::joinPath(libraryDirectory, platform::kPrivateFolderName);
+    if (std::string folder = tableFolderIn(privateFolder); !folder.empty()) return folder;
     if (const auto outer = platform::beforeLastFolderNamed(libraryDirectory, "SYSTEM")) {
         if (std::string folder = tableFolderIn(*outer); !folder.empty()) return folder;
         if (!outer->empty()) return *outer;

@@ -81,10 +81,14 @@ std::string runTimeDirectory() {
 }
 
 std::string tableFilePath(const std::string& fileName) {
-    // The engine reads the "HALTBL" folder beside itself before the one of
-    // the run-time directory; the download writes where it will be read.
+    // The engine reads the "HALTBL" folder beside itself, then the one of
+    // its private folder, before the one of the run-time directory; the
+    // download writes where it will be read.
     std::vector<std::string> folders;
-    if (const auto engine = engineDirectory()) folders.push_back(*engine);
+    if (const auto engine = engineDirectory()) {
+        folders.push_back(*engine);
+        folders.push_back(platform::joinPath(*engine, platform::kPrivateFolderName));
+    }
     folders.push_back(runTimeDirectory());
     for (const std::string& folder : folders) {
         const std::string tables = platform::resolveCaseInsensitive(platform::joinPath(folder, kTableFolder));

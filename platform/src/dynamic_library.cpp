@@ -41,12 +41,14 @@ std::string DynamicLibrary::fileNameFor(const std::string& windowsName) {
 bool DynamicLibrary::load(const std::string& windowsName) {
     unload();
     const std::string file = fileNameFor(windowsName);
-    // Next to the asking module first; for code linked into a program in
-    // bin/, the lib/ folder beside it (the programs' RUNPATH $ORIGIN/../lib
-    // rule, applied here because a sanitizer's dlopen interceptor hides the
-    // program's own RUNPATH from the loader).
+    // Next to the asking module first, then in its private folder; for code
+    // linked into a program in bin/, the lib/ folder beside it (the RUNPATH
+    // rules $ORIGIN, $ORIGIN/hlx and the programs' $ORIGIN/../lib, applied
+    // here because a sanitizer's dlopen interceptor hides the caller's own
+    // RUNPATH from the loader).
     const std::string moduleDir = ownModuleDirectory();
-    for (const std::string& local : {joinPath(moduleDir, file), joinPath(joinPath(moduleDir, "../lib"), file)}) {
+    for (const std::string& local : {joinPath(moduleDir, file), joinPath(joinPath(moduleDir, kPrivateFolderName), file),
+                                     joinPath(joinPath(moduleDir, "../lib"), file)}) {
         if (handle_) break;
         if (fileExists(local)) handle_ = dlopen(local.c_str(), RTLD_NOW | RTLD_LOCAL);
     }

@@ -7,7 +7,8 @@
  *   1. a responder callback registered with HLX4LOG9_SetResponder (tests and
  *      embedding applications; keep the library loaded while it is set);
  *   2. the responder program named by $HLX_PROMPT_RESPONDER (a path; it is
- *      started with an argument vector, never through a shell - see README);
+ *      started with an argument vector, never through a shell - see
+ *      docs/configuration.md);
  *   3. the controlling terminal (/dev/tty), unless $HLX_PROMPT_TERMINAL is
  *      "0"; the password is read without echo;
  *   4. otherwise the logon prompt and the password change dialog are

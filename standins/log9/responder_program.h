@@ -5,7 +5,7 @@
 // and writes its answer on its standard output: a first line OK, CANCEL, YES
 // or NO, then for a logon prompt the lines USERID=... and PASSWORD=..., for
 // the password change dialog NEWPASSWORD=..., REPEAT=... and KEEP=0|1 (see
-// README).
+// docs/configuration.md).
 #include <optional>
 #include <string>
 

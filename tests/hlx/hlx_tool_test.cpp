@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kPassword = "DEMOPASS";  // the demo fixture's user HLXDEMO
 
-// Exit statuses of hlx (README.md: hlx).
+// Exit statuses of hlx (docs/hlx.md).
 enum : int { kOk = 0, kFailed = 1, kUsage = 2, kConnection = 3, kSignOn = 4, kHostMessage = 5, kNotFound = 6, kInDoubt = 7 };
 
 class HlxTool : public ::testing::Test {

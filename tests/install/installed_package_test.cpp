@@ -1,14 +1,16 @@
-// The package as an application sees it after `cmake --install`: headers in
-// include/hlx, libraries in lib that find their tables and message file
-// there, pkg-config and find_package(hlx), and hlx working from bin/.
-#include <gtest/gtest.h>
-
+// The package as an application sees it after `cmake --install`: only the
+// five libraries in the public library folder, versioned, with their
+// private folder beside them; headers, pkg-config and CMake files; the
+// programs and their man pages; hlx working from bin/; the tool libraries'
+// interfaces from a C and a C++ program against halixsim.
+#include <algorithm>
 #include <filesystem>
-#include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 
+#include "installed_prefix.h"
 #include "sim_process.h"
-#include "support/run_program.h"
 #include "support/sandbox.h"
 
 namespace hlx::test {
@@ -16,78 +18,91 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Converts "Hello" to CCSID 37 through the installed tables and prints it
-// in hex; resolves an alias of an RST file that is not there.
-constexpr const char* kApplication = R"(#include <stdio.h>
-#include "hlx/ufcb.h"
-#include "hlx4wvc9.h"
-int main(void) {
-    char text[16] = "Hello";
-    int rc = WVCR_Convert_String_To_Ccsid(text, sizeof text, 37);
-    for (int i = 0; i < 5; ++i) printf("%02X", (unsigned char)text[i]);
-    char name[32], location[32];
-    printf(" %d %d\n", rc, WVCR_Get_Alias_Info("nosuch", "A", WvcrAliasServer, name, 32, location, 32));
-    return rc;
-}
-)";
+const char* const kLibraries[] = {"HLX4WVC9", "HLX4CPXL", "HLX4HAPI", "HLX4RECL", "HLX4IMPO"};
 
-class InstalledPackage : public ::testing::Test {
-protected:
-    void SetUp() override {
-        prefix = sandboxPath("prefix");
-        const auto install = runProgram({HLX_CMAKE, "--install", HLX_BUILD_DIR, "--prefix", prefix});
-        ASSERT_EQ(install.exitCode, 0) << install.output;
-        writeFile(sandboxPath("app/app.c"), kApplication);
+// The text of an installed man page (they are compressed).
+std::string manPage(const std::string& prefix, const std::string& program) {
+    return runProgram({"/bin/sh", "-c", "gzip -dc " + prefix + "/share/man/man1/" + program + ".1.gz"}).output;
+}
+
+std::set<std::string> entriesOf(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+TEST_F(InstalledPackage, PutsNothingButTheLibrariesIntoThePublicLibraryFolder) {
+    std::set<std::string> expected = {"hlx", "pkgconfig", "cmake"};
+    for (const char* library : kLibraries)
+        for (const char* suffix : {".so", ".so.0", ".so.0.1"}) expected.insert(std::string("lib") + library + suffix);
+    EXPECT_EQ(entriesOf(libDir), expected);
+
+    // The private folder: what the libraries load by name, under the names
+    // they load it by, the message file and the tables.
+    const std::set<std::string> privateFolder = {
+        "libHLX4STYL.so", "libHLX4LOG9.so", "libHLX4TCP9.so", "libFVDCVCC9.so", "libFVDCVCCP.so", "libNODEOP32.so",
+        "libRTRAPPC.so",  "libTKXNL.so",    "libTKXSV.so",    "libHLX4CPXL.so", "HLX4WVCC.MSG",   "HALTBL"};
+    EXPECT_EQ(entriesOf(inLibDir("hlx")), privateFolder);
+    EXPECT_EQ(fs::read_symlink(inLibDir("hlx/libHLX4CPXL.so")), "../libHLX4CPXL.so.0");
+    EXPECT_TRUE(fs::exists(inLibDir("hlx/HALTBL/002504e4.TBL")));  // 37 to 1252
+}
+
+TEST_F(InstalledPackage, VersionsTheLibrariesAndTheirSymbols) {
+    for (const char* library : kLibraries) {
+        const std::string file = inLibDir(std::string("lib") + library + ".so.0");
+        const auto dynamic = runProgram({"/bin/sh", "-c", "readelf -d " + file});
+        EXPECT_NE(dynamic.output.find("Library soname: [lib" + std::string(library) + ".so.0]"), std::string::npos)
+            << dynamic.output;
+        EXPECT_NE(dynamic.output.find("Library runpath: [$ORIGIN:$ORIGIN/hlx]"), std::string::npos) << dynamic.output;
+        // Every exported function and object carries the library's version.
+        const auto symbols = runProgram({"/bin/sh", "-c", "nm -D --defined-only " + file + " | grep -v ' A '"});
+        const std::string version = std::string("@@") + library + "_1";
+        std::size_t lines = 0, versioned = 0;
+        std::istringstream in(symbols.output);
+        for (std::string line; std::getline(in, line); ++lines)
+            if (line.size() > version.size() && line.compare(line.size() - version.size(), version.size(), version) == 0)
+                ++versioned;
+        EXPECT_GT(lines, 1u) << library;
+        EXPECT_EQ(versioned, lines) << symbols.output;
     }
-    // Runs a shell command line in the application's folder.
-    static ProgramResult shell(const std::string& command) {
-        return runProgram({"/bin/sh", "-c", "cd " + sandboxPath("app") + " && " + command});
+}
+
+TEST_F(InstalledPackage, HasTheHeadersProgramsAndFullManPages) {
+    for (const char* file :
+         {"include/hlx/hlx4wvc9.h", "include/hlx/hlx4wvc9_cpp.h", "include/hlx/hlx4cpxl.h", "include/hlx/hlx4hapi.h",
+          "include/hlx/hlx4recl.h", "include/hlx/hlx4impo.h", "include/hlx/hlx4impo_cpp.h", "include/hlx/ufcb.h",
+          "bin/hlx", "bin/halixsim", "bin/quilexit", "bin/FVDCREDI", "bin/csstart", "share/halixsim/demo.json"})
+        EXPECT_TRUE(fs::exists(installed(file))) << file;
+    for (const char* program : {"hlx", "halixsim", "quilexit", "FVDCREDI", "csstart"}) {
+        const std::string page = manPage(prefix, program);
+        for (const char* section : {".SH NAME", ".SH SYNOPSIS", ".SH DESCRIPTION"})
+            EXPECT_NE(page.find(section), std::string::npos) << program << " " << section;
     }
-    std::string prefix;
-};
-
-TEST_F(InstalledPackage, HasItsFilesWhereALinuxUserLooks) {
-    for (const char* file : {"bin/hlx", "bin/halixsim", "bin/quilexit", "include/hlx/hlx4wvc9.h",
-                             "include/hlx/hlx4cpxl.h", "include/hlx/hlx4hapi.h", "include/hlx/hlx4recl.h", "include/hlx/hlx4impo.h",
-                             "include/hlx/ufcb.h", "lib/libHLX4WVC9.so.0",
-                             "lib/libHLX4HAPI.so.0", "lib/libHLX4CPXL.so.0", "lib/libHLX4TCP9.so",
-                             "lib/pkgconfig/hlx.pc", "lib/cmake/hlx/hlxConfig.cmake", "share/hlx/HLX4WVCC.MSG",
-                             "share/hlx/HALTBL/002504e4.TBL", "lib/HALTBL/002504e4.TBL", "lib/HLX4WVCC.MSG",
-                             "share/man/man1/hlx.1", "share/man/man1/halixsim.1", "share/man/man1/quilexit.1"})
-        EXPECT_TRUE(fs::exists(prefix + "/" + file)) << file;
-    const auto soname = runProgram({"/bin/sh", "-c", "readelf -d " + prefix + "/lib/libHLX4WVC9.so | grep SONAME"});
-    EXPECT_NE(soname.output.find("[libHLX4WVC9.so.0]"), std::string::npos) << soname.output;
-    // The man page says what --help says.
-    const auto help = runProgram({prefix + "/bin/hlx", "call", "--help"});
-    EXPECT_NE(readFile(prefix + "/share/man/man1/hlx.1").find("\\-\\-inout\\-hex HEX"), std::string::npos);
-    EXPECT_NE(help.output.find("--inout-hex HEX"), std::string::npos);
+    // hlx's page carries each heading of its help texts as a section, and
+    // says what --help says.
+    const std::string page = manPage(prefix, "hlx");
+    for (const char* section : {".SH COMMANDS", ".SS hlx call", ".SH OPTIONS", ".SH EXIT STATUS", ".SH ENVIRONMENT"})
+        EXPECT_NE(page.find(section), std::string::npos) << section;
+    EXPECT_NE(page.find("\\-\\-inout\\-hex HEX"), std::string::npos);
+    EXPECT_NE(runProgram({installed("bin/hlx"), "call", "--help"}).output.find("--inout-hex HEX"), std::string::npos);
+    EXPECT_NE(manPage(prefix, "quilexit").find(".SH EXIT STATUS"), std::string::npos);
 }
 
-TEST_F(InstalledPackage, AnApplicationBuildsThroughPkgConfig) {
-    const auto build = shell("PKG_CONFIG_PATH=" + prefix + "/lib/pkgconfig; export PKG_CONFIG_PATH; " +
-                             HLX_C_COMPILER + " app.c -o app $(pkg-config --cflags --libs hlx) -Wl,-rpath," + prefix +
-                             "/lib");
-    ASSERT_EQ(build.exitCode, 0) << build.output;
-    const auto run = shell("./app");
+TEST_F(InstalledPackage, HlxFindsTheTablesInThePrivateFolder) {
+    const auto run = runProgram({installed("bin/hlx"), "tables", "--format", "csv"});
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(run.output, "C885939396 0 16\n");  // "Hello" in CCSID 37; no RST file
-    // The message file was found: the error log has the message's text.
-    const auto log = shell("cat \"$ProgramFiles/Norvex/Shared Files/FVDCERRS.LOG\"");
-    EXPECT_NE(log.output.find("The RST file nosuch.RST was not found;"), std::string::npos) << log.output;
+    EXPECT_NE(run.output.find("37,1252,"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(inLibDir("hlx/HALTBL/002504e4.TBL")), std::string::npos) << run.output;
 }
 
-TEST_F(InstalledPackage, AnApplicationBuildsThroughFindPackage) {
-    writeFile(sandboxPath("app/CMakeLists.txt"),
-              "cmake_minimum_required(VERSION 3.16)\nproject(app C)\nfind_package(hlx 0.1 REQUIRED)\n"
-              "add_executable(app app.c)\ntarget_link_libraries(app PRIVATE hlx::hlx)\n");
-    const auto configure = runProgram({HLX_CMAKE, "-S", sandboxPath("app"), "-B", sandboxPath("app/build"),
-                                       "-DCMAKE_PREFIX_PATH=" + prefix, "-DCMAKE_C_COMPILER=" HLX_C_COMPILER});
-    ASSERT_EQ(configure.exitCode, 0) << configure.output;
-    const auto build = runProgram({HLX_CMAKE, "--build", sandboxPath("app/build")});
-    ASSERT_EQ(build.exitCode, 0) << build.output;
-    const auto run = runProgram({sandboxPath("app/build/app")});
+TEST_F(InstalledPackage, HlxPingsFromThePrefix) {
+    SimProcess host;
+    writeFile(sandboxPath("hosts"), "HALIX 127.0.0.1 " + std::to_string(host.offset()) + "\n");
+    const auto run = runProgram({installed("bin/hlx"), "ping", "HALIX", "--user", "HLXDEMO", "--password-stdin"}, {},
+                                "DEMOPASS\n");
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(run.output, "C885939396 0 16\n");
+    EXPECT_NE(run.output.find("server version V7R4M0"), std::string::npos) << run.output;
+    EXPECT_NE(runProgram({installed("bin/halixsim"), "--help"}).output.find("usage: halixsim"), std::string::npos);
 }
 
 // The list and field services of libHLX4RECL with their third name and work
@@ -99,8 +114,8 @@ TEST_F(InstalledPackage, TheToolInterfacesBuildAndRunAgainstTheSimulator) {
     for (const char* source : {"tool_interfaces_app.c", "tool_interfaces_app.cpp"})
         writeFile(sandboxPath(std::string("app/") + source),
                   readFile(std::string(HLX_SOURCE_DIR) + "/tests/install/" + source));
-    const std::string flags = "-I" + prefix + "/include/hlx -L" + prefix +
-                              "/lib -lHLX4IMPO -lHLX4RECL -lHLX4HAPI -lHLX4WVC9 -Wl,-rpath," + prefix + "/lib";
+    const std::string flags = "-I" + prefix + "/include/hlx -L" + libDir + " -lHLX4IMPO -lHLX4RECL -lHLX4HAPI -lHLX4WVC9 " +
+                              runPathFlag();
     const auto c = shell(std::string(HLX_C_COMPILER) + " -std=c99 -Wall -Werror tool_interfaces_app.c -o tools_c " + flags);
     ASSERT_EQ(c.exitCode, 0) << c.output;
     const auto cpp = shell(std::string(HLX_CXX_COMPILER) + " -std=c++17 -Wall -Werror tool_interfaces_app.cpp -o tools_cpp " +
@@ -161,16 +176,6 @@ TEST_F(InstalledPackage, TheToolInterfacesBuildAndRunAgainstTheSimulator) {
               "GetSFLCRecord 0 CUSTCTL   \n"
               "SetBorderColor 0 V 0 V 00FF00 V 0 V EEEEEE \n"
               "GetChoiceText 0 V &New D D D D \n");
-}
-
-TEST_F(InstalledPackage, HlxPingsFromThePrefix) {
-    SimProcess host;
-    writeFile(sandboxPath("hosts"), "HALIX 127.0.0.1 " + std::to_string(host.offset()) + "\n");
-    const auto run = runProgram({prefix + "/bin/hlx", "ping", "HALIX", "--user", "HLXDEMO", "--password-stdin"}, {},
-                                "DEMOPASS\n");
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("server version V7R4M0"), std::string::npos) << run.output;
-    EXPECT_NE(runProgram({prefix + "/bin/halixsim", "--help"}).output.find("usage: halixsim"), std::string::npos);
 }
 
 }  // namespace

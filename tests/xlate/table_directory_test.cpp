@@ -1,6 +1,6 @@
 // Where the engine looks for its tables: the HALTBL folder beside the library
-// first; the rule of a library kept in a SYSTEM folder only for a folder
-// named exactly so.
+// first, then the one of its private folder; the rule of a library kept in a
+// SYSTEM folder only for a folder named exactly so.
 #include "table_directory.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +27,20 @@ TEST(TableDirectory, HaltblBesideTheLibraryComesFirst) {
     folder("win/HALTBL");
     const std::string besideTheLibrary = folder("win/SYSTEM/HALTBL");
     EXPECT_EQ(tableDirectoryFor(windowsLike), besideTheLibrary);
+}
+
+TEST(TableDirectory, AnInstalledLibraryFindsTheTablesOfItsPrivateFolder) {
+    const std::string library = folder("usr/lib/x86_64-linux-gnu");
+    const std::string tables = folder("usr/lib/x86_64-linux-gnu/hlx/HALTBL");
+    EXPECT_EQ(tableDirectoryFor(library), tables);
+    // The HALTBL folder beside the library still comes first.
+    const std::string beside = folder("usr/lib/x86_64-linux-gnu/HALTBL");
+    EXPECT_EQ(tableDirectoryFor(library), beside);
+    // The private folder of a library kept in a SYSTEM folder comes before
+    // the folder outside it.
+    folder("win/HALTBL");
+    const std::string privateTables = folder("win/SYSTEM/hlx/HALTBL");
+    EXPECT_EQ(tableDirectoryFor(folder("win/SYSTEM")), privateTables);
 }
 
 TEST(TableDirectory, LibraryInASystemFolderLooksBesideIt) {

@@ -8,6 +8,11 @@ and into its man page, so that both say the same.
                                            commands
   help_gen.py man-from OUT.1 PROGRAM SUMMARY -- COMMAND...
                                            a man page from what COMMAND prints
+
+A help text starts with its usage lines (the man page's SYNOPSIS); its
+paragraphs are the DESCRIPTION, except those under a heading alone on a line
+("Commands:", "Options ...:", "Exit status:", "Environment:", "Files:",
+"Examples:"), whose indented lines make the section of that name.
 """
 import pathlib
 import subprocess
@@ -32,14 +37,57 @@ def roff(line):
     return ('\\&' + line) if line.startswith(('.', "'")) else line
 
 
-def page(program, summary, sections):
-    out = [f'.TH {program.upper()} 1 "" "Halix" "User Commands"', '.SH NAME',
-           f'{program} \\- {roff(summary)}']
-    for title, text in sections:
-        out.append(f'.SH {title}')
-        out.append('.nf')
-        out += [roff(l) for l in text.rstrip('\n').split('\n')]
-        out.append('.fi')
+# The headings a help text may carry ("Exit status:" alone on a line, its
+# lines indented below it) and the man page section each becomes, in the
+# order of man-pages(7). Paragraphs without one are the description.
+SECTIONS = [('Options', 'OPTIONS'), ('Exit status', 'EXIT STATUS'), ('Environment', 'ENVIRONMENT'),
+            ('Files', 'FILES'), ('Examples', 'EXAMPLES')]
+
+
+def parse_help(text):
+    """(synopsis lines, description paragraphs, {section: lines}) of a help
+    text: the usage lines first, then paragraphs separated by blank lines."""
+    paragraphs = [p.split('\n') for p in text.strip('\n').split('\n\n')]
+    synopsis = []
+    if paragraphs and paragraphs[0][0].startswith('usage: '):
+        usage = paragraphs.pop(0)
+        indent = len('usage: ')
+        synopsis = [line[indent:] if line.startswith(('usage: ', ' ' * indent)) else line.strip() for line in usage]
+    description, sections = [], {}
+    for lines in paragraphs:
+        heading = lines[0].rstrip(':') if lines[0].endswith(':') and not lines[0].startswith(' ') else None
+        section = next((name for prefix, name in SECTIONS if heading and heading.startswith(prefix)), None)
+        body = lines[1:] if heading else lines
+        if section and all(line.startswith('  ') for line in body):
+            sections.setdefault(section, []).extend([line[2:] for line in body])
+        elif heading == 'Commands':
+            sections.setdefault('COMMANDS', []).extend([line[2:] for line in body])
+        else:
+            description.append(lines)
+    return synopsis, description, sections
+
+
+def block(lines):
+    return ['.nf'] + [roff(l) for l in lines] + ['.fi']
+
+
+def page(program, summary, text, commands=()):
+    """A man page: NAME, SYNOPSIS, DESCRIPTION, COMMANDS (the command list
+    and each command's own help), then the sections of the headings."""
+    synopsis, description, sections = parse_help(text)
+    out = [f'.TH {program.upper()} 1 "" "Halix" "User Commands"', '.SH NAME', f'{program} \\- {roff(summary)}']
+    if synopsis:
+        out += ['.SH SYNOPSIS'] + block(synopsis)
+    out.append('.SH DESCRIPTION')
+    for i, paragraph in enumerate(description or [[summary[0].upper() + summary[1:] + '.']]):
+        out += (['.PP'] if i else []) + block(paragraph)
+    if 'COMMANDS' in sections or commands:
+        out += ['.SH COMMANDS'] + block(sections.get('COMMANDS', []))
+        for name, command_text in commands:
+            out += [f'.SS {program} {name}'] + block(command_text.strip('\n').split('\n'))
+    for _, name in SECTIONS:
+        if name in sections:
+            out += [f'.SH {name}'] + block(sections[name])
     return '\n'.join(out) + '\n'
 
 
@@ -51,16 +99,13 @@ def summary_of(text):
 
 def man(out, program, files):
     texts = [pathlib.Path(f).read_text(encoding='utf-8') for f in files]
-    sections = [('DESCRIPTION', texts[0])]
-    for f, text in zip(files[1:], texts[1:]):
-        sections.append((f'COMMAND {pathlib.Path(f).stem.upper()}', text))
-    write(out, page(program, summary_of(texts[0]), sections))
+    commands = [(pathlib.Path(f).stem, text) for f, text in zip(files[1:], texts[1:])]
+    write(out, page(program, summary_of(texts[0]), texts[0], commands))
 
 
 def man_from(out, program, summary, command):
     run = subprocess.run(command, capture_output=True, text=True)
-    text = run.stdout or run.stderr
-    write(out, page(program, summary, [('DESCRIPTION', text)]))
+    write(out, page(program, summary, run.stdout or run.stderr))
 
 
 def write(path, text):

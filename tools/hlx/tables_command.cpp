@@ -40,7 +40,8 @@ std::string tableFolderIn(const std::string& folder) {
 }
 
 // The table directory of libHLX4CPXL.so, found as the library finds it:
-// the "HALTBL" folder beside the library; else, for a library kept in a
+// the "HALTBL" folder beside the library, else the one of the libraries'
+// private folder "hlx" beside it; else, for a library kept in a
 // folder named "SYSTEM" (any letter case), the "HALTBL" folder of the
 // folder that holds that one, or that folder itself; else the library's
 // own folder.
@@ -53,6 +54,7 @@ std::string tableDirectory() {
     const auto slash = folder.rfind('/');
     folder = slash == std::string::npos ? "." : folder.substr(0, slash);
     if (std::string tables = tableFolderIn(folder); !tables.empty()) return tables;
+    if (std::string tables = tableFolderIn(folder + "/hlx"); !tables.empty()) return tables;
     // The last path component named SYSTEM.
     for (std::size_t end = folder.size(); end > 0;) {
         const std::size_t cut = folder.rfind('/', end - 1);

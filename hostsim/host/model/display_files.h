@@ -4,7 +4,7 @@
 // program. Fixture member "displayFiles": objects with "library", "name",
 // "text", "ccsid", "size" (bytes; by default 20480 + 2048 per field, in
 // 4096-byte pages), "owner", "created"/"changed" (YYYY-MM-DDTHH:MM:SS), the
-// file-level keywords and "records" (README: the demo fixture).
+// file-level keywords and "records" (docs/halixsim.md: the demo fixture).
 #include <optional>
 #include <string>
 

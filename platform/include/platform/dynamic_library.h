@@ -1,11 +1,19 @@
 #pragma once
 // Loading a library by its Windows name ("X.DLL" or "X") and binding entry
 // points by name. The library file is libX.so, searched first in the folder
-// of the module that asks (the RUNPATH $ORIGIN rule), then in ../lib beside
-// it (where a program in bin/ finds its libraries), then by the loader.
+// of the module that asks (the RUNPATH $ORIGIN rule), then in its private
+// folder (the RUNPATH $ORIGIN/hlx rule), then in ../lib beside it (where a
+// program in bin/ finds its libraries), then by the loader.
 #include <string>
 
 namespace hlx::platform {
+
+// The private folder of the run-time's libraries, a folder of this name
+// beside them: where a library installed in a public library folder (such
+// as /usr/lib/<multiarch>) finds what it loads by name and the files it
+// reads from beside itself (the stand-ins, the message file, the tables).
+// In the build tree everything lies in one folder and there is none.
+inline constexpr const char* kPrivateFolderName = "hlx";
 
 class DynamicLibrary {
 public:

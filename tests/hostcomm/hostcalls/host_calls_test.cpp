@@ -151,7 +151,9 @@ TEST_F(HostCalls, TheAliasFormsTakeTheirServerAndProgramFromTheRstFile) {
         SCOPED_TRACE(std::string(c.server) + " " + c.rst);
         U2 ccsid = 0;
         EXPECT_EQ(WVCC_Get_Server_CCSID_Alias(c.server, c.rst, &ccsid), c.code);
-        if (c.code == 0) EXPECT_EQ(ccsid, 37);
+        if (c.code == 0) {
+            EXPECT_EQ(ccsid, 37);
+        }
         MessageAreaBuffer area(300);
         const std::string library = std::string("CRTLIB ALIAS") + (std::string(c.server) == "MAIN" ? "TCP" : "SNA");
         EXPECT_EQ(WVCC_Run_Host_Cmd_Alias(c.server, c.rst, library.c_str(), area.data()), c.code);

@@ -13,7 +13,7 @@
 #   share/man/man1/     hlx.1, halixsim.1, quilexit.1
 include(CMakePackageConfigHelpers)
 
-set(HLX_LINKED_LIBRARIES HLX4WVC9 HLX4CPXL HLX4HAPI HLX4RECL HLX4IMPO)
+set(HLX_LINKED_LIBRARIES HLX4WVC9 HLX4CPXL HLX4HAPI HLX4RECL HLX4IMPO HLX4FLDS)
 set(HLX_LOADED_LIBRARIES HLX4STYL HLX4LOG9 HLX4TCP9 FVDCVCC9 FVDCVCCP NODEOP32 RTRAPPC TKXNL TKXSV)
 set(HLX_PROGRAMS hlx halixsim quilexit FVDCREDI csstart)
 
@@ -31,7 +31,7 @@ install(TARGETS ${HLX_LINKED_LIBRARIES} EXPORT hlxTargets
 install(TARGETS ${HLX_LOADED_LIBRARIES} LIBRARY DESTINATION lib)
 install(TARGETS ${HLX_PROGRAMS} RUNTIME DESTINATION bin)
 install(FILES include/hlx4wvc9.h include/hlx4wvc9_cpp.h include/hlx4cpxl.h include/hlx4hapi.h
-              include/hlx4recl.h include/hlx4impo.h include/hlx4impo_cpp.h include/hlx/ufcb.h
+              include/hlx4recl.h include/hlx4flds.h include/hlx4impo.h include/hlx4impo_cpp.h include/hlx/ufcb.h
         DESTINATION include/hlx)
 
 install(DIRECTORY ${HLX_LIB_DIR}/HALTBL/ DESTINATION share/hlx/HALTBL FILES_MATCHING PATTERN "*.TBL")

@@ -51,11 +51,7 @@ std::string parseFileTarget(const Arguments& args, const std::string& qualifiedN
 }
 
 int describeFile(const std::string& location, const FileTarget& target, RecordFormat& format) {
-    int rc = SetServer(location.c_str());
-    if (rc == HAPI_OK) rc = describeRecordFormat(target.library, target.file, format);
-    if (rc == RECL_OK && format.fields.empty()) rc = RECL_RC_NOTHING_LISTED;
-    if (rc != RECL_OK) format = RecordFormat{};
-    return rc;
+    return describeRecordFormat(location, target.library, target.file, format);
 }
 
 void noteTextRecords(const char* command, const FileTarget& target, int code, const RecordFormat& format,

@@ -64,6 +64,14 @@ HLX4WVC9_API int WVCC_Get_Last_Error_Text(char* buffer, int* bufferSize, int* te
    thread whose request got the message. Returns HLX4WVC9_OK. */
 HLX4WVC9_API int WVCR_Register_Msg_Handler(int (*handler)(char*));
 
+/* The calling thread's last host message of a record file reply (DDM):
+   its identifier (at most 7 characters and a NUL into messageId, 8 bytes,
+   when not NULL; "" when the message had none) and its text in the
+   workstation code page, copied with its NUL into `text` when it fits in
+   `textSize` bytes. Called from the message handler it names the message
+   the handler is called for. Returns the size the text needs (length + 1). */
+HLX4WVC9_API int WVCR_Get_Last_Host_Message(char* messageId, char* text, int textSize);
+
 /* The path of the error log FVDCERRS.LOG (the file need not exist yet):
    copied with its NUL into `buffer` when it fits in `bufferSize` bytes.
    Returns the size it needs (length + 1); 0 when the path cannot be found. */
@@ -211,10 +219,19 @@ enum {
 #define WVCR_ALIAS_UNKNOWN_TYPE 14      /* an unknown alias type */
 #define WVCR_ALIAS_NO_DEFAULT_SERVER 15 /* the file defines no server to fall back on */
 #define WVCR_ALIAS_NO_RST_FILE 16       /* the RST file is missing */
+#define WVCR_ALIAS_NOT_DEFINED 17       /* WVCR_Get_Server_Alias: the file defines no such alias */
 
 HLX4WVC9_API int WVCR_Get_Alias_Info(const char* rstFile, const char* aliasName, WvcrAliasType aliasType,
                                      char* remoteName, int remoteNameSize, char* remoteLocation,
                                      int remoteLocationSize);
+
+/* The remote location of the server alias `serverAlias` (compared exactly)
+   as the RST file defines it, with its NUL, without the fall-back of
+   WVCR_Get_Alias_Info: WVCR_ALIAS_NOT_DEFINED when the file defines no
+   server of that name. Returns HLX4WVC9_OK, WVCR_ALIAS_NO_RST_FILE,
+   WVCR_ALIAS_TOO_LONG, WVCR_ALIAS_FAILED. */
+HLX4WVC9_API int WVCR_Get_Server_Alias(const char* rstFile, const char* serverAlias, char* remoteLocation,
+                                       int remoteLocationSize);
 
 /* Loads the RST file, or reloads it when it changed since it was last loaded
    or saved. Returns HLX4WVC9_OK, WVCR_ALIAS_NO_RST_FILE when the file is
@@ -260,9 +277,10 @@ HLX4WVC9_API int WVCC_Set_UserID_and_Password(const char* remoteLocation, const 
 
 /* Sets the credentials of a remote location in memory, replacing any it
    has (from the logon file or set before); the calling thread's next
-   sign-on to it presents them. The logon file is not changed. Returns
-   HLX4WVC9_OK; WVCC_LOGON_FAILED for a NULL or empty location or user ID,
-   or a NULL password. */
+   sign-on to it presents them. A NULL password sets the user ID alone: the
+   next sign-on prompts for the password, the user ID filled in. The logon
+   file is not changed. Returns HLX4WVC9_OK; WVCC_LOGON_FAILED for a NULL or
+   empty location or user ID. */
 HLX4WVC9_API int WVCC_Replace_UserID_and_Password(const char* remoteLocation, const char* userId,
                                                   const char* password);
 

@@ -442,8 +442,10 @@ public:
     void setUserPwd(std::string remoteLocation, std::string userId, std::string password);
     // Sets the entry of the location in the working list, replacing one it
     // has; the calling thread's current credentials for that location are
-    // dropped, so that its next sign-on presents these.
-    void replaceUserPwd(std::string remoteLocation, std::string userId, std::string password);
+    // dropped, so that its next sign-on presents these. Without a password
+    // (nullptr) the entry has the user ID alone and the next sign-on
+    // prompts for the password, the user ID filled in.
+    void replaceUserPwd(std::string remoteLocation, std::string userId, const std::string* password);
     // Puts the working list's entry of the location into the saved list
     // (replacing the one there) and writes the logon file as save() does.
     // False when the location has no entry in the working list or save()

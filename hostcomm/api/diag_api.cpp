@@ -47,6 +47,19 @@ static int copyText(const std::string& text, char* buffer, int bufferSize) {
     return needed;
 }
 
+HLX4WVC9_API int WVCR_Get_Last_Host_Message(char* messageId, char* text, int textSize) {
+    static const api::GuardPolicy policy{{}, 0, 0};
+    return api::guardedCall("WVCR_Get_Last_Host_Message(char*,char*,int)", policy, [&] {
+        const auto [id, messageText] = diag::errorLog().lastHostMessage();
+        if (messageId) {
+            const std::size_t n = std::min<std::size_t>(id.size(), 7);
+            std::memcpy(messageId, id.data(), n);
+            messageId[n] = '\0';
+        }
+        return copyText(messageText, text, textSize);
+    });
+}
+
 HLX4WVC9_API int WVCC_Get_Library_Version(char* buffer, int bufferSize) {
     return copyText(HLX_VERSION, buffer, bufferSize);
 }

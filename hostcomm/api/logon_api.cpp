@@ -79,8 +79,9 @@ HLX4WVC9_API int WVCC_Set_UserID_and_Password(const char* remoteLocation, const 
 HLX4WVC9_API int WVCC_Replace_UserID_and_Password(const char* remoteLocation, const char* userId,
                                                   const char* password) {
     return hlx::api::guardedCall("WVCC_Replace_UserID_and_Password(char*,char*,char*)", logonPolicy(), [&] {
-        if (!remoteLocation || !*remoteLocation || !userId || !*userId || !password) return WVCC_LOGON_FAILED;
-        DdmGlobal::securMgr().replaceUserPwd(remoteLocation, userId, password);
+        if (!remoteLocation || !*remoteLocation || !userId || !*userId) return WVCC_LOGON_FAILED;
+        const std::string given = password ? password : "";
+        DdmGlobal::securMgr().replaceUserPwd(remoteLocation, userId, password ? &given : nullptr);
         return HLX4WVC9_OK;
     });
 }

@@ -328,7 +328,7 @@ void SecurityManager::setUserPwd(std::string remoteLocation, std::string userId,
     working_.push_back(SMelement{std::move(remoteLocation), std::move(userId), std::move(password), "", false});
 }
 
-void SecurityManager::replaceUserPwd(std::string remoteLocation, std::string userId, std::string password) {
+void SecurityManager::replaceUserPwd(std::string remoteLocation, std::string userId, const std::string* password) {
     CredentialsGuard guard(credentialsLock());
     if (current().remoteLocation == remoteLocation) {
         current().userId.clear();
@@ -336,7 +336,7 @@ void SecurityManager::replaceUserPwd(std::string remoteLocation, std::string use
         current().password.clear();
         current().remoteLocation.clear();
     }
-    SMelement replacement{remoteLocation, std::move(userId), std::move(password), "", false};
+    SMelement replacement{remoteLocation, std::move(userId), password ? *password : "", "", password == nullptr};
     if (SMelement* entry = find(remoteLocation)) {
         replacement.text = entry->text;
         entry->password.assign(entry->password.size(), '\0');

@@ -96,7 +96,7 @@ TEST_F(HlxTool, PingFailuresHaveTheirOwnStatus) {
     host->stop();
     run = signedOn({"ping", "HALIX"});
     EXPECT_EQ(run.exitCode, kConnection) << run.errors;
-    EXPECT_NE(run.errors.find("cannot be reached"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("return code 1061 (the host refused the connection)"), std::string::npos) << run.errors;
     EXPECT_EQ(run.output, "");
 }
 
@@ -121,12 +121,12 @@ TEST_F(HlxTool, NoOptionTakesAPasswordOnTheCommandLine) {
 TEST_F(HlxTool, CmdPrintsTheHostMessagesAndFailsOnAnEscapeMessage) {
     auto run = signedOn({"cmd", "HALIX", "CRTLIB LIB(HLXNEW)"});
     ASSERT_EQ(run.exitCode, kOk) << run.errors;
-    EXPECT_EQ(run.output, "id       type  severity  text\nCPC2102  01    0         Library HLXNEW created.\n");
+    EXPECT_EQ(run.output, "id       type  severity  text\nCPC2102  01           0  Library HLXNEW created.\n");
 
     run = signedOn({"cmd", "HALIX", "CRTLIB LIB(HLXNEW)", "--format", "json"});
     EXPECT_EQ(run.exitCode, kHostMessage);
     EXPECT_EQ(run.output,
-              "[\n {\"id\": \"CPF2111\", \"type\": \"15\", \"severity\": \"40\", \"text\": \"Library HLXNEW already "
+              "[\n {\"id\": \"CPF2111\", \"type\": \"15\", \"severity\": 40, \"text\": \"Library HLXNEW already "
               "exists.\"}\n]\n");
     EXPECT_NE(run.errors.find("the command failed with CPF2111"), std::string::npos) << run.errors;
 
@@ -408,7 +408,8 @@ TEST_F(HlxTool, WriteUnderCommitmentControlRollsBackWhenARecordIsRefused) {
     // 1001 exists already: the host refuses it after taking 7101.
     auto run = write("HLXDATA/CUSTF", "7101,New,,1,\n1001,Again,,1,\n7102,Later,,1,\n", {"--commit"});
     EXPECT_EQ(run.exitCode, kHostMessage) << run.errors;
-    EXPECT_NE(run.errors.find("the record of line 2 was refused: return code 2 (CPF5026)"), std::string::npos)
+    EXPECT_NE(run.errors.find("the record of line 2 was refused: return code 2 (CPF5026 Duplicate key not allowed"),
+              std::string::npos)
         << run.errors;
     EXPECT_NE(run.errors.find("rolled back: nothing was written"), std::string::npos) << run.errors;
     EXPECT_EQ(customerNumbers(), before);

@@ -7,6 +7,7 @@
 #include "hlx4recl.h"
 #include "host_session.h"
 #include "record_file.h"
+#include "return_code_text.h"
 
 namespace hlx::cli {
 namespace {
@@ -65,14 +66,17 @@ void noteTextRecords(const char* command, const FileTarget& target, int code, co
 }
 
 ExitStatus reportFileFailure(const char* command, const std::string& what, int code) {
-    std::string ids;
-    for (const auto& id : hostMessageIds()) ids += (ids.empty() ? " (" : ", ") + id;
-    if (!ids.empty()) ids += ")";
-    std::fprintf(stderr, "hlx %s: %s: return code %d%s\n", command, what.c_str(), code, ids.c_str());
+    const std::string messages = hostMessagesShown();
     const ExitStatus status = statusOfFileCode(code);
-    const std::string error = lastConnectionError();
-    if (!error.empty() && (status == kExitConnection || status == kExitSignOn))
-        std::fprintf(stderr, "hlx: %s\n", error.c_str());
+    if (!messages.empty()) {
+        std::fprintf(stderr, "hlx %s: %s: return code %d (%s)\n", command, what.c_str(), code, messages.c_str());
+        return status;
+    }
+    if (status == kExitConnection || status == kExitSignOn || status == kExitTls) {
+        reportCallFailure(std::string(command) + ": " + what, static_cast<unsigned long>(code));
+        return status;
+    }
+    std::fprintf(stderr, "hlx %s: %s: %s\n", command, what.c_str(), callCodeText(static_cast<std::uint32_t>(code)).c_str());
     return status;
 }
 

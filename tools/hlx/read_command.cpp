@@ -1,6 +1,7 @@
 // hlx read HOST LIB/FILE [--member M] [--key K | --rrn N] [--limit N]: the
 // records of a host file through the record API, field by field when the
 // host describes the record format.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -111,7 +112,7 @@ public:
 
 private:
     TableWriter& started() {
-        if (!writer_) writer_.emplace(stdout, output_, columns(), numeric());
+        if (!writer_) writer_.emplace(stdout, output_, columns(), numeric(), widths());
         return *writer_;
     }
     std::vector<std::string> columns() const {
@@ -120,6 +121,13 @@ private:
         if (format_.fields.empty()) names.push_back("record");
         for (const auto& f : format_.fields) names.push_back(f.name);
         return names;
+    }
+    std::vector<std::size_t> widths() const {
+        std::vector<std::size_t> widths;
+        if (showRecordNumber_) widths.push_back(10);
+        if (format_.fields.empty()) widths.push_back(recordLength_);
+        for (const auto& f : format_.fields) widths.push_back(displayWidthOf(f));
+        return widths;
     }
     std::vector<bool> numeric() const {
         std::vector<bool> flags;
@@ -245,6 +253,14 @@ ExitStatus runRead(int argc, char** argv, int first) {
             for (unsigned i = 0; i < count && (limit == 0 || printed < limit); ++i, ++printed)
                 printer.print(file.inputRecord(i));
             progress.update(printed);
+            if (std::ferror(stdout)) {
+                // A full disk or a closed pipe: no use reading on.
+                const int error = errno;
+                progress.finish();
+                std::fprintf(stderr, "hlx read: cannot write standard output after %lu records: %s\n", printed,
+                             std::strerror(error));
+                return kExitFailed;
+            }
             hlxOptions(options, HLX_POS_NEXT, HLX_LOCK_NONE, HLX_OP_GET);
         }
     }

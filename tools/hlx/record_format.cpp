@@ -66,6 +66,22 @@ std::string clearField(const HlxfField& field, unsigned char* record, int jobCcs
     return HLXF_Clear_Field(&field, jobCcsid, record) == HLXF_OK ? "" : lastCodecError();
 }
 
+std::size_t displayWidthOf(const HlxfField& field) {
+    const auto bytes = static_cast<std::size_t>(std::max(field.byteLength, 0));
+    std::size_t width = bytes;
+    const auto digits = static_cast<std::size_t>(std::max(field.length, 0));
+    const std::size_t point = field.decimals > 0 ? 1 + (field.decimals >= field.length ? 1 : 0) : 0;
+    switch (field.type) {
+    case HLXF_TYPE_CHARACTER: width = field.ccsid == 65535 ? 2 * bytes : bytes; break;
+    case HLXF_TYPE_ZONED:
+    case HLXF_TYPE_PACKED: width = digits + 1 + point; break;
+    case HLXF_TYPE_BINARY: width = (bytes == 2 ? 6 : bytes == 4 ? 11 : 20) + point; break;
+    case HLXF_TYPE_OTHER: width = 2 * bytes + 3; break;
+    default: break;
+    }
+    return std::max<std::size_t>(width, field.allowsNull ? 6 : 1);
+}
+
 HlxfField wholeRecordField(std::size_t length, int ccsid) {
     HlxfField field{};
     field.type = HLXF_TYPE_CHARACTER;

@@ -35,6 +35,10 @@ std::string putFieldText(const HlxfField& field, const std::string& text, unsign
 // The field's empty value (blanks, zero); returns why not, or "".
 std::string clearField(const HlxfField& field, unsigned char* record, int jobCcsid);
 
+// The most columns the field's text can take (escapes aside): for aligning
+// a long table before its rows are seen.
+std::size_t displayWidthOf(const HlxfField& field);
+
 // A character field of `length` bytes in `ccsid` at the record's start: a
 // record whose format is not known, as one text.
 HlxfField wholeRecordField(std::size_t length, int ccsid);

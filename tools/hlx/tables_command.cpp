@@ -105,7 +105,7 @@ ExitStatus listTables(const Arguments& args) {
     ::closedir(dir);
     std::sort(rows.begin(), rows.end(),
               [](const Row& a, const Row& b) { return a.source != b.source ? a.source < b.source : a.target < b.target; });
-    Table table{{"from", "to", "size", "file"}, {}};
+    Table table{{"from", "to", "size", "file"}, {}, {true, true, true, false}};
     for (const auto& r : rows)
         table.rows.push_back({std::to_string(r.source), std::to_string(r.target), std::to_string(r.size),
                               folder + "/" + r.name});

@@ -125,6 +125,25 @@ void describeDateTime(HlxfField& field) {
     if (const Layout* layout = layoutOf(field); layout && field.separator == 0) field.separator = layout->separator;
 }
 
+std::string firstValue(const HlxfField& field) {
+    const Layout* layout = layoutOf(field);
+    if (!layout) return "";
+    const char separator = field.separator ? field.separator : layout->separator;
+    const bool twoDigitYear = std::strstr(layout->pattern, "yyyy") == nullptr;
+    std::string value;
+    for (const char* p = layout->pattern; *p; ++p) {
+        const bool last = p[1] != *p;  // the last digit of its part
+        switch (*p) {
+            case 'y': value += twoDigitYear ? (last ? '0' : '4') : (last ? '1' : '0'); break;
+            case 'm': case 'd': case 'j': value += last ? '1' : '0'; break;
+            case 'h': case 'n': case 's': case 'f': value += '0'; break;
+            case '/': value += separator; break;
+            default: value += *p;
+        }
+    }
+    return value;
+}
+
 int checkDateTime(const HlxfField& field, std::string_view text) {
     const Layout* layout = layoutOf(field);
     if (!layout) return fail(HLXF_UNSUPPORTED, std::string("a ") + typeName(field.type) + " field of format '" +

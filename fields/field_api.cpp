@@ -111,6 +111,9 @@ HLX4FLDS_API int HLXF_Clear_Field(const HlxfField* field, int jobCcsid, unsigned
     unsigned char* at = record + field->offset;
     try {
         if (isNumber(*field)) return putNumber(*field, "0", at);
+        if (field->type != HLXF_TYPE_CHARACTER)
+            if (const std::string first = firstValue(*field); !first.empty())
+                return putCharacterText(first, at, static_cast<std::size_t>(field->byteLength), ccsidOf(*field, jobCcsid));
         if (isCharacter(*field)) return putBlanks(at, static_cast<std::size_t>(field->byteLength), ccsidOf(*field, jobCcsid));
     } catch (...) {
         return HLXF_BAD_ARGUMENT;

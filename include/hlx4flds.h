@@ -148,8 +148,10 @@ HLX4FLDS_API int HLXF_Field_To_Text(const HlxfField* field, const unsigned char*
 HLX4FLDS_API int HLXF_Text_To_Field(const HlxfField* field, const char* text, size_t length, int jobCcsid,
                                     unsigned char* record);
 
-/* Writes the field's empty value: blanks (character, date, time), zero
-   (numbers), zero bytes (other). Returns HLXF_OK, HLXF_CONVERSION_FAILED,
+/* Writes the field's empty value: blanks (character), zero (numbers), the
+   first valid value of a date, time or timestamp (0001-01-01, a two-digit
+   year 1940-01-01, 00.00.00, 0001-01-01-00.00.00.000000, in the field's
+   format), zero bytes (other). Returns HLXF_OK, HLXF_CONVERSION_FAILED,
    HLXF_BAD_ARGUMENT. */
 HLX4FLDS_API int HLXF_Clear_Field(const HlxfField* field, int jobCcsid, unsigned char* record);
 

@@ -169,6 +169,7 @@ void TcpHostConnection::exchangeAttributes() {
         raiseConnectionError(*this, remoteLocation_, rc,
                              fillPattern(kAttributesReceiveText, {std::to_string(rc), remoteLocation_}));
     serverCcsid_ = static_cast<std::uint16_t>(reply.u32(22));
+    setTraceCcsid(serverCcsid_);
     serverVersion_ = reply.u32(30);
 }
 

@@ -52,6 +52,7 @@ int daysIn(int month, int year) {
 // not follow the pattern.
 struct Parts {
     int year = -1, yearDigits = 0, month = -1, day = -1, dayOfYear = -1, hour = -1, minute = -1, second = -1;
+    bool fraction = false;  // a fraction of a second other than zero
 };
 
 bool parse(const char* pattern, char separator, std::string_view text, Parts& parts) {
@@ -67,7 +68,7 @@ bool parse(const char* pattern, char separator, std::string_view text, Parts& pa
             case 'h': target = &parts.hour; break;
             case 'n': target = &parts.minute; break;
             case 's': target = &parts.second; break;
-            case 'f': target = nullptr; break;
+            case 'f': target = nullptr; parts.fraction = parts.fraction || c != '0'; break;
             case '/':
                 if (c != separator) return false;
                 continue;
@@ -101,7 +102,7 @@ std::string invalidPart(const Parts& p) {
         if (p.hour > 24) return "hour " + std::to_string(p.hour) + " does not exist";
         if (p.minute > 59) return "minute " + std::to_string(p.minute) + " does not exist";
         if (p.second > 59) return "second " + std::to_string(p.second) + " does not exist";
-        if (p.hour == 24 && (p.minute != 0 || p.second != 0)) return "after 24.00.00";
+        if (p.hour == 24 && (p.minute != 0 || p.second != 0 || p.fraction)) return "it is after midnight's 24.00.00";
     }
     return "";
 }

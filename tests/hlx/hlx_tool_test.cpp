@@ -9,33 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "sim_process.h"
-#include "support/log_file.h"
-#include "support/run_program.h"
-#include "support/sandbox.h"
+#include "hlx_fixture.h"
 
 namespace hlx::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kPassword = "DEMOPASS";  // the demo fixture's user HLXDEMO
-
-// Exit statuses of hlx (README.md: hlx).
-enum : int { kOk = 0, kFailed = 1, kUsage = 2, kConnection = 3, kSignOn = 4, kHostMessage = 5, kNotFound = 6, kInDoubt = 7 };
-
-class HlxTool : public ::testing::Test {
+class HlxTool : public HlxTest {
 protected:
-    void SetUp() override {
-        host = std::make_unique<SimProcess>();
-        writeFile(sandboxPath("hosts"), "HALIX 127.0.0.1 " + std::to_string(host->offset()) + "\n");
-    }
-
-    // hlx with the arguments, signed on as HLXDEMO through --password-stdin.
-    ProgramResult signedOn(std::vector<std::string> args, const std::string& password = kPassword) {
-        args.insert(args.end(), {"--user", "HLXDEMO", "--password-stdin"});
-        return hlx(args, password + "\n");
-    }
     // hlx write FILE with the rows after the password on standard input.
     ProgramResult write(const std::string& file, const std::string& rows, std::vector<std::string> options = {}) {
         std::vector<std::string> args{"write", "HALIX", file, "--user", "HLXDEMO", "--password-stdin"};
@@ -53,23 +35,6 @@ protected:
         while (std::getline(lines, line)) numbers += line.substr(0, line.find(',')) + " ";
         return numbers;
     }
-    ProgramResult hlx(const std::vector<std::string>& args, const std::string& input = "",
-                      const std::vector<std::string>& env = {}) {
-        std::vector<std::string> argv{buildProgram("hlx")};
-        argv.insert(argv.end(), args.begin(), args.end());
-        ProgramResult run = runProgramApart(argv, env, input);
-        transcript += run.output + run.errors;
-        return run;
-    }
-
-    void TearDown() override {
-        // The password never reaches the terminal or the run-time's files.
-        EXPECT_EQ(transcript.find(kPassword), std::string::npos) << transcript;
-        for (const auto& line : errorLogLines()) EXPECT_EQ(line.find(kPassword), std::string::npos) << line;
-    }
-
-    std::unique_ptr<SimProcess> host;
-    std::string transcript;
 };
 
 TEST_F(HlxTool, PingSignsOnAndReportsVersionAndCcsid) {
@@ -343,8 +308,7 @@ TEST_F(HlxTool, ReadShowsRecordsAsTextWhenTheHostDoesNotDescribeThem) {
     ASSERT_NE(fixture.find(dazar), std::string::npos);
     fixture.erase(fixture.find(dazar), dazar.size());
     writeFile(sandboxPath("nodazar.json"), fixture);
-    host = std::make_unique<SimProcess>(std::vector<std::string>{}, sandboxPath("nodazar.json"), sandboxPath("data2"));
-    writeFile(sandboxPath("hosts"), "HALIX 127.0.0.1 " + std::to_string(host->offset()) + "\n");
+    startHost({}, sandboxPath("nodazar.json"), sandboxPath("data2"));
 
     const auto run = signedOn({"read", "HALIX", "HLXDATA/CUSTF", "--limit", "1", "--show-rrn", "--format", "csv"});
     ASSERT_EQ(run.exitCode, kOk) << run.errors;
@@ -431,8 +395,7 @@ TEST_F(HlxTool, WriteUnderCommitmentControlRollsBackWhenARecordIsRefused) {
 // outcome is not known to hlx, which says so with a status of its own (and
 // does not claim a rollback); the records are in fact committed.
 TEST_F(HlxTool, ACommitWhoseAnswerIsLostIsInDoubt) {
-    host = std::make_unique<SimProcess>(std::vector<std::string>{"--drop-reply-of", "105A"});
-    writeFile(sandboxPath("hosts"), "HALIX 127.0.0.1 " + std::to_string(host->offset()) + "\n");
+    startHost({"--drop-reply-of", "105A"});
     const std::string before = customerNumbers();
     const auto run = write("HLXDATA/CUSTF", "7301,Doubt,,1,\n7302,Doubt,,2,\n", {"--commit"});
     EXPECT_EQ(run.exitCode, kInDoubt) << run.errors;

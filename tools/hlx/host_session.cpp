@@ -113,17 +113,17 @@ ExitStatus openHost(const Arguments& args, const std::string& host, std::string&
     if (status != kExitOk) return status;
 
     const std::string user = args.value("--user").value_or(profile.user);
+    char stored[HLX_CREDENTIAL_MAX + 1] = "";
+    const bool hasStored = WVCC_GetUsrId(location.c_str(), stored) == HLX4WVC9_OK;
     if (!args.has("--password-stdin")) {
-        // Without a password the run-time's prompt asks for it, the user ID
-        // filled in; a location with stored credentials keeps them.
-        if (!user.empty()) WVCC_Set_UserID_and_Password(location.c_str(), user.c_str(), "");
+        // Stored credentials of that user sign on; else the run-time's
+        // prompt asks for the password, the user ID filled in (never a sign-on
+        // with an empty password the host would count as refused).
+        if (!user.empty() && (!hasStored || (args.has("--user") && user != stored)))
+            WVCC_Replace_UserID_and_Password(location.c_str(), user.c_str(), nullptr);
         return kExitOk;
     }
-    std::string userId = user;
-    if (userId.empty()) {
-        char stored[HLX_CREDENTIAL_MAX + 1] = "";
-        if (WVCC_GetUsrId(location.c_str(), stored) == HLX4WVC9_OK) userId = stored;
-    }
+    std::string userId = user.empty() && hasStored ? std::string(stored) : user;
     std::string password;
     if (!readPasswordLine(password)) {
         std::fprintf(stderr, "hlx: cannot read the password from standard input\n");

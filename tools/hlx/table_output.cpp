@@ -9,10 +9,16 @@ namespace {
 
 bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
+// U+0080 to U+0099, the C1 controls, start with 0xC2 in UTF-8.
+bool isC1Control(const std::string& text, std::size_t i) {
+    return static_cast<unsigned char>(text[i]) == 0xC2 && i + 1 < text.size() &&
+           static_cast<unsigned char>(text[i + 1]) < 0xA0;
+}
+
 bool needsQuotes(const std::string& text) {
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == ',' || c == '"' || isControl(c)) return true;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == ',' || c == '"' || isControl(c) || isC1Control(text, i)) return true;
     }
     return false;
 }
@@ -79,7 +85,7 @@ void appendShownText(std::string& out, const std::string& text) {
         if (c == '\t') out += "\\t";
         else if (c == '\n') out += "\\n";
         else if (c == '\r') out += "\\r";
-        else if (isControl(c) || (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0)) {
+        else if (isControl(c) || isC1Control(text, i)) {
             // C0, DEL and the C1 controls (U+0080 to U+009F).
             const unsigned code = c == 0xC2 ? static_cast<unsigned char>(text[++i]) : c;
             char escaped[8];

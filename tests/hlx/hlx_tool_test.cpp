@@ -3,6 +3,7 @@
 // line, the terminal nor the files the run-time writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -202,18 +203,45 @@ TEST_F(HlxTool, TablesOfLibrariesInASystemFolderAreBesideIt) {
     EXPECT_NE(run.output.find("\r\n37,500,262," + tables + "/002501f4.tbl\r\n"), std::string::npos) << run.output;
 }
 
+// The fixture's objects of HLXDEMO with their type, attribute and text.
 TEST_F(HlxTool, ListShowsTheObjectsOfALibrary) {
     auto run = signedOn({"list", "HALIX", "HLXDEMO", "--type", "*PGM", "--format", "json"});
     ASSERT_EQ(run.exitCode, kOk) << run.errors;
-    EXPECT_EQ(run.output, "[\n {\"name\": \"CUSTINQ\", \"library\": \"HLXDEMO\"},\n"
-                          " {\"name\": \"ORDENTRY\", \"library\": \"HLXDEMO\"}\n]\n");
-    run = signedOn({"list", "HALIX", "HLXDEMO", "--type", "*PGM", "--name", "ORD*"});
-    EXPECT_EQ(run.output, "name      library\nORDENTRY  HLXDEMO\n");
+    EXPECT_EQ(run.output, "[\n {\"name\": \"CUSTINQ\", \"library\": \"HLXDEMO\", \"type\": \"*PGM\", \"attribute\": "
+                          "\"CLLE\", \"text\": \"Customer inquiry\"},\n"
+                          " {\"name\": \"ORDENTRY\", \"library\": \"HLXDEMO\", \"type\": \"*PGM\", \"attribute\": "
+                          "\"RPGLE\", \"text\": \"Order entry\"}\n]\n");
+    run = signedOn({"list", "HALIX", "HLXDEMO", "--name", "ORD*"});
+    EXPECT_EQ(run.output, "name      library  type   attribute  text\n"
+                          "ORDENTD   HLXDEMO  *FILE  DSPF       Order entry screens\n"
+                          "ORDENTRY  HLXDEMO  *PGM   RPGLE      Order entry\n"
+                          "ORDLIST   HLXDEMO  *CMD              List orders\n");
+    run = signedOn({"list", "HALIX", "HLXDEMO", "--name", "CUST?NQ", "--format", "csv"});
+    EXPECT_EQ(run.output, "name,library,type,attribute,text\r\nCUSTINQ,HLXDEMO,*PGM,CLLE,Customer inquiry\r\n");
 
     run = signedOn({"list", "HALIX", "NOSUCHLIB"});
     EXPECT_EQ(run.exitCode, kNotFound);
     EXPECT_NE(run.errors.find("CPF9810"), std::string::npos) << run.errors;
     EXPECT_EQ(hlx({"list", "HALIX", "HLX/DEMO"}).exitCode, kUsage);
+}
+
+// More objects than one reply holds (a reply takes about 260): the rest
+// come from the list's user space.
+TEST_F(HlxTool, ListOfMoreObjectsThanAReplyHolds) {
+    std::string fixture = readFile(demoFixturePath());
+    const std::string libraries = "\"libraries\": [";
+    ASSERT_NE(fixture.find(libraries), std::string::npos);
+    std::string many;
+    const int count = 300;
+    for (int i = 1; i <= count; ++i) many += "{\"name\": \"MANY" + std::to_string(i) + "\", \"text\": \"Library " + std::to_string(i) + "\"},";
+    fixture.insert(fixture.find(libraries) + libraries.size(), many);
+    writeFile(sandboxPath("many.json"), fixture);
+    startHost({}, sandboxPath("many.json"), sandboxPath("many-data"));
+    const auto run = signedOn({"list", "HALIX", "QSYS", "--type", "*LIB", "--name", "MANY*", "--format", "csv"});
+    ASSERT_EQ(run.exitCode, kOk) << run.errors;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), count + 1);
+    EXPECT_NE(run.output.find("\r\nMANY300,QSYS,*LIB,"), std::string::npos);
+    EXPECT_NE(run.output.find(",Library 300\r\n"), std::string::npos);
 }
 
 // The demo fixture's customer file HLXDATA/CUSTF: CUSNO zoned 6,0 (the

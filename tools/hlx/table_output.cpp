@@ -80,7 +80,13 @@ bool isJsonNumber(const std::string& text) {
 }  // namespace
 
 void appendShownText(std::string& out, const std::string& text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    // Most cells hold no control character: they go in whole.
+    std::size_t plain = 0;
+    while (plain < text.size() && !isControl(static_cast<unsigned char>(text[plain])) &&
+           static_cast<unsigned char>(text[plain]) != 0xC2)
+        ++plain;
+    out.append(text, 0, plain);
+    for (std::size_t i = plain; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c == '\t') out += "\\t";
         else if (c == '\n') out += "\\n";

@@ -478,7 +478,8 @@ TEST_F(HlxTool, WriteRefusesInputThatIsNotRecordsAndWritesNothing) {
 }
 
 TEST_F(HlxTool, EveryCommandHasHelpAndWrongUsageIsStatusTwo) {
-    for (const char* command : {"ping", "cmd", "call", "convert", "tables", "list", "read", "write"}) {
+    for (const char* command : {"ping", "cmd", "call", "convert", "tables", "list", "read", "write", "login", "logout",
+                                "hosts"}) {
         auto run = hlx({command, "--help"});
         EXPECT_EQ(run.exitCode, kOk) << command;
         EXPECT_EQ(run.output.rfind(std::string("usage: hlx ") + command, 0), 0u) << run.output;
@@ -492,6 +493,30 @@ TEST_F(HlxTool, EveryCommandHasHelpAndWrongUsageIsStatusTwo) {
     EXPECT_EQ(hlx({"ping"}).exitCode, kUsage);
     EXPECT_EQ(hlx({"cmd", "HALIX"}).exitCode, kUsage);
     EXPECT_EQ(hlx({"--help"}).exitCode, kOk);
+}
+
+// The man pages come from the help texts --help prints: every section a
+// man page has, and halixsim's usage the one its option rules make.
+TEST_F(HlxTool, ManPagesHaveEverySectionOfTheirHelp) {
+    const std::string pages = std::string(HLX_BUILD_BIN_DIR) + "/../share/man/man1/";
+    for (const char* page : {"hlx.1", "halixsim.1", "quilexit.1"}) {
+        const std::string text = readFile(pages + page);
+        for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "ENVIRONMENT", "FILES", "EXIT STATUS",
+                                    "EXAMPLES"})
+            EXPECT_NE(text.find(std::string("\n.SH ") + section + "\n"), std::string::npos) << page << " " << section;
+    }
+    EXPECT_NE(readFile(pages + "hlx.1").find(".SS hlx login\n"), std::string::npos);
+    const auto help = runProgramApart({buildProgram("halixsim"), "--help"});
+    const auto wrong = runProgramApart({buildProgram("halixsim"), "--no-such-option"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(wrong.exitCode, 2);
+    const std::string usage = wrong.errors.substr(wrong.errors.find("usage: "));
+    EXPECT_EQ(help.output.substr(0, usage.size()), usage);
+    EXPECT_NE(readFile(pages + "halixsim.1").find("\\-\\-password\\-level"), std::string::npos);
+
+    const auto version = hlx({"--version"});
+    EXPECT_EQ(version.exitCode, kOk);
+    EXPECT_EQ(version.output, "hlx 0.1 (run-time libraries 0.1)\n");
 }
 
 TEST_F(HlxTool, AServerAliasOfAnRstFileNamesTheHost) {

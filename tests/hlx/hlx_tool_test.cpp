@@ -19,12 +19,6 @@ namespace fs = std::filesystem;
 
 class HlxTool : public HlxTest {
 protected:
-    // hlx write FILE with the rows after the password on standard input.
-    ProgramResult write(const std::string& file, const std::string& rows, std::vector<std::string> options = {}) {
-        std::vector<std::string> args{"write", "HALIX", file, "--user", "HLXDEMO", "--password-stdin"};
-        args.insert(args.end(), options.begin(), options.end());
-        return hlx(args, std::string(kPassword) + "\n" + rows);
-    }
     // The customer numbers of HLXDATA/CUSTF, one per line.
     std::string customerNumbers() {
         const auto run = signedOn({"read", "HALIX", "HLXDATA/CUSTF", "--format", "csv"});

@@ -489,6 +489,44 @@ TEST_F(HlxTool, EveryCommandHasHelpAndWrongUsageIsStatusTwo) {
     EXPECT_EQ(hlx({"--help"}).exitCode, kOk);
 }
 
+// Results that cannot be written (a full disk: /dev/full) end the command
+// with status 1 and say so; a read stops at the first block it cannot put
+// out.
+TEST_F(HlxTool, OutputThatCannotBeWrittenIsReported) {
+    const struct {
+        std::string command;
+        const char* input;
+    } cases[] = {
+        {buildProgram("hlx") + " read HALIX HLXDATA/CUSTF --user HLXDEMO --password-stdin", "DEMOPASS\n"},
+        {buildProgram("hlx") + " tables", ""},
+    };
+    for (const auto& c : cases) {
+        const auto run = runProgramApart({"/bin/sh", "-c", "exec " + c.command + " > /dev/full"}, {}, c.input);
+        transcript += run.output + run.errors;
+        EXPECT_EQ(run.exitCode, kFailed) << c.command;
+        EXPECT_NE(run.errors.find("cannot write standard output"), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find("No space left on device"), std::string::npos) << run.errors;
+    }
+}
+
+// The temporary file of the converted records on a full disk: nothing is
+// written to the host, and it says why.
+TEST_F(HlxTool, AWriteWhoseRecordsCannotBeSpooledWritesNothing) {
+    const std::string before = customerNumbers();
+    std::string rows;
+    for (int i = 0; i < 2000; ++i) rows += std::to_string(100000 + i) + ",Spooled,,1,\n";
+    auto env = faultShimSettings({"HLX_FAULT_DISK_FULL=/hlx-spool-:4096"});
+    env.push_back("TMPDIR=" + sandboxPath("work"));
+    const auto run = hlx({"write", "HALIX", "HLXDATA/CUSTF", "--user", "HLXDEMO", "--password-stdin"},
+                         std::string(kPassword) + "\n" + rows, env);
+    EXPECT_EQ(run.exitCode, kFailed);
+    EXPECT_NE(run.errors.find("cannot write the temporary file of the records: No space left on device; nothing was "
+                              "written"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(customerNumbers(), before);
+}
+
 // The man pages come from the help texts --help prints: every section a
 // man page has, and halixsim's usage the one its option rules make.
 TEST_F(HlxTool, ManPagesHaveEverySectionOfTheirHelp) {

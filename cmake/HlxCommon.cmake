@@ -68,29 +68,21 @@ function(hlx_hide_symbols target)
 endfunction()
 
 # hlx_man_page(<program> HELP <help texts...>)
-# hlx_man_page(<program> SUMMARY <text> FROM <command...> DEPENDS <targets...>)
 # The man page share/man/man1/<program>.1.gz of the build tree, made by
 # tools/hlx/help_gen.py from the program's help texts (the first its own,
-# the others its commands), or from the help that COMMAND prints, and
-# compressed as Debian wants man pages (gzip -9n); target <program>_man_page.
+# the others its commands), and compressed as Debian wants man pages
+# (gzip -9n); target <program>_man_page.
 set(HLX_MAN_DIR ${CMAKE_BINARY_DIR}/share/man/man1)
 set(HLX_HELP_GEN ${PROJECT_SOURCE_DIR}/tools/hlx/help_gen.py)
 function(hlx_man_page program)
-  cmake_parse_arguments(ARG "" "SUMMARY" "HELP;FROM;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "HELP" ${ARGN})
   set(page ${HLX_MAN_DIR}/${program}.1)
-  if(ARG_HELP)
-    set(generate man ${page} ${program} ${ARG_HELP})
-    set(inputs ${ARG_HELP})
-  else()
-    set(generate man-from ${page} ${program} ${ARG_SUMMARY} -- ${ARG_FROM})
-    set(inputs ${ARG_DEPENDS})
-  endif()
   add_custom_command(
     OUTPUT ${page}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${HLX_MAN_DIR}
-    COMMAND ${Python3_EXECUTABLE} ${HLX_HELP_GEN} ${generate}
+    COMMAND ${Python3_EXECUTABLE} ${HLX_HELP_GEN} man ${page} ${program} ${ARG_HELP}
     COMMAND gzip -9nf ${page}
-    DEPENDS ${inputs} ${HLX_HELP_GEN}
+    DEPENDS ${ARG_HELP} ${HLX_HELP_GEN}
     COMMENT "${program} man page"
     VERBATIM)
   add_custom_target(${program}_man_page ALL DEPENDS ${page}.gz)

@@ -3,7 +3,7 @@
 # compiler names one, else lib:
 #   bin/                 hlx, quilexit, FVDCREDI, csstart, halixsim
 #                        (RUNPATH $ORIGIN/../LIBDIR where they link a library)
-#   LIBDIR/              the five libraries, versioned (libHLX4WVC9.so.0,
+#   LIBDIR/              the six libraries, versioned (libHLX4WVC9.so.0,
 #                        SONAME .so.0; libHLX4WVC9.so for linking), RUNPATH
 #                        $ORIGIN and $ORIGIN/hlx; nothing else
 #   LIBDIR/hlx/          their private folder: the stand-ins they load by
@@ -11,7 +11,7 @@
 #                        libHLX4CPXL.so, a link), the message file
 #                        HLX4WVCC.MSG and the conversion tables HALTBL/
 #   LIBDIR/pkgconfig/    hlx-wvc9.pc, hlx-cpxl.pc, hlx-hapi.pc, hlx-recl.pc,
-#                        hlx-impo.pc, and hlx.pc requiring them all
+#                        hlx-impo.pc, hlx-flds.pc, and hlx.pc requiring them all
 #   LIBDIR/cmake/hlx/    the CMake package (find_package(hlx))
 #   include/hlx/         the public headers (include/CMakeLists.txt)
 #   share/man/man1/      the programs' man pages
@@ -24,7 +24,7 @@ endif()
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-set(HLX_LINKED_LIBRARIES HLX4WVC9 HLX4CPXL HLX4HAPI HLX4RECL HLX4IMPO)
+set(HLX_LINKED_LIBRARIES HLX4WVC9 HLX4CPXL HLX4HAPI HLX4RECL HLX4IMPO HLX4FLDS)
 set(HLX_LOADED_LIBRARIES HLX4STYL HLX4LOG9 HLX4TCP9 FVDCVCC9 FVDCVCCP NODEOP32 RTRAPPC TKXNL TKXSV)
 set(HLX_PRIVATE_DIR ${CMAKE_INSTALL_LIBDIR}/hlx)
 
@@ -103,6 +103,7 @@ set(HLX_PC_DESCRIPTION_HLX4CPXL "Halix run-time: the code page translation engin
 set(HLX_PC_DESCRIPTION_HLX4HAPI "Halix run-time: host system APIs, library and object lists, caches (libHLX4HAPI)")
 set(HLX_PC_DESCRIPTION_HLX4RECL "Halix run-time: file, record and field information, source members (libHLX4RECL)")
 set(HLX_PC_DESCRIPTION_HLX4IMPO "Halix run-time: display file import into window definitions (libHLX4IMPO)")
+set(HLX_PC_DESCRIPTION_HLX4FLDS "Halix run-time: the record codec, fields to text and back (libHLX4FLDS)")
 function(hlx_pc_file module description requires libs)
   set(HLX_PC_MODULE ${module})
   set(HLX_PC_DESCRIPTION ${description})

@@ -13,8 +13,9 @@
  * locks and unit of work, so that no thread waits for another's round
  * trips), the files it opened (a UFCB is used by the thread that opened it
  * alone; any other gets WVCR_FILE_OTHER_THREAD and nothing is touched), its
- * commitment definition, the credentials it used last and the last error
- * text. WVCC_Shutdown_Server_TCP ends the calling thread's connections; a
+ * commitment definition, the credentials it used last, the last error
+ * text, the reason of its last refused sign-on and its last host message.
+ * WVCC_Shutdown_Server_TCP ends the calling thread's connections; a
  * thread's conversations end when the thread ends (the main thread's at
  * process end), and the states of files it left open are freed then without
  * a write to their UFCBs. What the process shares is made once, by
@@ -63,6 +64,23 @@ HLX4WVC9_API int WVCC_Get_Last_Error_Text(char* buffer, int* bufferSize, int* te
    the operation. NULL removes it. One handler for the process, called on the
    thread whose request got the message. Returns HLX4WVC9_OK. */
 HLX4WVC9_API int WVCR_Register_Msg_Handler(int (*handler)(char*));
+
+/* The calling thread's last host message of a record file reply (DDM):
+   its identifier (at most 7 characters and a NUL into messageId, 8 bytes,
+   when not NULL; "" when the message had none) and its text in the
+   workstation code page, copied with its NUL into `text` when it fits in
+   `textSize` bytes. Called from the message handler it names the message
+   the handler is called for. Returns the size the text needs (length + 1). */
+HLX4WVC9_API int WVCR_Get_Last_Host_Message(char* messageId, char* text, int textSize);
+
+/* The path of the error log FVDCERRS.LOG (the file need not exist yet):
+   copied with its NUL into `buffer` when it fits in `bufferSize` bytes.
+   Returns the size it needs (length + 1); 0 when the path cannot be found. */
+HLX4WVC9_API int WVCR_Get_Error_Log_Path(char* buffer, int bufferSize);
+
+/* The version of the run-time libraries ("0.1"), copied as
+   WVCR_Get_Error_Log_Path copies; returns the size it needs. */
+HLX4WVC9_API int WVCC_Get_Library_Version(char* buffer, int bufferSize);
 
 /* ---- Network configuration ----------------------------------------------- */
 
@@ -202,10 +220,19 @@ enum {
 #define WVCR_ALIAS_UNKNOWN_TYPE 14      /* an unknown alias type */
 #define WVCR_ALIAS_NO_DEFAULT_SERVER 15 /* the file defines no server to fall back on */
 #define WVCR_ALIAS_NO_RST_FILE 16       /* the RST file is missing */
+#define WVCR_ALIAS_NOT_DEFINED 17       /* WVCR_Get_Server_Alias: the file defines no such alias */
 
 HLX4WVC9_API int WVCR_Get_Alias_Info(const char* rstFile, const char* aliasName, WvcrAliasType aliasType,
                                      char* remoteName, int remoteNameSize, char* remoteLocation,
                                      int remoteLocationSize);
+
+/* The remote location of the server alias `serverAlias` (compared exactly)
+   as the RST file defines it, with its NUL, without the fall-back of
+   WVCR_Get_Alias_Info: WVCR_ALIAS_NOT_DEFINED when the file defines no
+   server of that name. Returns HLX4WVC9_OK, WVCR_ALIAS_NO_RST_FILE,
+   WVCR_ALIAS_TOO_LONG, WVCR_ALIAS_FAILED. */
+HLX4WVC9_API int WVCR_Get_Server_Alias(const char* rstFile, const char* serverAlias, char* remoteLocation,
+                                       int remoteLocationSize);
 
 /* Loads the RST file, or reloads it when it changed since it was last loaded
    or saved. Returns HLX4WVC9_OK, WVCR_ALIAS_NO_RST_FILE when the file is
@@ -243,6 +270,50 @@ HLX4WVC9_API int WVCC_GetUidPwd(const char* remoteLocation, char* userId, char* 
    existing entry is kept unchanged). Returns HLX4WVC9_OK. */
 HLX4WVC9_API int WVCC_Set_UserID_and_Password(const char* remoteLocation, const char* userId,
                                               const char* password);
+
+/* Return code of the logon file functions below besides those above. */
+#define WVCC_LOGON_NOT_SAVED 24 /* the logon file was not written: FVDCERRS.LOG says why
+                                   (a full disk, a file others can change, one not read
+                                   to its end); the file is as it was */
+
+/* Sets the credentials of a remote location in memory, replacing any it
+   has (from the logon file or set before); the calling thread's next
+   sign-on to it presents them. A NULL password sets the user ID alone: the
+   next sign-on prompts for the password, the user ID filled in. The logon
+   file is not changed. Returns HLX4WVC9_OK; WVCC_LOGON_FAILED for a NULL or
+   empty location or user ID. */
+HLX4WVC9_API int WVCC_Replace_UserID_and_Password(const char* remoteLocation, const char* userId,
+                                                  const char* password);
+
+/* Stores the credentials the location has in memory in the logon file
+   FVDCSEC.TXT: its entry there replaced or added, every other entry kept,
+   the password in the current encoding. The file is written as every file
+   the user owns (a new file put in place when complete, mode 0600, a
+   symbolic link followed). Returns HLX4WVC9_OK, WVCC_LOGON_NO_ENTRY when
+   the location has no credentials in memory, WVCC_LOGON_NOT_SAVED. */
+HLX4WVC9_API int WVCC_Save_Logon_Entry(const char* remoteLocation);
+
+/* Removes the location's credentials from memory and from the logon file
+   (written as WVCC_Save_Logon_Entry writes it). Returns HLX4WVC9_OK,
+   WVCC_LOGON_NO_ENTRY when there were none, WVCC_LOGON_NOT_SAVED (the
+   file keeps its entry). */
+HLX4WVC9_API int WVCC_Remove_Logon_Entry(const char* remoteLocation);
+
+/* Why the host refused the calling thread's last sign-on since its last
+   accepted one (host servers: the start-server reply's return code; DDM:
+   the security check code). The last error text (WVCC_Get_Last_Error_Text)
+   says the same in words, naming the location and the user. A call that
+   failed with return code 10 after such a refusal (the prompt cancelled,
+   not shown, or the third refusal) failed for this reason. */
+#define WVCC_SIGNON_NOT_REFUSED 0
+#define WVCC_SIGNON_PASSWORD_WRONG 1   /* the password is not correct */
+#define WVCC_SIGNON_USER_UNKNOWN 2     /* no such user profile */
+#define WVCC_SIGNON_USER_DISABLED 3    /* the user profile is disabled */
+#define WVCC_SIGNON_PASSWORD_EXPIRED 4 /* the password has expired */
+#define WVCC_SIGNON_REFUSED_OTHER 5    /* another refusal (the code is in the text) */
+/* Stores one of the WVCC_SIGNON_ values in *reason. Returns HLX4WVC9_OK,
+   WVCC_LOGON_FAILED for a NULL reason. */
+HLX4WVC9_API int WVCC_Get_Sign_On_Refusal(int* reason);
 
 /* ---- Host conversations, SNA node ------------------------------------------ */
 

@@ -459,6 +459,21 @@ public:
     [[noreturn]] void giveUpLogon(std::string remoteLocation, int refusals);
     // Adds an entry when the location has none; an existing one stays.
     void setUserPwd(std::string remoteLocation, std::string userId, std::string password);
+    // Sets the entry of the location in the working list, replacing one it
+    // has; the calling thread's current credentials for that location are
+    // dropped, so that its next sign-on presents these. Without a password
+    // (nullptr) the entry has the user ID alone and the next sign-on
+    // prompts for the password, the user ID filled in.
+    void replaceUserPwd(std::string remoteLocation, std::string userId, const std::string* password);
+    // Puts the working list's entry of the location into the saved list
+    // (replacing the one there) and writes the logon file as save() does.
+    // False when the location has no entry in the working list or save()
+    // fails.
+    bool saveEntry(const std::string& remoteLocation);
+    // Removes the location's entry from both lists and writes the logon
+    // file as save() does when the saved list had one. False when save()
+    // fails; `found` tells whether either list had an entry.
+    bool removeEntry(const std::string& remoteLocation, bool& found);
 
     // The saved list: what save() writes.
     std::vector<SMelement> requestSetofEntries() const;
@@ -550,7 +565,8 @@ public:
 
     // The logon security manager. Created on first use; created anew, reading
     // the logon file again, when the file's modification time has changed
-    // since (the current credentials survive that).
+    // since (the current credentials survive that) - by another's write, not
+    // by a save of the manager's own.
     static SecurityManager& securMgr();
 
     // A user of the library's global state. When the last one lets go, the

@@ -13,74 +13,11 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build/release}" && pwd)
 rows=${2:-1000000}
-scratch=$(mktemp -d)
-sim_pid=
-cleanup() {
-  [[ -n "$sim_pid" ]] && kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-export HOME="$scratch/home" ProgramFiles="$scratch/programs" HLX_PROFILE="$scratch/profile.ini"
-export HLX_HOSTS="$scratch/hosts" HLX_PROMPT_TERMINAL=0
-mkdir -p "$HOME"
-
-# The demo fixture and three files of 100-byte records: BIGF (filled with
-# ROWS records), SMALLF (100) and NEWF (the write's target).
-python3 - "$root/hostsim/fixtures/demo.json" "$scratch/fixture.json" <<'PY'
-import json, sys
-fixture = json.load(open(sys.argv[1]))
-for name in ("BIGF", "SMALLF", "NEWF"):
-    fixture["files"].append({"library": "HLXDATA", "name": name, "text": "Tool path", "format": name + "R",
-        "ccsid": 37, "unique": False, "recordWait": 0,
-        "fields": [{"name": "KEYNO", "type": "S", "length": 8, "decimals": 0},
-                   {"name": "DATA", "type": "A", "length": 92}],
-        "members": [{"name": name, "records": []}]})
-json.dump(fixture, open(sys.argv[2], "w"))
-PY
-# ROWS rows of CSV with a header, as hlx write takes them and hlx read gives them.
-python3 - "$rows" "$scratch/rows.csv" "$scratch/small.csv" "$scratch/write.csv" <<'PY'
-import sys
-rows = int(sys.argv[1])
-def write(path, count):
-    with open(path, "w", newline="") as out:
-        out.write("KEYNO,DATA\r\n")
-        for k in range(1, count + 1):
-            out.write("%d,Record %d of the tool path benchmark %s\r\n" % (k, k, "ABCDEFGHIJ"[k % 10] * 20))
-write(sys.argv[2], rows)
-write(sys.argv[3], 100)
-write(sys.argv[4], 100000)
-PY
-
-"$build/bin/halixsim" --data "$scratch/host" --fixture "$scratch/fixture.json" --port-offset auto \
-  >"$scratch/sim.out" 2>"$scratch/sim.err" &
-sim_pid=$!
-for _ in $(seq 1 100); do
-  grep -q ready "$scratch/sim.out" 2>/dev/null && break
-  sleep 0.1
-done
-offset=$(sed -n 's/^halixsim ready .* offset=\([0-9]*\)$/\1/p' "$scratch/sim.out")
-[[ -n "$offset" ]] || { cat "$scratch/sim.err"; exit 1; }
-echo "BENCH 127.0.0.1 $offset" > "$HLX_HOSTS"
-hlx=("$build/bin/hlx")
-login=(--user HLXDEMO --password-stdin)
-
-# hlx_in FILE ARGS...: hlx with the password line and FILE on standard input.
-hlx_in() {
-  local input=$1
-  shift
-  { echo DEMOPASS; [[ -n "$input" ]] && cat "$input"; } | "${hlx[@]}" "$@"
-}
-# median SECONDS...: the middle one of three.
-median() { printf '%s\n' "$@" | sort -g | sed -n 2p; }
-# seconds COMMAND...: the wall time of one run.
-seconds() {
-  local start end
-  start=$(date +%s.%N)
-  "$@" >/dev/null
-  end=$(date +%s.%N)
-  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }'
-}
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+DATA_LENGTH=92  # 100-byte records
+source "$root/bench/records/tool_bench_host.sh"
+rows_csv "$rows" "$scratch/rows.csv"
+rows_csv 100 "$scratch/small.csv"
+rows_csv 100000 "$scratch/write.csv"
 
 hlx_in "$scratch/rows.csv" write BENCH HLXDATA/BIGF "${login[@]}" >/dev/null
 hlx_in "$scratch/small.csv" write BENCH HLXDATA/SMALLF "${login[@]}" >/dev/null

@@ -83,6 +83,20 @@ HLX4WVC9_API int WVCR_Get_Alias_Info(const char* rstFile, const char* aliasName,
         });
 }
 
+HLX4WVC9_API int WVCR_Get_Server_Alias(const char* rstFile, const char* serverAlias, char* remoteLocation,
+                                       int remoteLocationSize) {
+    return api::guardedCall("WVCR_Get_Server_Alias(char*,char*,char*,int)", aliasPolicy(), [&] {
+        const std::string alias = text(serverAlias);
+        for (const AmServElem& server : DdmGlobal::aliasMgr().requestSetofAmSEntries(text(rstFile))) {
+            if (server.serverAlias != alias) continue;
+            if (!fits(server.remoteLocation, remoteLocation, remoteLocationSize)) return WVCR_ALIAS_TOO_LONG;
+            copyOut(server.remoteLocation, remoteLocation);
+            return HLX4WVC9_OK;
+        }
+        return WVCR_ALIAS_NOT_DEFINED;
+    });
+}
+
 HLX4WVC9_API int WVCR_Load_RST_File(const char* rstFile) {
     return api::guardedCall("WVCR_Load_RST_File(char*)", aliasPolicy(), [&] {
         DdmGlobal::aliasMgr().loadRstFile(text(rstFile));

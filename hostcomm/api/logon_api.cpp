@@ -6,6 +6,7 @@
 #include "api/api_guard.h"
 #include "hlx4wvc9_cpp.h"
 #include "hlx4wvc9.h"
+#include "logon/sign_on_refusal.h"
 
 namespace {
 
@@ -73,6 +74,41 @@ HLX4WVC9_API int WVCC_Set_UserID_and_Password(const char* remoteLocation, const 
         return HLX4WVC9_OK;
     });
     return HLX4WVC9_OK;
+}
+
+HLX4WVC9_API int WVCC_Replace_UserID_and_Password(const char* remoteLocation, const char* userId,
+                                                  const char* password) {
+    return hlx::api::guardedCall("WVCC_Replace_UserID_and_Password(char*,char*,char*)", logonPolicy(), [&] {
+        if (!remoteLocation || !*remoteLocation || !userId || !*userId) return WVCC_LOGON_FAILED;
+        const std::string given = password ? password : "";
+        DdmGlobal::securMgr().replaceUserPwd(remoteLocation, userId, password ? &given : nullptr);
+        return HLX4WVC9_OK;
+    });
+}
+
+HLX4WVC9_API int WVCC_Save_Logon_Entry(const char* remoteLocation) {
+    return hlx::api::guardedCall("WVCC_Save_Logon_Entry(char*)", logonPolicy(), [&] {
+        SecurityManager& manager = DdmGlobal::securMgr();
+        const std::string location = textOf(remoteLocation);
+        if (manager.getUsrId(location).empty()) return WVCC_LOGON_NO_ENTRY;
+        return manager.saveEntry(location) ? HLX4WVC9_OK : WVCC_LOGON_NOT_SAVED;
+    });
+}
+
+HLX4WVC9_API int WVCC_Remove_Logon_Entry(const char* remoteLocation) {
+    return hlx::api::guardedCall("WVCC_Remove_Logon_Entry(char*)", logonPolicy(), [&] {
+        bool found = false;
+        if (!DdmGlobal::securMgr().removeEntry(textOf(remoteLocation), found)) return WVCC_LOGON_NOT_SAVED;
+        return found ? HLX4WVC9_OK : WVCC_LOGON_NO_ENTRY;
+    });
+}
+
+HLX4WVC9_API int WVCC_Get_Sign_On_Refusal(int* reason) {
+    return hlx::api::guardedCall("WVCC_Get_Sign_On_Refusal(int*)", logonPolicy(), [&] {
+        if (!reason) return WVCC_LOGON_FAILED;
+        *reason = static_cast<int>(hlx::logon::lastSignOnRefusal());
+        return HLX4WVC9_OK;
+    });
 }
 
 }  // extern "C"

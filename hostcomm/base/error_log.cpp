@@ -31,6 +31,23 @@ struct LastErrorText {
 
 void ErrorLog::setLastErrorText(std::string text) { threadObject<LastErrorText>().text = std::move(text); }
 
+namespace {
+struct LastHostMessage {
+    std::string id, text;
+};
+}  // namespace
+
+void ErrorLog::setLastHostMessage(std::string id, std::string text) {
+    auto& last = threadObject<LastHostMessage>();
+    last.id = std::move(id);
+    last.text = std::move(text);
+}
+
+std::pair<std::string, std::string> ErrorLog::lastHostMessage() const {
+    const auto& last = threadObject<LastHostMessage>();
+    return {last.id, last.text};
+}
+
 const std::string& ErrorLog::lastErrorText() const { return threadObject<LastErrorText>().text; }
 
 void ErrorLog::writeLine(const std::string& text) {

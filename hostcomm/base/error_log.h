@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <mutex>
 #include <string>
+#include <utility>
 
 namespace hlx {
 class WvccException;
@@ -47,6 +48,9 @@ public:
     // The calling thread's last error text.
     void setLastErrorText(std::string text);
     const std::string& lastErrorText() const;
+    // The calling thread's last host message of a DDM reply: identifier and text.
+    void setLastHostMessage(std::string id, std::string text);
+    std::pair<std::string, std::string> lastHostMessage() const;
 
     void setMessageHandler(MessageHandler handler) { handler_.store(handler); }
     // The handler's result for the host message identifier, 1 without one.

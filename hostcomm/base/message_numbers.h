@@ -51,6 +51,12 @@ inline constexpr int kLogonFileNotWritten = 702;     // %1 file, %2 error
 inline constexpr int kPasswordTooLong = 703;         // %1 remote location
 inline constexpr int kStoredPasswordUnreadable = 709;  // %1 remote location
 inline constexpr int kSignOnGivenUp = 714;           // %1 remote location, %2 refusals
+// Why the host refused a sign-on: %1 remote location, %2 user ID, %3 the host's code.
+inline constexpr int kSignOnPasswordWrong = 715;
+inline constexpr int kSignOnUserUnknown = 716;
+inline constexpr int kSignOnUserDisabled = 717;
+inline constexpr int kSignOnPasswordExpired = 718;
+inline constexpr int kSignOnRefused = 719;
 
 // Exceptions and the exported functions.
 inline constexpr int kExceptionRaisedAt = 124;       // %1 class, %2 file, %3 function, %4 line

@@ -16,6 +16,7 @@
 #include "base/common_directory.h"
 #include "base/configured_env.h"
 #include "base/password_values.h"
+#include "base/trace_names.h"
 
 namespace hlx {
 namespace trace_detail {
@@ -31,6 +32,7 @@ struct TraceState {
     std::mutex mutex;
     int fd = -1;
     std::vector<std::string> secrets;
+    std::atomic<TraceTextConverter> textConverter{nullptr};
 };
 
 TraceState& state() {
@@ -171,9 +173,51 @@ void traceLine(TraceCategory category, const std::string& text) {
     writeLocked(line + "\n");
 }
 
-void traceDump(TraceCategory category, const std::string& what, const void* bytes, std::size_t length) {
+namespace {
+
+// The printable characters of the dump's text column: `bytes` in `ccsid`
+// as printable ASCII, "." for anything else.
+std::string textColumn(const unsigned char* data, std::size_t length, unsigned ccsid) {
+    std::string text;
+    const TraceTextConverter convert = state().textConverter.load();
+    if (!convert || !convert(ccsid, data, length, text) || text.size() != length) {
+        // The characters every EBCDIC code page shares: letters, digits, blank.
+        text.assign(length, '.');
+        static constexpr char kLetters[] = "abcdefghi.......jklmnopqr........stuvwxyz";
+        for (std::size_t i = 0; i < length; ++i) {
+            const unsigned char c = data[i];
+            if (c == 0x40) text[i] = ' ';
+            else if (c >= 0xF0 && c <= 0xF9) text[i] = static_cast<char>('0' + (c - 0xF0));
+            else if (c >= 0x81 && c <= 0xA9 && kLetters[c - 0x81] != '.') text[i] = kLetters[c - 0x81];
+            else if (c >= 0xC1 && c <= 0xE9 && kLetters[c - 0xC1] != '.')
+                text[i] = static_cast<char>(kLetters[c - 0xC1] - 'a' + 'A');
+        }
+        return text;
+    }
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '.';
+    return text;
+}
+
+// " 0x7002 start server" for a host server request or reply the bytes hold
+// whole (its 4-byte length and the 0xE0 of the server identifier at 6).
+std::string requestName(const unsigned char* data, std::size_t length) {
+    if (length < 20 || be(data, 4) > length || be(data, 4) < 20 || data[6] != 0xE0) return "";
+    const unsigned id = be(data + 18, 2);
+    const char* name = hostServerRequestName(id);
+    char text[96];
+    std::snprintf(text, sizeof text, " 0x%04X%s%s", id, name ? " " : "", name ? name : "");
+    return text;
+}
+
+}  // namespace
+
+void traceDump(TraceCategory category, const std::string& what, const void* bytes, std::size_t length,
+               unsigned ccsid) {
     if (!traceOn(category)) return;
     const auto* data = static_cast<const unsigned char*>(bytes);
+    // Converted before the lock: a converter loaded on first use traces.
+    const std::string text = textColumn(data, length, ccsid);
     std::lock_guard<std::mutex> lock(state().mutex);
     // Secret positions first, so that a secret split over two dump lines is
     // masked too.
@@ -185,13 +229,30 @@ void traceDump(TraceCategory category, const std::string& what, const void* byte
                     return static_cast<unsigned char>(a) == b;
                 }))
                 std::fill(secret.begin() + static_cast<long>(at), secret.begin() + static_cast<long>(at + s.size()), true);
-    std::string out = prefix(category) + what + " (" + std::to_string(length) + " bytes)\n";
+    std::string out = prefix(category) + what + " (" + std::to_string(length) + " bytes)" + requestName(data, length) + "\n";
     static constexpr char kDigits[] = "0123456789ABCDEF";
-    for (std::size_t line = 0; line < length; line += 32) {
+    constexpr std::size_t kLine = 32;
+    auto sameAsBefore = [&](std::size_t line) {
+        if (line == 0 || line + kLine > length) return false;
+        for (std::size_t i = 0; i < kLine; ++i)
+            if (data[line + i] != data[line - kLine + i] || secret[line + i] != secret[line - kLine + i]) return false;
+        return true;
+    };
+    bool collapsed = false;
+    for (std::size_t line = 0; line < length; line += kLine) {
+        // A line like the one before: "*" once, as hexdump -C does; the
+        // last line always shows.
+        if (sameAsBefore(line) && line + kLine < length) {
+            if (!collapsed) out += "  *\n";
+            collapsed = true;
+            continue;
+        }
+        collapsed = false;
         char offset[32];
         std::snprintf(offset, sizeof offset, "  %04zX ", line);
         out += offset;
-        for (std::size_t i = line; i < std::min(length, line + 32); ++i) {
+        const std::size_t end = std::min(length, line + kLine);
+        for (std::size_t i = line; i < end; ++i) {
             if (secret[i]) {
                 out += "**";
             } else {
@@ -200,10 +261,17 @@ void traceDump(TraceCategory category, const std::string& what, const void* byte
             }
             if ((i & 3) == 3) out += ' ';
         }
-        out += '\n';
+        // The text column starts at the same place on every line.
+        const std::size_t written = (end - line) * 2 + (end - line) / 4;
+        out.append(kLine * 2 + kLine / 4 - written, ' ');
+        out += " |";
+        for (std::size_t i = line; i < end; ++i) out += secret[i] ? '*' : text[i];
+        out += "|\n";
     }
     writeLocked(out);
 }
+
+void setTraceTextConverter(TraceTextConverter converter) { state().textConverter.store(converter); }
 
 void traceDssChain(const std::string& what, const void* bytes, std::size_t length) {
     if (!traceOn(TraceCategory::kDdm)) return;
@@ -221,8 +289,11 @@ void traceDssChain(const std::string& what, const void* bytes, std::size_t lengt
         const std::size_t end = std::min(length, at + dssLength);
         if (at + 10 <= end) {
             const std::size_t objectLength = be(data + at + 6, 2);
-            char object[64];
-            std::snprintf(object, sizeof object, "; object 0x%04X length %zu", be(data + at + 8, 2), objectLength);
+            char object[96];
+            const unsigned codePoint = be(data + at + 8, 2);
+            const char* name = ddmCodePointName(codePoint);
+            std::snprintf(object, sizeof object, "; object 0x%04X%s%s length %zu", codePoint, name ? " " : "",
+                          name ? name : "", objectLength);
             line += object;
             const std::size_t objectEnd = std::min(end, at + 6 + std::max<std::size_t>(objectLength, 4));
             // Parameters only when they fill the object exactly: the data of
@@ -232,8 +303,10 @@ void traceDssChain(const std::string& what, const void* bytes, std::size_t lengt
             while (p + 4 <= objectEnd) {
                 const std::size_t ll = be(data + p, 2);
                 if (ll < 4) break;
-                char item[32];
-                std::snprintf(item, sizeof item, " 0x%04X(%zu)", be(data + p + 2, 2), ll);
+                char item[96];
+                const unsigned codePoint = be(data + p + 2, 2);
+                const char* name = ddmCodePointName(codePoint);
+                std::snprintf(item, sizeof item, " 0x%04X%s%s(%zu)", codePoint, name ? " " : "", name ? name : "", ll);
                 parameters += item;
                 p += ll;
             }

@@ -41,11 +41,25 @@ inline bool traceOn(TraceCategory category) {
 
 // Writes a line (control characters shown as blanks).
 void traceLine(TraceCategory category, const std::string& text);
-// Writes `what` and a hex dump of the bytes, 32 to a line, secrets as "**".
-void traceDump(TraceCategory category, const std::string& what, const void* bytes, std::size_t length);
+// Writes `what` and a hex dump of the bytes, 32 to a line, secrets as "**":
+// the offset, the hex digits and, between bars, the bytes as text in
+// `ccsid` (printable ASCII; "." for any other character, "*" for a
+// secret byte), as `hexdump -C` shows them. Lines equal to the one before
+// are one line "  *". A host server request or reply (the 20-byte header)
+// is named in the heading by its request identifier.
+void traceDump(TraceCategory category, const std::string& what, const void* bytes, std::size_t length,
+               unsigned ccsid = 37);
+
+// The converter of the dumps' text column: the bytes in `ccsid` as as many
+// workstation characters into `out` (false when it cannot). Registered by
+// the conversion layer; without one the column shows the invariant
+// characters of the host's EBCDIC.
+using TraceTextConverter = bool (*)(unsigned ccsid, const unsigned char* bytes, std::size_t length, std::string& out);
+void setTraceTextConverter(TraceTextConverter converter);
 // Writes one line per DDM data stream structure in the bytes (each starts
 // LL, 0xD0, format, correlator): its length, type, chaining, correlator and
-// the code points and lengths of its object and the object's parameters.
+// the code points (with their names: "0x106E SECCHK") and lengths of its
+// object and the object's parameters.
 void traceDssChain(const std::string& what, const void* bytes, std::size_t length);
 // Registers bytes that no dump may show (4 bytes or more; shorter ones are
 // ignored as they would mask ordinary data). Kept only while tracing.

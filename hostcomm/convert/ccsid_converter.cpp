@@ -5,6 +5,7 @@
 #include "base/exceptions.h"
 #include "base/network_types.h"
 #include "base/thread_object.h"
+#include "base/trace.h"
 #include "convert/code_page_rules.h"
 #include "convert/conversion_failure.h"
 
@@ -103,6 +104,27 @@ const std::shared_ptr<ConversionLibrary>& processLibrary() {
 struct ThreadConverter {
     std::unique_ptr<CcsidConverter> converter;
 };
+
+// The text column of the trace's dumps: single-byte host text as the
+// workstation's 1252, byte for byte.
+bool traceText(unsigned ccsid, const unsigned char* bytes, std::size_t length, std::string& out) {
+    constexpr std::uint32_t kTraceCodePage = 1252;
+    try {
+        std::vector<char> target(length + 16);
+        ConversionCounts counts;
+        const int rc = processLibrary()->convert(CodePagePair{ccsid, kTraceCodePage}, reinterpret_cast<const char*>(bytes),
+                                                 static_cast<std::uint32_t>(length), target.data(),
+                                                 static_cast<std::uint32_t>(target.size()), counts);
+        constexpr int kSomeNotConverted = 6107;
+        if ((rc != 0 && rc != kSomeNotConverted) || counts.convertedLength != length) return false;
+        out.assign(target.data(), length);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+[[maybe_unused]] const bool kTraceTextRegistered = (setTraceTextConverter(&traceText), true);
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "hostconn/remote_command_datastream.h"
 #include "hostconn/start_server.h"
 #include "logon/process_security_manager.h"
+#include "logon/sign_on_refusal.h"
 #include "logon/sign_on_retries.h"
 
 namespace hlx::hostconn {
@@ -108,6 +109,7 @@ void TcpHostConnection::connectLoop(Credentials& credentials, bool firstConnect)
                                              {std::to_string(rc), remoteLocation_, port}));
         const int result = startServer(wireCredentials(credentials));
         if (result == kServerStarted) {
+            logon::noteSignOnAccepted();
             userId_ = credentials.userId;
             // The host took the new password: kept now, whatever ends the process later.
             saveKeptPassword();
@@ -148,7 +150,11 @@ int TcpHostConnection::startServer(const WireCredentials& credentials) {
     if (rc = receiveHostReply(*this, reply); rc != 0)
         raiseConnectionError(*this, remoteLocation_, rc,
                              fillPattern(kStartReceiveText, {std::to_string(rc), remoteLocation_}));
-    return readStartServerReply(reply).result();
+    const StartServerReply codes = readStartServerReply(reply);
+    logon::noteSignOnRefused(remoteLocation_, credentials.userText,
+                             logon::refusalOfStartServer(codes.primary, codes.secondary),
+                             std::to_string(codes.primary) + "/" + std::to_string(codes.secondary));
+    return codes.result();
 }
 
 void TcpHostConnection::exchangeAttributes() {
@@ -163,6 +169,7 @@ void TcpHostConnection::exchangeAttributes() {
         raiseConnectionError(*this, remoteLocation_, rc,
                              fillPattern(kAttributesReceiveText, {std::to_string(rc), remoteLocation_}));
     serverCcsid_ = static_cast<std::uint16_t>(reply.u32(22));
+    setTraceCcsid(serverCcsid_);
     serverVersion_ = reply.u32(30);
 }
 
@@ -245,6 +252,9 @@ bool TcpHostConnection::saveChangedPassword() {
     }
     if (!replaced) entries.push_back(SMelement{remoteLocation_, userId_, keptPassword_, " ", false});
     security.resetSetofEntries(std::move(entries));
+    // The working list takes the new password too: the manager is not read
+    // anew after a save of its own.
+    security.replaceUserPwd(remoteLocation_, userId_, &keptPassword_);
     return security.saveLogonFile();
 }
 

@@ -15,6 +15,7 @@
 #include "logon/credentials_lock.h"
 #include "logon/logon_prompt.h"
 #include "logon/password_codec.h"
+#include "logon/process_security_manager.h"
 #include "logon/resource_library.h"
 #include "platform/file_system.h"
 #include "platform/private_file.h"
@@ -328,6 +329,66 @@ void SecurityManager::setUserPwd(std::string remoteLocation, std::string userId,
     working_.push_back(SMelement{std::move(remoteLocation), std::move(userId), std::move(password), "", false});
 }
 
+void SecurityManager::replaceUserPwd(std::string remoteLocation, std::string userId, const std::string* password) {
+    CredentialsGuard guard(credentialsLock());
+    if (current().remoteLocation == remoteLocation) {
+        current().userId.clear();
+        current().password.assign(current().password.size(), '\0');
+        current().password.clear();
+        current().remoteLocation.clear();
+    }
+    SMelement replacement{remoteLocation, std::move(userId), password ? *password : "", "", password == nullptr};
+    if (SMelement* entry = find(remoteLocation)) {
+        replacement.text = entry->text;
+        entry->password.assign(entry->password.size(), '\0');
+        *entry = std::move(replacement);
+        return;
+    }
+    working_.push_back(std::move(replacement));
+}
+
+bool SecurityManager::saveEntry(const std::string& remoteLocation) {
+    CredentialsGuard guard(credentialsLock());
+    const SMelement* entry = find(remoteLocation);
+    if (!entry) return false;
+    auto saved = std::find_if(saved_.begin(), saved_.end(),
+                              [&](const SMelement& e) { return e.remoteLocation == remoteLocation; });
+    const std::vector<SMelement> before = saved_;
+    if (saved != saved_.end()) *saved = *entry;
+    else saved_.push_back(*entry);
+    if (save()) return true;
+    saved_ = before;  // what the file still holds
+    return false;
+}
+
+bool SecurityManager::removeEntry(const std::string& remoteLocation, bool& found) {
+    CredentialsGuard guard(credentialsLock());
+    auto matches = [&](const SMelement& e) { return e.remoteLocation == remoteLocation; };
+    found = false;
+    if (auto it = std::find_if(working_.begin(), working_.end(), matches); it != working_.end()) {
+        it->password.assign(it->password.size(), '\0');
+        working_.erase(it);
+        found = true;
+    }
+    if (current().remoteLocation == remoteLocation) {
+        current().userId.clear();
+        current().password.assign(current().password.size(), '\0');
+        current().password.clear();
+        current().remoteLocation.clear();
+    }
+    auto saved = std::find_if(saved_.begin(), saved_.end(), matches);
+    if (saved == saved_.end()) return true;
+    found = true;
+    const std::vector<SMelement> before = saved_;
+    saved_.erase(saved);
+    if (save()) {
+        unreadablePasswords_.erase(remoteLocation);
+        return true;
+    }
+    saved_ = before;
+    return false;
+}
+
 std::vector<SMelement> SecurityManager::requestSetofEntries() const {
     CredentialsGuard guard(credentialsLock());
     return saved_;
@@ -363,6 +424,7 @@ bool SecurityManager::save() {
         errorLog().logMessage(hlx::msg::kLogonFileNotWritten, {path, std::to_string(rc)});
         return false;
     }
+    hlx::logon::recordOwnSave();
     return true;
 }
 

@@ -152,7 +152,7 @@ int HostConversation::send(const OutgoingUnit& request) {
         sendBufferSize_ = length;
     }
     request.writeInto(sendBuffer_);
-    traceDump(TraceCategory::kConversation, usesTcp_ ? "send (TCP)" : "send (APPC)", sendBuffer_, length);
+    traceDump(TraceCategory::kConversation, usesTcp_ ? "send (TCP)" : "send (APPC)", sendBuffer_, length, traceCcsid());
     traceDssChain("send", sendBuffer_, length);
     deadline_.requestSent();
     const int rc = usesTcp_ ? transportBinding().tcp.writeConv(conversationSocket_, sendBuffer_, length)
@@ -213,7 +213,7 @@ void HostConversation::decomposeReply(IncomingUnit& reply) {
         reply.readFrom(receiveBuffer_, receivedLength_, consumedOffset_);
         if (traceOn(TraceCategory::kConversation) && consumedOffset_ > unitStart && consumedOffset_ <= receivedLength_)
             traceDump(TraceCategory::kConversation, usesTcp_ ? "receive (TCP)" : "receive (APPC)",
-                      receiveBuffer_ + unitStart, consumedOffset_ - unitStart);
+                      receiveBuffer_ + unitStart, consumedOffset_ - unitStart, traceCcsid());
         if (traceOn(TraceCategory::kDdm) && consumedOffset_ > unitStart && consumedOffset_ <= receivedLength_)
             traceDssChain("receive", receiveBuffer_ + unitStart, consumedOffset_ - unitStart);
     } catch (...) {

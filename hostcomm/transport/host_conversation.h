@@ -50,6 +50,8 @@ enum class TransportChoice {
 };
 
 class HostConversation {
+    std::uint16_t traceCcsid_ = 37;
+
 public:
     static constexpr std::uint32_t kInitialBufferSize = 2048;
     static constexpr std::uint32_t kMaxBufferSize = 32767;
@@ -80,6 +82,13 @@ public:
     // layer that decodes a reply passes them on to its decoder.
     virtual std::uint16_t datastreamCcsid();
     virtual std::uint16_t jobCcsid();
+    // The CCSID the trace's dumps show text in: the datastream's, else the
+    // one set (the host's, once a host server said it), else 37.
+    std::uint16_t traceCcsid() {
+        const std::uint16_t datastream = datastreamCcsid();
+        return datastream ? datastream : traceCcsid_;
+    }
+    void setTraceCcsid(std::uint16_t ccsid) { traceCcsid_ = ccsid ? ccsid : traceCcsid_; }
 
     // ---- APPC. Each returns the library's code, 0 for success.
     // Allocates the conversation (mode "QPCSUPP" with the SNA node software,

@@ -8,13 +8,21 @@ namespace hlx {
 
 namespace {
 
-std::int32_t configuredWaitMs() {
-    const auto text = platform::getEnv("HLX_CONV_TIMEOUT_MS");
-    if (!text || text->empty()) return ReplyDeadline::kDefaultWaitMs;
+// The positive number of milliseconds in $name, at most `most`; 0 for
+// anything else.
+std::int32_t positiveMs(const char* name, long most) {
+    const auto text = platform::getEnv(name);
+    if (!text || text->empty()) return 0;
     char* end = nullptr;
     const long value = std::strtol(text->c_str(), &end, 10);
-    if (*end != '\0' || value <= 0 || value >= ReplyDeadline::kDefaultWaitMs) return ReplyDeadline::kDefaultWaitMs;
-    return static_cast<std::int32_t>(value);
+    return *end == '\0' && value > 0 && value <= most ? static_cast<std::int32_t>(value) : 0;
+}
+
+std::int32_t configuredWaitMs() {
+    constexpr long kDayMs = 86400000;
+    if (const std::int32_t set = positiveMs("HLX_RECEIVE_TIMEOUT_MS", kDayMs); set > 0) return set;
+    const std::int32_t lowered = positiveMs("HLX_CONV_TIMEOUT_MS", ReplyDeadline::kDefaultWaitMs - 1);
+    return lowered > 0 ? lowered : ReplyDeadline::kDefaultWaitMs;
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 //
 // The wait is 600 s (the maximum wait the run-time gives the APPC library);
 // $HLX_CONV_TIMEOUT_MS, a positive number of milliseconds, lowers it as it
-// lowers the waits of the conversation libraries.
+// lowers the waits of the conversation libraries. $HLX_RECEIVE_TIMEOUT_MS, a
+// positive number of milliseconds up to a day, sets it (and theirs) instead.
 #include <chrono>
 #include <cstdint>
 #include <optional>

@@ -129,7 +129,7 @@ CVCCAPPC_API int32_t CvccInitConv(const char* programName, const char* remoteLoc
     RemoteTarget target;
     if (resolveRemote(remoteLocation, kAppcPort, target) != 0) return kAppcAllocateNoRetry;
     int fd = -1;
-    int rc = connectTo(target, effectiveWaitMs(kConnectWaitMs), effectiveWaitMs(kConnectWaitMs), &fd);
+    int rc = connectTo(target, connectWaitMs(), connectWaitMs(), &fd);
     if (rc != 0) return rc >= 2001 && rc <= 2004 ? kAppcAllocateNoRetry : kAppcAllocateRetry;
 
     rc = sendFrame(fd, FrameType::kAttach, payload);

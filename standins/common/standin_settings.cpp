@@ -15,18 +15,32 @@ std::string envOr(const char* name, const std::string& fallback) {
     return value && *value ? std::string(value) : fallback;
 }
 
+// The positive number of milliseconds in $name (at most a day), or 0.
+int positiveMs(const char* name) {
+    const char* text = std::getenv(name);
+    if (!text || !*text) return 0;
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    constexpr long kDayMs = 86400000;
+    return errno == 0 && end && *end == '\0' && value > 0 && value <= kDayMs ? static_cast<int>(value) : 0;
+}
+
+int loweredWaitMs(int wait) {
+    const int cap = positiveMs("HLX_CONV_TIMEOUT_MS");
+    return cap > 0 && cap < wait ? cap : wait;
+}
+
 }  // namespace
 
 int effectiveWaitMs(int requestedMs) {
-    int wait = requestedMs > 0 ? requestedMs : kReceiveWaitMs;
-    const char* cap = std::getenv("HLX_CONV_TIMEOUT_MS");
-    if (cap && *cap) {
-        char* end = nullptr;
-        errno = 0;
-        const long value = std::strtol(cap, &end, 10);
-        if (errno == 0 && end && *end == '\0' && value > 0 && value < wait) wait = static_cast<int>(value);
-    }
-    return wait;
+    if (const int set = positiveMs("HLX_RECEIVE_TIMEOUT_MS"); set > 0) return set;
+    return loweredWaitMs(requestedMs > 0 ? requestedMs : kReceiveWaitMs);
+}
+
+int connectWaitMs() {
+    if (const int set = positiveMs("HLX_CONNECT_TIMEOUT_MS"); set > 0) return set;
+    return loweredWaitMs(kConnectWaitMs);
 }
 
 std::string nodeStatePath() {

@@ -10,9 +10,15 @@ inline constexpr int kConnectWaitMs = 30000;
 // Default receive wait (the APPC maximum wait the run-time sets).
 inline constexpr int kReceiveWaitMs = 600000;
 
-// `requestedMs` lowered to $HLX_CONV_TIMEOUT_MS when that is a smaller
-// positive number. A requested value <= 0 means the default receive wait.
+// A receive wait: $HLX_RECEIVE_TIMEOUT_MS when that is a positive number of
+// milliseconds; else `requestedMs` lowered to $HLX_CONV_TIMEOUT_MS when that
+// is a smaller positive number. A requested value <= 0 means the default
+// receive wait.
 int effectiveWaitMs(int requestedMs);
+
+// The connect wait: $HLX_CONNECT_TIMEOUT_MS when that is a positive number
+// of milliseconds; else kConnectWaitMs lowered as effectiveWaitMs lowers.
+int connectWaitMs();
 
 // The SNA node state file: $HLX_SNA_NODE_DIR/node.state, else
 // ${XDG_DATA_HOME:-$HOME/.local/share}/hlx/sna/node.state.

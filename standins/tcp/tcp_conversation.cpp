@@ -126,10 +126,10 @@ CVCCTCP_API int32_t CvccInitConvTCP(const char* hostName, int32_t* conversationS
     int rc = resolveRemote(hostName, servedPort, target);
     if (rc != 0) return rc;
     int fd = -1;
-    rc = connectTo(target, effectiveWaitMs(kConnectWaitMs), effectiveWaitMs(kReceiveWaitMs), &fd);
+    rc = connectTo(target, connectWaitMs(), effectiveWaitMs(kReceiveWaitMs), &fd);
     if (rc == 0 && tls) {
         TlsChannel* channel = nullptr;
-        rc = startTls(fd, target.address, effectiveWaitMs(kConnectWaitMs), &channel);
+        rc = startTls(fd, target.address, connectWaitMs(), &channel);
         if (rc == 0) rc = setSocketWait(fd, effectiveWaitMs(kReceiveWaitMs));
         if (rc == 0) {
             tlsChannels().add(fd, channel);

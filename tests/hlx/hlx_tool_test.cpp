@@ -3,45 +3,22 @@
 // line, the terminal nor the files the run-time writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "sim_process.h"
-#include "support/log_file.h"
-#include "support/run_program.h"
-#include "support/sandbox.h"
+#include "hlx_fixture.h"
 
 namespace hlx::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kPassword = "DEMOPASS";  // the demo fixture's user HLXDEMO
-
-// Exit statuses of hlx (docs/hlx.md).
-enum : int { kOk = 0, kFailed = 1, kUsage = 2, kConnection = 3, kSignOn = 4, kHostMessage = 5, kNotFound = 6, kInDoubt = 7 };
-
-class HlxTool : public ::testing::Test {
+class HlxTool : public HlxTest {
 protected:
-    void SetUp() override {
-        host = std::make_unique<SimProcess>();
-        writeFile(sandboxPath("hosts"), "HALIX 127.0.0.1 " + std::to_string(host->offset()) + "\n");
-    }
-
-    // hlx with the arguments, signed on as HLXDEMO through --password-stdin.
-    ProgramResult signedOn(std::vector<std::string> args, const std::string& password = kPassword) {
-        args.insert(args.end(), {"--user", "HLXDEMO", "--password-stdin"});
-        return hlx(args, password + "\n");
-    }
-    // hlx write FILE with the rows after the password on standard input.
-    ProgramResult write(const std::string& file, const std::string& rows, std::vector<std::string> options = {}) {
-        std::vector<std::string> args{"write", "HALIX", file, "--user", "HLXDEMO", "--password-stdin"};
-        args.insert(args.end(), options.begin(), options.end());
-        return hlx(args, std::string(kPassword) + "\n" + rows);
-    }
     // The customer numbers of HLXDATA/CUSTF, one per line.
     std::string customerNumbers() {
         const auto run = signedOn({"read", "HALIX", "HLXDATA/CUSTF", "--format", "csv"});
@@ -53,23 +30,6 @@ protected:
         while (std::getline(lines, line)) numbers += line.substr(0, line.find(',')) + " ";
         return numbers;
     }
-    ProgramResult hlx(const std::vector<std::string>& args, const std::string& input = "",
-                      const std::vector<std::string>& env = {}) {
-        std::vector<std::string> argv{buildProgram("hlx")};
-        argv.insert(argv.end(), args.begin(), args.end());
-        ProgramResult run = runProgramApart(argv, env, input);
-        transcript += run.output + run.errors;
-        return run;
-    }
-
-    void TearDown() override {
-        // The password never reaches the terminal or the run-time's files.
-        EXPECT_EQ(transcript.find(kPassword), std::string::npos) << transcript;
-        for (const auto& line : errorLogLines()) EXPECT_EQ(line.find(kPassword), std::string::npos) << line;
-    }
-
-    std::unique_ptr<SimProcess> host;
-    std::string transcript;
 };
 
 TEST_F(HlxTool, PingSignsOnAndReportsVersionAndCcsid) {
@@ -96,7 +56,7 @@ TEST_F(HlxTool, PingFailuresHaveTheirOwnStatus) {
     host->stop();
     run = signedOn({"ping", "HALIX"});
     EXPECT_EQ(run.exitCode, kConnection) << run.errors;
-    EXPECT_NE(run.errors.find("cannot be reached"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("return code 1061 (the host refused the connection)"), std::string::npos) << run.errors;
     EXPECT_EQ(run.output, "");
 }
 
@@ -121,12 +81,12 @@ TEST_F(HlxTool, NoOptionTakesAPasswordOnTheCommandLine) {
 TEST_F(HlxTool, CmdPrintsTheHostMessagesAndFailsOnAnEscapeMessage) {
     auto run = signedOn({"cmd", "HALIX", "CRTLIB LIB(HLXNEW)"});
     ASSERT_EQ(run.exitCode, kOk) << run.errors;
-    EXPECT_EQ(run.output, "id       type  severity  text\nCPC2102  01    0         Library HLXNEW created.\n");
+    EXPECT_EQ(run.output, "id       type  severity  text\nCPC2102  01           0  Library HLXNEW created.\n");
 
     run = signedOn({"cmd", "HALIX", "CRTLIB LIB(HLXNEW)", "--format", "json"});
     EXPECT_EQ(run.exitCode, kHostMessage);
     EXPECT_EQ(run.output,
-              "[\n {\"id\": \"CPF2111\", \"type\": \"15\", \"severity\": \"40\", \"text\": \"Library HLXNEW already "
+              "[\n {\"id\": \"CPF2111\", \"type\": \"15\", \"severity\": 40, \"text\": \"Library HLXNEW already "
               "exists.\"}\n]\n");
     EXPECT_NE(run.errors.find("the command failed with CPF2111"), std::string::npos) << run.errors;
 
@@ -237,18 +197,45 @@ TEST_F(HlxTool, TablesOfLibrariesInASystemFolderAreBesideIt) {
     EXPECT_NE(run.output.find("\r\n37,500,262," + tables + "/002501f4.tbl\r\n"), std::string::npos) << run.output;
 }
 
+// The fixture's objects of HLXDEMO with their type, attribute and text.
 TEST_F(HlxTool, ListShowsTheObjectsOfALibrary) {
     auto run = signedOn({"list", "HALIX", "HLXDEMO", "--type", "*PGM", "--format", "json"});
     ASSERT_EQ(run.exitCode, kOk) << run.errors;
-    EXPECT_EQ(run.output, "[\n {\"name\": \"CUSTINQ\", \"library\": \"HLXDEMO\"},\n"
-                          " {\"name\": \"ORDENTRY\", \"library\": \"HLXDEMO\"}\n]\n");
-    run = signedOn({"list", "HALIX", "HLXDEMO", "--type", "*PGM", "--name", "ORD*"});
-    EXPECT_EQ(run.output, "name      library\nORDENTRY  HLXDEMO\n");
+    EXPECT_EQ(run.output, "[\n {\"name\": \"CUSTINQ\", \"library\": \"HLXDEMO\", \"type\": \"*PGM\", \"attribute\": "
+                          "\"CLLE\", \"text\": \"Customer inquiry\"},\n"
+                          " {\"name\": \"ORDENTRY\", \"library\": \"HLXDEMO\", \"type\": \"*PGM\", \"attribute\": "
+                          "\"RPGLE\", \"text\": \"Order entry\"}\n]\n");
+    run = signedOn({"list", "HALIX", "HLXDEMO", "--name", "ORD*"});
+    EXPECT_EQ(run.output, "name      library  type   attribute  text\n"
+                          "ORDENTD   HLXDEMO  *FILE  DSPF       Order entry screens\n"
+                          "ORDENTRY  HLXDEMO  *PGM   RPGLE      Order entry\n"
+                          "ORDLIST   HLXDEMO  *CMD              List orders\n");
+    run = signedOn({"list", "HALIX", "HLXDEMO", "--name", "CUST?NQ", "--format", "csv"});
+    EXPECT_EQ(run.output, "name,library,type,attribute,text\r\nCUSTINQ,HLXDEMO,*PGM,CLLE,Customer inquiry\r\n");
 
     run = signedOn({"list", "HALIX", "NOSUCHLIB"});
     EXPECT_EQ(run.exitCode, kNotFound);
     EXPECT_NE(run.errors.find("CPF9810"), std::string::npos) << run.errors;
     EXPECT_EQ(hlx({"list", "HALIX", "HLX/DEMO"}).exitCode, kUsage);
+}
+
+// More objects than one reply holds (a reply takes about 260): the rest
+// come from the list's user space.
+TEST_F(HlxTool, ListOfMoreObjectsThanAReplyHolds) {
+    std::string fixture = readFile(demoFixturePath());
+    const std::string libraries = "\"libraries\": [";
+    ASSERT_NE(fixture.find(libraries), std::string::npos);
+    std::string many;
+    const int count = 300;
+    for (int i = 1; i <= count; ++i) many += "{\"name\": \"MANY" + std::to_string(i) + "\", \"text\": \"Library " + std::to_string(i) + "\"},";
+    fixture.insert(fixture.find(libraries) + libraries.size(), many);
+    writeFile(sandboxPath("many.json"), fixture);
+    startHost({}, sandboxPath("many.json"), sandboxPath("many-data"));
+    const auto run = signedOn({"list", "HALIX", "QSYS", "--type", "*LIB", "--name", "MANY*", "--format", "csv"});
+    ASSERT_EQ(run.exitCode, kOk) << run.errors;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), count + 1);
+    EXPECT_NE(run.output.find("\r\nMANY300,QSYS,*LIB,"), std::string::npos);
+    EXPECT_NE(run.output.find(",Library 300\r\n"), std::string::npos);
 }
 
 // The demo fixture's customer file HLXDATA/CUSTF: CUSNO zoned 6,0 (the
@@ -343,8 +330,7 @@ TEST_F(HlxTool, ReadShowsRecordsAsTextWhenTheHostDoesNotDescribeThem) {
     ASSERT_NE(fixture.find(dazar), std::string::npos);
     fixture.erase(fixture.find(dazar), dazar.size());
     writeFile(sandboxPath("nodazar.json"), fixture);
-    host = std::make_unique<SimProcess>(std::vector<std::string>{}, sandboxPath("nodazar.json"), sandboxPath("data2"));
-    writeFile(sandboxPath("hosts"), "HALIX 127.0.0.1 " + std::to_string(host->offset()) + "\n");
+    startHost({}, sandboxPath("nodazar.json"), sandboxPath("data2"));
 
     const auto run = signedOn({"read", "HALIX", "HLXDATA/CUSTF", "--limit", "1", "--show-rrn", "--format", "csv"});
     ASSERT_EQ(run.exitCode, kOk) << run.errors;
@@ -408,7 +394,8 @@ TEST_F(HlxTool, WriteUnderCommitmentControlRollsBackWhenARecordIsRefused) {
     // 1001 exists already: the host refuses it after taking 7101.
     auto run = write("HLXDATA/CUSTF", "7101,New,,1,\n1001,Again,,1,\n7102,Later,,1,\n", {"--commit"});
     EXPECT_EQ(run.exitCode, kHostMessage) << run.errors;
-    EXPECT_NE(run.errors.find("the record of line 2 was refused: return code 2 (CPF5026)"), std::string::npos)
+    EXPECT_NE(run.errors.find("the record of line 2 was refused: return code 2 (CPF5026 Duplicate key not allowed"),
+              std::string::npos)
         << run.errors;
     EXPECT_NE(run.errors.find("rolled back: nothing was written"), std::string::npos) << run.errors;
     EXPECT_EQ(customerNumbers(), before);
@@ -430,8 +417,7 @@ TEST_F(HlxTool, WriteUnderCommitmentControlRollsBackWhenARecordIsRefused) {
 // outcome is not known to hlx, which says so with a status of its own (and
 // does not claim a rollback); the records are in fact committed.
 TEST_F(HlxTool, ACommitWhoseAnswerIsLostIsInDoubt) {
-    host = std::make_unique<SimProcess>(std::vector<std::string>{"--drop-reply-of", "105A"});
-    writeFile(sandboxPath("hosts"), "HALIX 127.0.0.1 " + std::to_string(host->offset()) + "\n");
+    startHost({"--drop-reply-of", "105A"});
     const std::string before = customerNumbers();
     const auto run = write("HLXDATA/CUSTF", "7301,Doubt,,1,\n7302,Doubt,,2,\n", {"--commit"});
     EXPECT_EQ(run.exitCode, kInDoubt) << run.errors;
@@ -486,7 +472,8 @@ TEST_F(HlxTool, WriteRefusesInputThatIsNotRecordsAndWritesNothing) {
 }
 
 TEST_F(HlxTool, EveryCommandHasHelpAndWrongUsageIsStatusTwo) {
-    for (const char* command : {"ping", "cmd", "call", "convert", "tables", "list", "read", "write"}) {
+    for (const char* command : {"ping", "cmd", "call", "convert", "tables", "list", "read", "write", "login", "logout",
+                                "hosts"}) {
         auto run = hlx({command, "--help"});
         EXPECT_EQ(run.exitCode, kOk) << command;
         EXPECT_EQ(run.output.rfind(std::string("usage: hlx ") + command, 0), 0u) << run.output;
@@ -500,6 +487,70 @@ TEST_F(HlxTool, EveryCommandHasHelpAndWrongUsageIsStatusTwo) {
     EXPECT_EQ(hlx({"ping"}).exitCode, kUsage);
     EXPECT_EQ(hlx({"cmd", "HALIX"}).exitCode, kUsage);
     EXPECT_EQ(hlx({"--help"}).exitCode, kOk);
+}
+
+// Results that cannot be written (a full disk: /dev/full) end the command
+// with status 1 and say so; a read stops at the first block it cannot put
+// out.
+TEST_F(HlxTool, OutputThatCannotBeWrittenIsReported) {
+    const struct {
+        std::string command;
+        const char* input;
+    } cases[] = {
+        {buildProgram("hlx") + " read HALIX HLXDATA/CUSTF --user HLXDEMO --password-stdin", "DEMOPASS\n"},
+        {buildProgram("hlx") + " tables", ""},
+    };
+    for (const auto& c : cases) {
+        const auto run = runProgramApart({"/bin/sh", "-c", "exec " + c.command + " > /dev/full"}, {}, c.input);
+        transcript += run.output + run.errors;
+        EXPECT_EQ(run.exitCode, kFailed) << c.command;
+        EXPECT_NE(run.errors.find("cannot write standard output"), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find("No space left on device"), std::string::npos) << run.errors;
+    }
+}
+
+// The temporary file of the converted records on a full disk: nothing is
+// written to the host, and it says why.
+TEST_F(HlxTool, AWriteWhoseRecordsCannotBeSpooledWritesNothing) {
+    const std::string before = customerNumbers();
+    std::string rows;
+    for (int i = 0; i < 2000; ++i) rows += std::to_string(100000 + i) + ",Spooled,,1,\n";
+    auto env = faultShimSettings({"HLX_FAULT_DISK_FULL=/hlx-spool-:4096"});
+    env.push_back("TMPDIR=" + sandboxPath("work"));
+    const auto run = hlx({"write", "HALIX", "HLXDATA/CUSTF", "--user", "HLXDEMO", "--password-stdin"},
+                         std::string(kPassword) + "\n" + rows, env);
+    EXPECT_EQ(run.exitCode, kFailed);
+    EXPECT_NE(run.errors.find("cannot write the temporary file of the records: No space left on device; nothing was "
+                              "written"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(customerNumbers(), before);
+}
+
+// The man pages come from the help texts --help prints: every section a
+// man page has, and halixsim's usage the one its option rules make.
+TEST_F(HlxTool, ManPagesHaveEverySectionOfTheirHelp) {
+    const std::string pages = std::string(HLX_BUILD_BIN_DIR) + "/../share/man/man1/";
+    // Compressed as Debian ships man pages.
+    auto pageText = [&](const std::string& page) { return runProgramApart({"/bin/gzip", "-dc", pages + page + ".gz"}).output; };
+    for (const char* page : {"hlx.1", "halixsim.1", "quilexit.1"}) {
+        const std::string text = pageText(page);
+        for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "ENVIRONMENT", "FILES", "EXIT STATUS",
+                                    "EXAMPLES"})
+            EXPECT_NE(text.find(std::string("\n.SH ") + section + "\n"), std::string::npos) << page << " " << section;
+    }
+    EXPECT_NE(pageText("hlx.1").find(".SS hlx login\n"), std::string::npos);
+    const auto help = runProgramApart({buildProgram("halixsim"), "--help"});
+    const auto wrong = runProgramApart({buildProgram("halixsim"), "--no-such-option"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(wrong.exitCode, 2);
+    const std::string usage = wrong.errors.substr(wrong.errors.find("usage: "));
+    EXPECT_EQ(help.output.substr(0, usage.size()), usage);
+    EXPECT_NE(pageText("halixsim.1").find("\\-\\-password\\-level"), std::string::npos);
+
+    const auto version = hlx({"--version"});
+    EXPECT_EQ(version.exitCode, kOk);
+    EXPECT_EQ(version.output, "hlx 0.1 (run-time libraries 0.1)\n");
 }
 
 TEST_F(HlxTool, AServerAliasOfAnRstFileNamesTheHost) {

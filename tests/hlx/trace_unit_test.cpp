@@ -36,11 +36,13 @@ TEST_F(TraceFacility, DecomposesEachDssOfAChain) {
                                    0x00, 0x0A, 0xD0, 0x02, 0x00, 0x01, 0x00, 0x04, 0x14, 0x43};
     traceDssChain("send", chain, sizeof chain);
     const std::string trace = readFile(path);
-    EXPECT_NE(trace.find(" ddm: send DSS length 21, request, format 0x41, chained, correlator 1; object 0x1041 "
-                         "length 15; parameters 0x115E(6) 0x11A2(5)\n"),
+    // The names are the DDM architecture's: EXCSAT 0x1041, EXTNAM 0x115E,
+    // SECMEC 0x11A2, EXCSATRD 0x1443.
+    EXPECT_NE(trace.find(" ddm: send DSS length 21, request, format 0x41, chained, correlator 1; object 0x1041 EXCSAT "
+                         "length 15; parameters 0x115E EXTNAM(6) 0x11A2 SECMEC(5)\n"),
               std::string::npos)
         << trace;
-    EXPECT_NE(trace.find(" ddm: send DSS length 10, reply, format 0x02, correlator 1; object 0x1443 length 4\n"),
+    EXPECT_NE(trace.find(" ddm: send DSS length 10, reply, format 0x02, correlator 1; object 0x1443 EXCSATRD length 4\n"),
               std::string::npos)
         << trace;
 }
@@ -52,7 +54,8 @@ TEST_F(TraceFacility, TheDataOfAScalarObjectIsNotReadAsParameters) {
                                  0xD4, 0x05, 0xF1, 0xF0, 0xF0, 0xF1, 0x40, 0x40};
     traceDssChain("receive", dss, sizeof dss);
     const std::string trace = readFile(path);
-    EXPECT_NE(trace.find(" ddm: receive DSS length 16, object, format 0x03, correlator 5; object 0xD405 length 10\n"),
+    EXPECT_NE(trace.find(" ddm: receive DSS length 16, object, format 0x03, correlator 5; object 0xD405 record data "
+                         "length 10\n"),
               std::string::npos)
         << trace;
 }
@@ -69,8 +72,11 @@ TEST_F(TraceFacility, DumpsShowSecretsAsStars) {
     for (int i = 0; i < 8; ++i) bytes[36 + i] = password[i];
     bytes[44] = 0x11, bytes[45] = 0x22, bytes[46] = 0x33;
     const std::string trace = traceAfterDump(bytes, sizeof bytes);
+    // The text column masks the secret's bytes as "*" too.
     EXPECT_NE(trace.find(" conversation: send (TCP) (48 bytes)\n  0000 00000000 00000000 00000000 00000000 00000000 "
-                         "00000000 00000000 0000**** \n  0020 ******00 000811A1 ******** 11223300 \n"),
+                         "00000000 00000000 0000****  |..............................**|\n"
+                         "  0020 ******00 000811A1 ******** 11223300" + std::string(37, ' ') +
+                         " |***.....****....|\n"),
               std::string::npos)
         << trace;
 }
@@ -104,10 +110,38 @@ TEST_F(TraceFacility, DumpsHideTheValuesOfPasswordKeywordsInEbcdicAndAscii) {
     const unsigned char bytes[] = {0xE7, 0x40, 0x97, 0xA6, 0x84, 0x4D, 0x7D, 0xC1, 0x5D, 0x82, 0x5A, 0x7D, 0x5D, 0x40,
                                    0xE8, 0x00, 'N',  'e',  'w',  'P',  'w',  'd',  '(',  'Z',  'z',  '9',  ')'};
     const std::string trace = traceAfterDump(bytes, sizeof bytes);
+    // The text column (no conversion library here: the letters, digits and
+    // blank every EBCDIC code page shares): X, blank, p, w, d, then "(" as
+    // ".", the value masked, ")" ".", blank, Y; the ASCII bytes are no
+    // EBCDIC letters: ".", their masked value "***".
     EXPECT_NE(trace.find(" conversation: send (TCP) (27 bytes)\n  0000 E74097A6 844D**** ******** 5D40E800 4E657750 "
-                         "776428** ****29\n"),
+                         "776428** ****29" + std::string(12, ' ') + " |X pwd.******. Y........***.|\n"),
               std::string::npos)
         << trace;
+}
+
+// Lines equal to the line before are one "*", as in hexdump -C; the last
+// line always shows, so that the dump's end is seen.
+TEST_F(TraceFacility, DumpsCollapseRepeatedLines) {
+    unsigned char bytes[160] = {};
+    bytes[0] = 0xC1;    // A
+    bytes[159] = 0xC2;  // B
+    const std::string trace = traceAfterDump(bytes, sizeof bytes);
+    const std::string zeros = "00000000 00000000 00000000 00000000 00000000 00000000 00000000 00000000  ";
+    EXPECT_NE(trace.find(" (160 bytes)\n  0000 C1000000 00000000 00000000 00000000 00000000 00000000 00000000 00000000  "
+                         "|A" + std::string(31, '.') + "|\n  0020 " + zeros + "|" + std::string(32, '.') + "|\n  *\n"
+                         "  0080 00000000 00000000 00000000 00000000 00000000 00000000 00000000 000000C2  |" +
+                         std::string(31, '.') + "B|\n"),
+              std::string::npos)
+        << trace;
+}
+
+// A host server request is named by its identifier (bytes 18-19) in the
+// heading: 0x7002 is the start of a server.
+TEST_F(TraceFacility, DumpsNameTheHostServerRequest) {
+    unsigned char request[20] = {0x00, 0x00, 0x00, 0x14, 0x00, 0x00, 0xE0, 0x08};
+    request[18] = 0x70, request[19] = 0x02;
+    EXPECT_NE(traceAfterDump(request, sizeof request).find(" (20 bytes) 0x7002 start server\n"), std::string::npos);
 }
 
 }  // namespace

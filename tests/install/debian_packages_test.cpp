@@ -63,7 +63,7 @@ TEST_F(DebianPackages, AreLintianCleanHoldTheirShareAndDependOnWhatTheyNeed) {
     const std::string libDir = "usr/lib/" HLX_MULTIARCH "/";
     // Pattern of every file a package may hold besides its documents.
     const std::map<std::string, std::regex> shares = {
-        {"libhlx0", std::regex(libDir + "(libHLX4(WVC9|CPXL|HAPI|RECL|IMPO)\\.so\\.0(\\.1)?|hlx/(lib\\w+\\.so|HLX4WVCC\\.MSG|"
+        {"libhlx0", std::regex(libDir + "(libHLX4(WVC9|CPXL|HAPI|RECL|IMPO|FLDS)\\.so\\.0(\\.1)?|hlx/(lib\\w+\\.so|HLX4WVCC\\.MSG|"
                                         "HALTBL/[0-9a-f]{8}\\.TBL))")},
         {"libhlx-dev", std::regex("usr/include/hlx/\\w+\\.h|" + libDir +
                                   "(libHLX4\\w{4}\\.so|pkgconfig/hlx(-\\w+)?\\.pc|cmake/hlx/hlx[\\w-]+\\.cmake)")},
@@ -80,7 +80,7 @@ TEST_F(DebianPackages, AreLintianCleanHoldTheirShareAndDependOnWhatTheyNeed) {
             EXPECT_NE(std::find(paths.begin(), paths.end(), "usr/share/doc/" + package + "/" + doc), paths.end())
                 << package << " " << doc;
     }
-    // The stand-ins and the engine's link in the private folder, the five
+    // The stand-ins and the engine's link in the private folder, the six
     // libraries' SONAME links in the public one.
     const auto runtime = contentsOf(debs()["libhlx0"]);
     for (const char* file : {"hlx/libHLX4TCP9.so", "hlx/libHLX4STYL.so", "hlx/libHLX4CPXL.so", "hlx/HLX4WVCC.MSG",
@@ -95,7 +95,7 @@ TEST_F(DebianPackages, AreLintianCleanHoldTheirShareAndDependOnWhatTheyNeed) {
     // dpkg learns which package gives each SONAME, and ldconfig runs.
     const auto control = shellRun("dpkg-deb --ctrl-tarfile " + debs()["libhlx0"] +
                                   " | tar -xO ./shlibs ./triggers");
-    for (const char* library : {"HLX4WVC9", "HLX4CPXL", "HLX4HAPI", "HLX4RECL", "HLX4IMPO"})
+    for (const char* library : {"HLX4WVC9", "HLX4CPXL", "HLX4HAPI", "HLX4RECL", "HLX4IMPO", "HLX4FLDS"})
         EXPECT_NE(control.output.find(std::string("lib") + library + " 0 libhlx0 (>= " HLX_VERSION ")"),
                   std::string::npos)
             << control.output;

@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kLibraries[] = {"HLX4WVC9", "HLX4CPXL", "HLX4HAPI", "HLX4RECL", "HLX4IMPO"};
+const char* const kLibraries[] = {"HLX4WVC9", "HLX4CPXL", "HLX4HAPI", "HLX4RECL", "HLX4IMPO", "HLX4FLDS"};
 
 // The text of an installed man page (they are compressed).
 std::string manPage(const std::string& prefix, const std::string& program) {
@@ -70,7 +70,7 @@ TEST_F(InstalledPackage, VersionsTheLibrariesAndTheirSymbols) {
 TEST_F(InstalledPackage, HasTheHeadersProgramsAndFullManPages) {
     for (const char* file :
          {"include/hlx/hlx4wvc9.h", "include/hlx/hlx4wvc9_cpp.h", "include/hlx/hlx4cpxl.h", "include/hlx/hlx4hapi.h",
-          "include/hlx/hlx4recl.h", "include/hlx/hlx4impo.h", "include/hlx/hlx4impo_cpp.h", "include/hlx/ufcb.h",
+          "include/hlx/hlx4recl.h", "include/hlx/hlx4impo.h", "include/hlx/hlx4impo_cpp.h", "include/hlx/hlx4flds.h", "include/hlx/ufcb.h",
           "bin/hlx", "bin/halixsim", "bin/quilexit", "bin/FVDCREDI", "bin/csstart", "share/halixsim/demo.json"})
         EXPECT_TRUE(fs::exists(installed(file))) << file;
     for (const char* program : {"hlx", "halixsim", "quilexit", "FVDCREDI", "csstart"}) {
@@ -81,7 +81,7 @@ TEST_F(InstalledPackage, HasTheHeadersProgramsAndFullManPages) {
     // hlx's page carries each heading of its help texts as a section, and
     // says what --help says.
     const std::string page = manPage(prefix, "hlx");
-    for (const char* section : {".SH COMMANDS", ".SS hlx call", ".SH OPTIONS", ".SH EXIT STATUS", ".SH ENVIRONMENT"})
+    for (const char* section : {".SS Commands", ".SS hlx call", ".SH OPTIONS", ".SH EXIT STATUS", ".SH ENVIRONMENT"})
         EXPECT_NE(page.find(section), std::string::npos) << section;
     EXPECT_NE(page.find("\\-\\-inout\\-hex HEX"), std::string::npos);
     EXPECT_NE(runProgram({installed("bin/hlx"), "call", "--help"}).output.find("--inout-hex HEX"), std::string::npos);

@@ -210,7 +210,7 @@ TEST_F(LibraryApps, BuildThroughEachLibrarysPkgConfigModule) {
               std::string::npos);
     // hlx, the module of every library, as before.
     const auto all = shell(pkgConfig + "hlx");
-    for (const char* library : {"-lHLX4WVC9", "-lHLX4CPXL", "-lHLX4HAPI", "-lHLX4RECL", "-lHLX4IMPO"})
+    for (const char* library : {"-lHLX4WVC9", "-lHLX4CPXL", "-lHLX4HAPI", "-lHLX4RECL", "-lHLX4IMPO", "-lHLX4FLDS"})
         EXPECT_NE(all.output.find(library), std::string::npos) << all.output;
 }
 

@@ -66,8 +66,13 @@ void setUpSandbox() {
     // through a responder.
     ::setenv("HLX_PROMPT_TERMINAL", "0", 1);
     for (const char* var : {"QUILDIR", "MERCDIR", "CODECACHEDIR", "HLX_ANSI_CODEPAGE", "HLX_MSGDIR",
-                            "HLX_PROMPT_RESPONDER"})
+                            "HLX_PROMPT_RESPONDER", "HLX_CONNECT_TIMEOUT_MS", "HLX_RECEIVE_TIMEOUT_MS", "HLX_TLS_CA",
+                            "HLX_TRACE", "HLX_TRACE_FILE"})
         ::unsetenv(var);
+    // The locale of the machine the tests run on is not theirs: hlx takes
+    // the workstation code page from it (a UTF-8 locale is 1208). A test
+    // that wants one sets it.
+    for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG", "LANGUAGE"}) ::unsetenv(var);
 }
 
 void tearDownSandbox() {

@@ -17,8 +17,9 @@ void writeFile(const std::string& path, const std::string& content);
 std::string readFile(const std::string& path);
 
 // Creates the sandbox and points HOME, ProgramFiles, XDG_*, HLX_PROFILE,
-// windir, SystemDrive, HLX_HOSTS, QUILDIR and friends into it; sets the umask
-// to 022.
+// windir, SystemDrive, HLX_HOSTS, QUILDIR and friends into it; unsets the
+// locale (LC_ALL, LC_CTYPE, LANG) and the run-time's other settings; sets the
+// umask to 022.
 void setUpSandbox();
 void tearDownSandbox();
 

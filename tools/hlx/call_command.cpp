@@ -109,7 +109,7 @@ ExitStatus runCall(int argc, char** argv, int first) {
 
     // The output parameters come back as the rewritten descriptor describes
     // them (over SNA the buffer comes back in place: the descriptor as sent).
-    Table table{{"parameter", "length", "text", "hex"}, {}};
+    Table table{{"parameter", "length", "text", "hex"}, {}, {true, true, false, false}};
     std::vector<std::size_t> outputNumbers;
     for (std::size_t i = 0; i < parameters.size(); ++i)
         if (parameters[i].usage != WVCC_USAGE_INPUT) outputNumbers.push_back(i + 1);

@@ -11,7 +11,7 @@ namespace hlx::cli {
 
 // The messages as a table: id, type, severity, text.
 static Table messageTable(const MessageArea& area) {
-    Table table{{"id", "type", "severity", "text"}, {}};
+    Table table{{"id", "type", "severity", "text"}, {}, {false, false, true, false}};
     for (const auto& m : area.messages())
         table.rows.push_back({printableText(m.id, 0), printableText(m.type, 0), std::to_string(m.severity),
                               printableText(m.text, 0)});

@@ -7,7 +7,7 @@
 namespace hlx::cli {
 
 ExitStatus usageError(const char* command, const std::string& text) {
-    std::fprintf(stderr, "hlx %s: %s\n", command, text.c_str());
+    std::fprintf(stderr, "hlx%s%s: %s\n", *command ? " " : "", command, text.c_str());
     const char* help = helpText(command);
     if (help) {
         const std::string usage(help, std::string(help).find("\n\n"));

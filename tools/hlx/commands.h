@@ -15,6 +15,9 @@ ExitStatus runTables(int argc, char** argv, int first);
 ExitStatus runList(int argc, char** argv, int first);
 ExitStatus runRead(int argc, char** argv, int first);
 ExitStatus runWrite(int argc, char** argv, int first);
+ExitStatus runLogin(int argc, char** argv, int first);
+ExitStatus runLogout(int argc, char** argv, int first);
+ExitStatus runHosts(int argc, char** argv, int first);
 
 // Parses the command's arguments; with --help prints its help and sets
 // `done` (status 0). A wrong command line prints the error and the usage.

@@ -2,46 +2,69 @@
 
 namespace hlx::cli {
 
-std::string readCsv(std::FILE* stream, std::vector<CsvRow>& rows) {
-    rows.clear();
-    std::string input;
-    char chunk[65536];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, stream)) > 0;) input.append(chunk, n);
-    if (std::ferror(stream)) return "the input cannot be read";
-    return readCsvText(input, rows);
+namespace {
+constexpr std::size_t kBlock = 65536;
+}  // namespace
+
+CsvReader::CsvReader(std::FILE* in) : in_(in) { buffer_.reserve(kBlock); }
+
+CsvReader::CsvReader(std::string_view text) : buffer_(text) {}
+
+bool CsvReader::refill() {
+    if (!in_) return false;
+    // The last character stays: unget() may step back onto it.
+    if (at_ > 1) {
+        buffer_.erase(0, at_ - 1);
+        at_ = 1;
+    }
+    const std::size_t kept = buffer_.size();
+    buffer_.resize(kept + kBlock);
+    const std::size_t n = std::fread(buffer_.data() + kept, 1, kBlock, in_);
+    buffer_.resize(kept + n);
+    if (n == 0 && std::ferror(in_)) error_ = "the input cannot be read";
+    return n > 0;
 }
 
-std::string readCsvText(const std::string& input, std::vector<CsvRow>& rows) {
-    rows.clear();
-    // A UTF-8 byte order mark at the start is not part of the first field.
-    std::size_t at = input.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
-    auto get = [&]() -> int { return at < input.size() ? static_cast<unsigned char>(input[at++]) : EOF; };
-    auto unget = [&] { --at; };
-    long line = 1;
-    CsvRow row;
-    CsvField field;
-    bool inQuotes = false, afterQuote = false, rowStarted = false;
-    row.line = line;
-    auto endField = [&] {
-        row.fields.push_back(std::move(field));
-        field = CsvField{};
-        afterQuote = false;
-    };
-    auto endRow = [&] {
-        if (rowStarted) {
-            endField();
-            rows.push_back(std::move(row));
+int CsvReader::get() {
+    if (at_ >= buffer_.size() && !refill()) return EOF;
+    const auto c = static_cast<unsigned char>(buffer_[at_++]);
+    if (!started_) {
+        started_ = true;
+        // A UTF-8 byte order mark at the start is not part of the first field.
+        if (c == 0xEF && (at_ + 2 <= buffer_.size() || refill()) && buffer_.compare(at_, 2, "\xBB\xBF") == 0) {
+            at_ += 2;
+            return get();
         }
-        row = CsvRow{};
-        rowStarted = false;
-        row.line = line;
+    }
+    return c;
+}
+
+bool CsvReader::fail(long line, const std::string& why) {
+    error_ = "line " + std::to_string(line) + ": " + why;
+    return false;
+}
+
+bool CsvReader::next(CsvRow& row) {
+    if (!error_.empty()) return false;
+    std::size_t fields = 0;
+    auto field = [&]() -> CsvField& {
+        if (row.fields.size() <= fields) row.fields.emplace_back();
+        return row.fields[fields];
     };
+    auto startField = [&] {
+        CsvField& f = field();
+        f.text.clear();
+        f.quoted = false;
+    };
+    row.line = line_;
+    startField();
+    bool inQuotes = false, afterQuote = false, rowStarted = false;
     for (int c; (c = get()) != EOF;) {
         if (inQuotes) {
             if (c == '"') {
                 const int next = get();
                 if (next == '"') {
-                    field.text += '"';
+                    field().text += '"';
                     continue;
                 }
                 if (next != EOF) unget();
@@ -49,44 +72,64 @@ std::string readCsvText(const std::string& input, std::vector<CsvRow>& rows) {
                 afterQuote = true;
                 continue;
             }
-            if (c == '\n') ++line;
-            field.text += static_cast<char>(c);
+            if (c == '\n') ++line_;
+            field().text += static_cast<char>(c);
             continue;
         }
         if (c == '\r') {
             const int next = get();
             if (next != '\n') {
                 if (next != EOF) unget();
-                return "line " + std::to_string(line) + ": a carriage return outside quotes not followed by a line feed";
+                return fail(line_, "a carriage return outside quotes not followed by a line feed");
             }
             c = '\n';
         }
         if (c == '\n') {
-            ++line;
-            endRow();
-            continue;
+            ++line_;
+            if (!rowStarted) {
+                row.line = line_;
+                continue;
+            }
+            row.fields.resize(fields + 1);
+            return true;
         }
         rowStarted = true;
         if (c == ',') {
-            endField();
+            ++fields;
+            startField();
+            afterQuote = false;
             continue;
         }
-        if (afterQuote) return "line " + std::to_string(line) + ": text after the closing quote of a field";
+        if (afterQuote) return fail(line_, "text after the closing quote of a field");
         if (c == '"') {
-            if (!field.text.empty()) return "line " + std::to_string(line) + ": a quote inside an unquoted field";
+            if (!field().text.empty()) return fail(line_, "a quote inside an unquoted field");
             inQuotes = true;
-            field.quoted = true;
+            field().quoted = true;
             continue;
         }
         // The run of ordinary characters this one starts goes in at once.
-        std::size_t end = at;
-        while (end < input.size() && input[end] != ',' && input[end] != '"' && input[end] != '\r' && input[end] != '\n') ++end;
-        field.text.append(input, at - 1, end - at + 1);
-        at = end;
+        std::string& text = field().text;
+        text += static_cast<char>(c);
+        std::size_t end = at_;
+        while (end < buffer_.size() && buffer_[end] != ',' && buffer_[end] != '"' && buffer_[end] != '\r' &&
+               buffer_[end] != '\n')
+            ++end;
+        text.append(buffer_, at_, end - at_);
+        at_ = end;
     }
-    if (inQuotes) return "line " + std::to_string(row.line) + ": a quoted field is not closed at the end of the input";
-    endRow();
-    return "";
+    if (!error_.empty()) return false;
+    if (inQuotes) return fail(row.line, "a quoted field is not closed at the end of the input");
+    if (!rowStarted) return false;
+    row.fields.resize(fields + 1);
+    return true;
+}
+
+std::string readCsvText(const std::string& input, std::vector<CsvRow>& rows) {
+    rows.clear();
+    CsvReader reader{std::string_view(input)};
+    CsvRow row;
+    while (reader.next(row)) rows.push_back(row);
+    return reader.error();
 }
 
 }  // namespace hlx::cli

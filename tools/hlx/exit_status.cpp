@@ -43,6 +43,13 @@ ExitStatus statusOfCallCode(std::uint32_t code, const std::string& messageId) {
         return kExitConnection;
     case WVCC_CALL_HOST_ERROR:
         return kExitHostMessage;
+    case WVCC_CALL_TLS_NOT_SPOKEN:
+    case WVCC_CALL_TLS_UNTRUSTED:
+    case WVCC_CALL_TLS_EXPIRED:
+    case WVCC_CALL_TLS_NAME_MISMATCH:
+    case WVCC_CALL_TLS_NOT_SET_UP:
+    case WVCC_CALL_TLS_NO_PORT:
+        return kExitTls;
     default:
         break;
     }

@@ -15,6 +15,7 @@ enum ExitStatus : int {
     kExitHostMessage = 5,  // the host ended the request with a message
     kExitNotFound = 6,     // the object, library, program, table or alias does not exist
     kExitInDoubt = 7,      // the connection was lost before the host confirmed a commit or rollback
+    kExitTls = 8,          // TLS failed: the host's certificate is not trusted, expired, names another host, ...
 };
 
 // The status of a WVCC_/WVCR_ host call return code; `messageId` is the

@@ -7,6 +7,7 @@
 #include "hlx4recl.h"
 #include "host_session.h"
 #include "record_file.h"
+#include "return_code_text.h"
 
 namespace hlx::cli {
 namespace {
@@ -51,11 +52,7 @@ std::string parseFileTarget(const Arguments& args, const std::string& qualifiedN
 }
 
 int describeFile(const std::string& location, const FileTarget& target, RecordFormat& format) {
-    int rc = SetServer(location.c_str());
-    if (rc == HAPI_OK) rc = describeRecordFormat(target.library, target.file, format);
-    if (rc == RECL_OK && format.fields.empty()) rc = RECL_RC_NOTHING_LISTED;
-    if (rc != RECL_OK) format = RecordFormat{};
-    return rc;
+    return describeRecordFormat(location, target.library, target.file, format);
 }
 
 void noteTextRecords(const char* command, const FileTarget& target, int code, const RecordFormat& format,
@@ -69,14 +66,17 @@ void noteTextRecords(const char* command, const FileTarget& target, int code, co
 }
 
 ExitStatus reportFileFailure(const char* command, const std::string& what, int code) {
-    std::string ids;
-    for (const auto& id : hostMessageIds()) ids += (ids.empty() ? " (" : ", ") + id;
-    if (!ids.empty()) ids += ")";
-    std::fprintf(stderr, "hlx %s: %s: return code %d%s\n", command, what.c_str(), code, ids.c_str());
+    const std::string messages = hostMessagesShown();
     const ExitStatus status = statusOfFileCode(code);
-    const std::string error = lastConnectionError();
-    if (!error.empty() && (status == kExitConnection || status == kExitSignOn))
-        std::fprintf(stderr, "hlx: %s\n", error.c_str());
+    if (!messages.empty()) {
+        std::fprintf(stderr, "hlx %s: %s: return code %d (%s)\n", command, what.c_str(), code, messages.c_str());
+        return status;
+    }
+    if (status == kExitConnection || status == kExitSignOn || status == kExitTls) {
+        reportCallFailure(std::string(command) + ": " + what, static_cast<unsigned long>(code));
+        return status;
+    }
+    std::fprintf(stderr, "hlx %s: %s: %s\n", command, what.c_str(), callCodeText(static_cast<std::uint32_t>(code)).c_str());
     return status;
 }
 

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands.h"
 #include "hlx4wvc9.h"
+#include "process_setup.h"
+#include "return_code_text.h"
 
 namespace hlx::cli {
-namespace {
 
-// Reads the first line of standard input (without its line end) byte by
-// byte, so that what follows stays for the command.
 bool readPasswordLine(std::string& password) {
     password.clear();
     char c;
@@ -32,11 +32,9 @@ void forget(std::string& secret) {
     secret.clear();
 }
 
-}  // namespace
-
 void addHostOptions(OptionSet& accepted) {
-    accepted.flags.insert({"--password-stdin", "--sna"});
-    accepted.valued.insert({"--user", "--rst"});
+    accepted.flags.insert({"--password-stdin", "--sna", "--no-prompt"});
+    accepted.valued.insert({"--user", "--rst", "--timeout", "--connect-timeout"});
 }
 
 std::string lastConnectionError() {
@@ -47,20 +45,17 @@ std::string lastConnectionError() {
 }
 
 void reportCallFailure(const std::string& what, unsigned long code) {
-    // The run-time's own reason, when it has one, says more than the code.
-    const std::string error = lastConnectionError();
-    const char* why = "";
-    switch (statusOfCallCode(static_cast<std::uint32_t>(code))) {
-    case kExitSignOn: why = " (no credentials, or the host refused them)"; break;
-    // A failure of the conversation that is no network fault (a reply too
-    // large, say) is told by the reason alone.
-    case kExitConnection:
-        why = code == WVCC_CALL_COMM_FAILURE && !error.empty() ? "" : " (the host cannot be reached)";
-        break;
-    default: break;
+    const auto rc = static_cast<std::uint32_t>(code);
+    std::fprintf(stderr, "hlx: %s: %s\n", what.c_str(), callCodeText(rc).c_str());
+    if (statusOfCallCode(rc) == kExitSignOn) {
+        // Why: the host's reason for its last refusal, else no credentials.
+        const std::string refusal = signOnRefusalText();
+        std::fprintf(stderr, "hlx: %s\n",
+                     !refusal.empty() ? refusal.c_str()
+                                      : "no credentials were given: use --password-stdin, 'hlx login' or the prompt");
+        return;
     }
-    std::fprintf(stderr, "hlx: %s: return code %lu%s\n", what.c_str(), code, why);
-    if (!error.empty()) std::fprintf(stderr, "hlx: %s\n", error.c_str());
+    if (const std::string error = lastConnectionError(); !error.empty()) std::fprintf(stderr, "hlx: %s\n", error.c_str());
 }
 
 ExitStatus connectHost(const std::string& location, unsigned short& ccsid) {
@@ -71,37 +66,64 @@ ExitStatus connectHost(const std::string& location, unsigned short& ccsid) {
     return statusOfCallCode(static_cast<std::uint32_t>(rc));
 }
 
-ExitStatus openHost(const Arguments& args, const std::string& host, std::string& location) {
+ExitStatus resolveHost(const Arguments& args, const std::string& host, std::string& location, HostProfile& profile) {
     location = host;
+    profile = HostProfile{};
     if (const auto rst = args.value("--rst")) {
-        char name[256], remoteLocation[256];
-        const int rc = WVCR_Get_Alias_Info(rst->c_str(), host.c_str(), WvcrAliasServer, name, sizeof name,
-                                           remoteLocation, sizeof remoteLocation);
+        char remoteLocation[256];
+        const int rc = WVCR_Get_Server_Alias(rst->c_str(), host.c_str(), remoteLocation, sizeof remoteLocation);
         if (rc != HLX4WVC9_OK) {
-            std::fprintf(stderr, "hlx: server alias %s of %s: %s (return code %d)\n", host.c_str(), rst->c_str(),
-                         rc == WVCR_ALIAS_NO_RST_FILE ? "no such RST file" : "cannot be resolved", rc);
-            return rc == WVCR_ALIAS_NO_RST_FILE || rc == WVCR_ALIAS_NO_DEFAULT_SERVER ? kExitNotFound : kExitFailed;
+            const char* why = rc == WVCR_ALIAS_NO_RST_FILE    ? "no such RST file"
+                              : rc == WVCR_ALIAS_NOT_DEFINED ? "the file defines no such server alias"
+                                                              : "cannot be resolved";
+            std::fprintf(stderr, "hlx: server alias %s of %s: %s (return code %d)\n", host.c_str(), rst->c_str(), why, rc);
+            return rc == WVCR_ALIAS_NO_RST_FILE || rc == WVCR_ALIAS_NOT_DEFINED ? kExitNotFound : kExitFailed;
         }
         location = remoteLocation;
+    }
+    if (auto entry = findHostProfile(readHostsFile(hostsFilePath()), location)) {
+        profile = *entry;
+    } else if (auto oneOff = oneOffHost(location)) {
+        profile = *oneOff;
+        location = oneOff->name;
+        useOneOffHostsTable(profile);
+    } else {
+        profile.name = profile.address = location;
     }
     if (location.empty() || location.size() > 64 || location.find_first_of(" /\t") != std::string::npos) {
         std::fprintf(stderr, "hlx: not a remote location name: '%s'\n", location.c_str());
         return kExitUsage;
     }
-    WVCC_Set_Network_Type(location.c_str(), args.has("--sna") ? "*SNA" : "*TCP");
+    return kExitOk;
+}
 
-    const auto user = args.value("--user");
+ExitStatus applyHostSettings(const char* command, const Arguments& args, const std::string& location,
+                             const HostProfile& profile) {
+    if (const std::string why = applyTimeouts(args); !why.empty()) return usageError(command, why);
+    if (args.has("--no-prompt") || args.has("--password-stdin")) turnOffTerminalPrompt();
+    if (!profile.caFile.empty()) trustCaFile(profile.caFile);
+    WVCC_Set_Network_Type(location.c_str(), args.has("--sna") || profile.sna ? "*SNA" : "*TCP");
+    return kExitOk;
+}
+
+ExitStatus openHost(const Arguments& args, const std::string& host, std::string& location) {
+    HostProfile profile;
+    ExitStatus status = resolveHost(args, host, location, profile);
+    if (status == kExitOk) status = applyHostSettings("", args, location, profile);
+    if (status != kExitOk) return status;
+
+    const std::string user = args.value("--user").value_or(profile.user);
+    char stored[HLX_CREDENTIAL_MAX + 1] = "";
+    const bool hasStored = WVCC_GetUsrId(location.c_str(), stored) == HLX4WVC9_OK;
     if (!args.has("--password-stdin")) {
-        // Without a password the run-time's prompt asks for it, the user ID
-        // filled in.
-        if (user) WVCC_Set_UserID_and_Password(location.c_str(), user->c_str(), "");
+        // Stored credentials of that user sign on; else the run-time's
+        // prompt asks for the password, the user ID filled in (never a sign-on
+        // with an empty password the host would count as refused).
+        if (!user.empty() && (!hasStored || (args.has("--user") && user != stored)))
+            WVCC_Replace_UserID_and_Password(location.c_str(), user.c_str(), nullptr);
         return kExitOk;
     }
-    std::string userId = user.value_or("");
-    if (userId.empty()) {
-        char stored[HLX_CREDENTIAL_MAX + 1] = "";
-        if (WVCC_GetUsrId(location.c_str(), stored) == HLX4WVC9_OK) userId = stored;
-    }
+    std::string userId = user.empty() && hasStored ? std::string(stored) : user;
     std::string password;
     if (!readPasswordLine(password)) {
         std::fprintf(stderr, "hlx: cannot read the password from standard input\n");
@@ -109,8 +131,8 @@ ExitStatus openHost(const Arguments& args, const std::string& host, std::string&
     }
     if (userId.empty()) {
         forget(password);
-        std::fprintf(stderr, "hlx: --password-stdin needs --user or a user ID in the logon file for %s\n",
-                     location.c_str());
+        std::fprintf(stderr, "hlx: --password-stdin needs --user, a user= of the hosts table or a user ID in the "
+                             "logon file for %s\n", location.c_str());
         return kExitUsage;
     }
     if (userId.size() > HLX_CREDENTIAL_MAX || password.size() > HLX_CREDENTIAL_MAX) {
@@ -118,7 +140,9 @@ ExitStatus openHost(const Arguments& args, const std::string& host, std::string&
         std::fprintf(stderr, "hlx: the user ID or password is longer than %d characters\n", HLX_CREDENTIAL_MAX);
         return kExitUsage;
     }
-    WVCC_Set_UserID_and_Password(location.c_str(), userId.c_str(), password.c_str());
+    // Credentials given for this call take the place of stored ones (the
+    // logon file is not changed).
+    WVCC_Replace_UserID_and_Password(location.c_str(), userId.c_str(), password.c_str());
     forget(password);
     return kExitOk;
 }

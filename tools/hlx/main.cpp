@@ -1,12 +1,15 @@
 // hlx: tries a Halix host from a shell through the run-time's public C API.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "commands.h"
 #include "help_texts.h"
+#include "hlx4wvc9.h"
+#include "process_setup.h"
 
 using namespace hlx::cli;
 
@@ -19,7 +22,16 @@ int main(int argc, char** argv) {
         std::fputs(helpText("hlx"), stderr);
         return kExitUsage;
     }
+    // Before the run-time's first call, which reads these once.
+    followLocaleCodePage();
+    useDefaultHostsTable();
     const std::string command = argv[1];
+    if (command == "--version" || command == "version") {
+        char version[64] = "";
+        WVCC_Get_Library_Version(version, sizeof version);
+        std::printf("hlx %s (run-time libraries %s)\n", HLX_VERSION, version);
+        return kExitOk;
+    }
     if (command == "--help" || command == "-h" || command == "help") {
         const char* text = argc > 2 ? helpText(argv[2]) : helpText("hlx");
         if (!text || (argc > 2 && std::strcmp(argv[2], "hlx") == 0)) {
@@ -35,12 +47,16 @@ int main(int argc, char** argv) {
     };
     static constexpr Entry kCommands[] = {{"ping", runPing},       {"cmd", runCmd},       {"call", runCall},
                                           {"convert", runConvert}, {"tables", runTables}, {"list", runList},
-                                          {"read", runRead},       {"write", runWrite}};
+                                          {"read", runRead},       {"write", runWrite},   {"login", runLogin},
+                                          {"logout", runLogout},   {"hosts", runHosts}};
     for (const auto& c : kCommands)
         if (command == c.name) {
             const ExitStatus status = c.run(argc, argv, 2);
-            std::fflush(stdout);
-            return std::ferror(stdout) ? kExitFailed : status;
+            if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+                std::fprintf(stderr, "hlx %s: cannot write standard output: %s\n", command.c_str(), std::strerror(errno));
+                return status == kExitOk ? kExitFailed : status;
+            }
+            return status;
         }
     std::fprintf(stderr, "hlx: unknown command '%s'; 'hlx --help' lists them\n", command.c_str());
     return kExitUsage;

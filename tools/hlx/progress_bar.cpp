@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <string>
 #include <cstdio>
 
 namespace hlx::cli {
@@ -12,7 +13,30 @@ constexpr auto kShowAfter = std::chrono::milliseconds(700);
 constexpr auto kRedrawEvery = std::chrono::milliseconds(200);
 constexpr int kBarWidth = 30;
 
+// "1:05" for 65 seconds, "1:01:05" past an hour.
+std::string clockText(double seconds) {
+    const long s = static_cast<long>(seconds + 0.5);
+    char text[32];
+    if (s >= 3600) std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
+    else std::snprintf(text, sizeof text, "%ld:%02ld", s / 60, s % 60);
+    return text;
+}
+
 }  // namespace
+
+std::string progressText(const std::string& what, unsigned long done, unsigned long total, double seconds) {
+    const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0;
+    char rateText[48];
+    std::snprintf(rateText, sizeof rateText, " %.0f/s", rate);
+    if (total == 0) return what + " " + std::to_string(done) + rateText;
+    const unsigned long shownDone = std::min(done, total);
+    const int filled = static_cast<int>(static_cast<double>(shownDone) / static_cast<double>(total) * kBarWidth);
+    std::string text = what + " [" + std::string(static_cast<std::size_t>(filled), '#') +
+                       std::string(static_cast<std::size_t>(kBarWidth - filled), ' ') + "] " + std::to_string(done) +
+                       "/" + std::to_string(total) + rateText;
+    if (rate > 0) text += " " + clockText(static_cast<double>(total - shownDone) / rate) + " left";
+    return text;
+}
 
 ProgressBar::ProgressBar(std::string what, unsigned long total)
     : what_(std::move(what)), total_(total), terminal_(::isatty(2) == 1), start_(std::chrono::steady_clock::now()) {}
@@ -25,14 +49,8 @@ void ProgressBar::update(unsigned long done) {
     if (now - start_ < kShowAfter || (shown_ && now - lastDrawn_ < kRedrawEvery)) return;
     lastDrawn_ = now;
     shown_ = true;
-    if (total_ > 0) {
-        const unsigned long shownDone = std::min(done, total_);
-        const int filled = static_cast<int>(static_cast<double>(shownDone) / static_cast<double>(total_) * kBarWidth);
-        std::fprintf(stderr, "\r%s [%s%s] %lu/%lu", what_.c_str(), std::string(static_cast<std::size_t>(filled), '#').c_str(),
-                     std::string(static_cast<std::size_t>(kBarWidth - filled), ' ').c_str(), done, total_);
-    } else {
-        std::fprintf(stderr, "\r%s %lu", what_.c_str(), done);
-    }
+    const std::string text = progressText(what_, done, total_, std::chrono::duration<double>(now - start_).count());
+    std::fprintf(stderr, "\r%s\033[K", text.c_str());
     std::fflush(stderr);
 }
 

@@ -7,6 +7,10 @@
 
 namespace hlx::cli {
 
+// The bar's line: "what [####      ] 1200/5000 400/s 0:10 left" (with a
+// total), "what 1200 400/s" (without), after `seconds` of work.
+std::string progressText(const std::string& what, unsigned long done, unsigned long total, double seconds);
+
 class ProgressBar {
 public:
     // `total` 0: not known (a count is shown without a bar).

@@ -1,6 +1,7 @@
 // hlx read HOST LIB/FILE [--member M] [--key K | --rrn N] [--limit N]: the
 // records of a host file through the record API, field by field when the
 // host describes the record format.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,7 +9,8 @@
 
 #include "commands.h"
 #include "csv_input.h"
-#include "field_values.h"
+#include "record_format.h"
+#include "terminal_text.h"
 #include "file_target.h"
 #include "hlx4wvc9.h"
 #include "host_session.h"
@@ -35,14 +37,13 @@ std::string keyBytes(const RecordFormat& format, const std::string& key, int job
                      std::uint32_t& keyFields) {
     bytes.clear();
     if (format.fields.empty()) {
-        // Not described: the key as text in the job's CCSID.
-        std::vector<unsigned char> text(key.size() * 4 + 4);
-        if (std::string why = putRecordText(key, text.data(), text.size(), jobCcsid); !why.empty()) return why;
-        std::string converted(reinterpret_cast<const char*>(text.data()), text.size());
-        std::string blank(text.size(), '\0');
-        putRecordText("", reinterpret_cast<unsigned char*>(blank.data()), 1, jobCcsid);
-        converted.erase(converted.find_last_not_of(blank[0]) + 1);
-        bytes = converted;
+        // Not described: the key as text in the job's CCSID, without its trailing blanks.
+        std::vector<unsigned char> text(key.size() * 4 + 4), blank(1);
+        const HlxfField whole = wholeRecordField(text.size(), jobCcsid);
+        if (std::string why = putFieldText(whole, key, text.data(), jobCcsid); !why.empty()) return why;
+        clearField(wholeRecordField(1, jobCcsid), blank.data(), jobCcsid);
+        bytes.assign(reinterpret_cast<const char*>(text.data()), text.size());
+        bytes.erase(bytes.find_last_not_of(static_cast<char>(blank[0])) + 1);
         keyFields = 1;
         return bytes.empty() ? "an empty key" : "";
     }
@@ -56,10 +57,10 @@ std::string keyBytes(const RecordFormat& format, const std::string& key, int job
                std::to_string(values.size());
     std::vector<unsigned char> record(static_cast<std::size_t>(format.recordLength));
     for (std::size_t i = 0; i < values.size(); ++i) {
-        const FieldDescription& field = format.fields[static_cast<std::size_t>(format.keyFields[i])];
+        const HlxfField& field = format.fields[static_cast<std::size_t>(format.keyFields[i])];
         if (std::string why = putFieldText(field, values[i].text, record.data(), jobCcsid); !why.empty())
-            return "key field " + field.name + ": " + why;
-        bytes.append(reinterpret_cast<const char*>(record.data()) + field.offset, static_cast<std::size_t>(field.bytes));
+            return "key field " + std::string(field.name) + ": " + why;
+        bytes.append(reinterpret_cast<const char*>(record.data()) + field.offset, static_cast<std::size_t>(field.byteLength));
     }
     keyFields = static_cast<std::uint32_t>(values.size());
     return "";
@@ -82,9 +83,15 @@ public:
             return cell;
         };
         if (showRecordNumber_) next().text = std::to_string(hlxSlotRecordNumber(slot, recordLength_));
-        if (format_.fields.empty()) recordTextInto(next().text, slot, recordLength_, jobCcsid_);
+        if (format_.fields.empty()) {
+            // A record no format describes: its text with control characters as ".".
+            Cell& cell = next();
+            cell.text.clear();
+            appendPrintableText(cell.text, slot, recordLength_, static_cast<std::uint32_t>(jobCcsid_));
+            cell.text.erase(cell.text.find_last_not_of(' ') + 1);
+        }
         for (std::size_t i = 0; i < format_.fields.size(); ++i) {
-            const FieldDescription& field = format_.fields[i];
+            const HlxfField& field = format_.fields[i];
             Cell& cell = next();
             if (field.allowsNull && hlxSlotIsNull(slot, recordLength_, static_cast<unsigned>(i))) {
                 cell.text.clear();
@@ -105,7 +112,7 @@ public:
 
 private:
     TableWriter& started() {
-        if (!writer_) writer_.emplace(stdout, output_, columns(), numeric());
+        if (!writer_) writer_.emplace(stdout, output_, columns(), numeric(), widths());
         return *writer_;
     }
     std::vector<std::string> columns() const {
@@ -114,6 +121,13 @@ private:
         if (format_.fields.empty()) names.push_back("record");
         for (const auto& f : format_.fields) names.push_back(f.name);
         return names;
+    }
+    std::vector<std::size_t> widths() const {
+        std::vector<std::size_t> widths;
+        if (showRecordNumber_) widths.push_back(10);
+        if (format_.fields.empty()) widths.push_back(recordLength_);
+        for (const auto& f : format_.fields) widths.push_back(displayWidthOf(f));
+        return widths;
     }
     std::vector<bool> numeric() const {
         std::vector<bool> flags;
@@ -239,6 +253,14 @@ ExitStatus runRead(int argc, char** argv, int first) {
             for (unsigned i = 0; i < count && (limit == 0 || printed < limit); ++i, ++printed)
                 printer.print(file.inputRecord(i));
             progress.update(printed);
+            if (std::ferror(stdout)) {
+                // A full disk or a closed pipe: no use reading on.
+                const int error = errno;
+                progress.finish();
+                std::fprintf(stderr, "hlx read: cannot write standard output after %lu records: %s\n", printed,
+                             std::strerror(error));
+                return kExitFailed;
+            }
             hlxOptions(options, HLX_POS_NEXT, HLX_LOCK_NONE, HLX_OP_GET);
         }
     }

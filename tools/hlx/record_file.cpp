@@ -10,16 +10,40 @@ std::vector<std::string>& messageIds() {
     return ids;
 }
 
+std::vector<std::string>& messageTexts() {
+    static std::vector<std::string> texts;
+    return texts;
+}
+
 // Goes on after every message: the operation's return code tells the outcome.
 int noteHostMessage(char* id) {
-    if (id) messageIds().emplace_back(id, strnlen(id, 7));
+    if (!id) return 1;
+    messageIds().emplace_back(id, strnlen(id, 7));
+    char text[1024];
+    char lastId[8];
+    const int needed = WVCR_Get_Last_Host_Message(lastId, text, sizeof text);
+    const bool same = messageIds().back() == lastId;
+    messageTexts().push_back(same && needed > 1 && needed <= static_cast<int>(sizeof text) ? text : "");
     return 1;
 }
 
 }  // namespace
 
 const std::vector<std::string>& hostMessageIds() { return messageIds(); }
-void clearHostMessageIds() { messageIds().clear(); }
+void clearHostMessageIds() {
+    messageIds().clear();
+    messageTexts().clear();
+}
+
+std::string hostMessagesShown() {
+    std::string shown;
+    for (std::size_t i = 0; i < messageIds().size(); ++i) {
+        if (i) shown += ", ";
+        shown += messageIds()[i];
+        if (i < messageTexts().size() && !messageTexts()[i].empty()) shown += " " + messageTexts()[i];
+    }
+    return shown;
+}
 
 ExitStatus statusOfFileCode(int code) {
     if (code == WVCR_FILE_HOST_ERROR) {

@@ -14,6 +14,9 @@ namespace hlx::cli {
 // clear (the run-time's message handler, registered while a RecordFile lives).
 const std::vector<std::string>& hostMessageIds();
 void clearHostMessageIds();
+// "CPF5026 (Duplicate key ...)": the identifiers of the messages since the
+// last clear, each with its text when the host sent one.
+std::string hostMessagesShown();
 
 // The status of a WVCR_ record function's return code, given the messages
 // its request brought.

@@ -3,57 +3,27 @@
 #include <algorithm>
 #include <cctype>
 
-#include "hlx/tool_file_replies.h"
 #include "hlx4recl.h"
 
 namespace hlx::cli {
 namespace {
-
-FieldKind kindOf(int dataType) {
-    switch (dataType & ~HLX_QVDEFILE_TYPE_NULL_CAPABLE) {
-    case HLX_QVDEFILE_TYPE_CHARACTER: return FieldKind::kCharacter;
-    case HLX_QVDEFILE_TYPE_ZONED: return FieldKind::kZoned;
-    case HLX_QVDEFILE_TYPE_PACKED: return FieldKind::kPacked;
-    case HLX_QVDEFILE_TYPE_BINARY: return FieldKind::kBinary;
-    case HLX_QVDEFILE_TYPE_DATE:
-    case HLX_QVDEFILE_TYPE_TIME:
-    case HLX_QVDEFILE_TYPE_TIMESTAMP: return FieldKind::kDateTime;
-    default: return FieldKind::kOther;
-    }
-}
 
 std::string upper(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
     return text;
 }
 
-// The fields of the field list, or with RECL_KEY_FIELDS the key fields.
-int readFields(const std::string& library, const std::string& file, int flags, std::vector<RirField>& fields,
-               std::vector<int>* ccsids) {
-    RirHandle handle;
-    int rc = RirOpen(nullptr, file.c_str(), library.c_str(), nullptr, flags, &handle);
-    if (rc != RECL_OK) return rc;
-    RirField field;
-    while ((rc = RirRead(&handle, &field)) == RECL_OK) {
-        fields.push_back(field);
-        if (ccsids) {
-            int ccsid = 0;
-            DBFieldAtt(field.name, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                       nullptr, nullptr, nullptr, nullptr, handle.fieldList, nullptr, &ccsid, nullptr, nullptr,
-                       nullptr, nullptr, nullptr, nullptr);
-            ccsids->push_back(ccsid);
-        }
-    }
-    RirClose(&handle);
-    return rc == RECL_RC_NOTHING_LISTED ? RECL_OK : rc;
+std::string lastCodecError() {
+    char text[512];
+    const int needed = HLXF_Last_Error_Text(text, sizeof text);
+    return needed <= static_cast<int>(sizeof text) ? std::string(text) : std::string("the value does not fit");
 }
 
 }  // namespace
 
 bool RecordFormat::numeric(std::size_t field) const {
-    const FieldKind kind = fields[field].kind;
-    return kind == FieldKind::kZoned || kind == FieldKind::kPacked || kind == FieldKind::kBinary;
+    const int type = fields[field].type;
+    return type == HLXF_TYPE_ZONED || type == HLXF_TYPE_PACKED || type == HLXF_TYPE_BINARY;
 }
 
 int RecordFormat::fieldNamed(const std::string& name) const {
@@ -63,35 +33,61 @@ int RecordFormat::fieldNamed(const std::string& name) const {
     return -1;
 }
 
-int describeRecordFormat(const std::string& library, const std::string& file, RecordFormat& format) {
+int describeRecordFormat(const std::string& location, const std::string& library, const std::string& file,
+                         RecordFormat& format) {
     format = RecordFormat{};
-    std::vector<RirField> fields, keys;
-    std::vector<int> ccsids;
-    int rc = readFields(library, file, 0, fields, &ccsids);
-    if (rc == RECL_OK) rc = readFields(library, file, RECL_KEY_FIELDS, keys, nullptr);
-    if (rc != RECL_OK) return rc;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        const RirField& f = fields[i];
-        FieldDescription d;
-        d.name = f.name;
-        d.kind = kindOf(f.dataType);
-        d.length = f.length;
-        d.decimals = f.decimals;
-        d.offset = f.byteOffset;
-        d.bytes = f.byteLength > 0 ? f.byteLength : StandardFieldLength(f.dataType, f.length, f.decimals);
-        d.ccsid = ccsids[i];
-        d.allowsNull = f.allowsNull != 0;
-        d.hasDefault = f.hasDefault != 0;
-        d.defaultValue = f.defaultValue;
-        format.recordLength = std::max(format.recordLength, d.offset + d.bytes);
-        format.fields.push_back(std::move(d));
+    HlxfFormat described{};
+    int hostCode = 0;
+    if (HLXF_Describe_File(location.c_str(), library.c_str(), file.c_str(), &described, &hostCode) != HLXF_OK)
+        return hostCode != 0 ? hostCode : RECL_RC_NOTHING_LISTED;
+    format.fields.assign(described.fields, described.fields + described.fieldCount);
+    format.keyFields.assign(described.keyFields, described.keyFields + described.keyCount);
+    format.recordLength = described.recordLength;
+    HLXF_Free_Format(&described);
+    return 0;
+}
+
+void fieldTextInto(std::string& out, const HlxfField& field, const unsigned char* record, int jobCcsid) {
+    out.resize(static_cast<std::size_t>(HLXF_Text_Size(&field)));
+    int length = 0;
+    if (HLXF_Field_To_Text(&field, record, jobCcsid, out.data(), static_cast<int>(out.size()), &length) ==
+        HLXF_BUFFER_TOO_SMALL) {
+        out.resize(static_cast<std::size_t>(length) + 1);
+        HLXF_Field_To_Text(&field, record, jobCcsid, out.data(), static_cast<int>(out.size()), &length);
     }
-    for (const RirField& k : keys) {
-        const int index = format.fieldNamed(k.name);
-        if (index < 0) return RECL_RC_BAD_REPLY;
-        format.keyFields.push_back(index);
+    out.resize(static_cast<std::size_t>(std::max(length, 0)));
+}
+
+std::string putFieldText(const HlxfField& field, const std::string& text, unsigned char* record, int jobCcsid) {
+    return HLXF_Text_To_Field(&field, text.data(), text.size(), jobCcsid, record) == HLXF_OK ? "" : lastCodecError();
+}
+
+std::string clearField(const HlxfField& field, unsigned char* record, int jobCcsid) {
+    return HLXF_Clear_Field(&field, jobCcsid, record) == HLXF_OK ? "" : lastCodecError();
+}
+
+std::size_t displayWidthOf(const HlxfField& field) {
+    const auto bytes = static_cast<std::size_t>(std::max(field.byteLength, 0));
+    std::size_t width = bytes;
+    const auto digits = static_cast<std::size_t>(std::max(field.length, 0));
+    const std::size_t point = field.decimals > 0 ? 1 + (field.decimals >= field.length ? 1 : 0) : 0;
+    switch (field.type) {
+    case HLXF_TYPE_CHARACTER: width = field.ccsid == 65535 ? 2 * bytes : bytes; break;
+    case HLXF_TYPE_ZONED:
+    case HLXF_TYPE_PACKED: width = digits + 1 + point; break;
+    case HLXF_TYPE_BINARY: width = (bytes == 2 ? 6 : bytes == 4 ? 11 : 20) + point; break;
+    case HLXF_TYPE_OTHER: width = 2 * bytes + 3; break;
+    default: break;
     }
-    return RECL_OK;
+    return std::max<std::size_t>(width, field.allowsNull ? 6 : 1);
+}
+
+HlxfField wholeRecordField(std::size_t length, int ccsid) {
+    HlxfField field{};
+    field.type = HLXF_TYPE_CHARACTER;
+    field.length = field.byteLength = static_cast<int>(length);
+    field.ccsid = ccsid;
+    return field;
 }
 
 }  // namespace hlx::cli

@@ -2,12 +2,24 @@
 
 #include <algorithm>
 
+#include "display_width.h"
+
 namespace hlx::cli {
 namespace {
 
+bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+// U+0080 to U+0099, the C1 controls, start with 0xC2 in UTF-8.
+bool isC1Control(const std::string& text, std::size_t i) {
+    return static_cast<unsigned char>(text[i]) == 0xC2 && i + 1 < text.size() &&
+           static_cast<unsigned char>(text[i + 1]) < 0xA0;
+}
+
 bool needsQuotes(const std::string& text) {
-    for (char c : text)
-        if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == ',' || c == '"' || isControl(c) || isC1Control(text, i)) return true;
+    }
     return false;
 }
 
@@ -27,8 +39,8 @@ void appendCsvCell(std::string& out, const Cell& cell) {
     }
 }
 
-std::string jsonString(const std::string& text) {
-    std::string out = "\"";
+void appendJsonString(std::string& out, const std::string& text) {
+    out += '"';
     for (unsigned char c : text) {
         switch (c) {
         case '"': out += "\\\""; break;
@@ -37,7 +49,7 @@ std::string jsonString(const std::string& text) {
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
         default:
-            if (c < 0x20) {
+            if (isControl(c)) {
                 char escaped[8];
                 std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
                 out += escaped;
@@ -46,15 +58,7 @@ std::string jsonString(const std::string& text) {
             }
         }
     }
-    return out + "\"";
-}
-
-// Display width of UTF-8 text: one per character.
-std::size_t widthOf(const std::string& text) {
-    std::size_t n = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
+    out += '"';
 }
 
 const char* kNullText = "(null)";
@@ -75,6 +79,30 @@ bool isJsonNumber(const std::string& text) {
 
 }  // namespace
 
+void appendShownText(std::string& out, const std::string& text) {
+    // Most cells hold no control character: they go in whole.
+    std::size_t plain = 0;
+    while (plain < text.size() && !isControl(static_cast<unsigned char>(text[plain])) &&
+           static_cast<unsigned char>(text[plain]) != 0xC2)
+        ++plain;
+    out.append(text, 0, plain);
+    for (std::size_t i = plain; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\t') out += "\\t";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (isControl(c) || isC1Control(text, i)) {
+            // C0, DEL and the C1 controls (U+0080 to U+009F).
+            const unsigned code = c == 0xC2 ? static_cast<unsigned char>(text[++i]) : c;
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", code);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+}
+
 bool parseOutputFormat(const std::string& name, OutputFormat& format) {
     if (name == "text") format = OutputFormat::kText;
     else if (name == "csv") format = OutputFormat::kCsv;
@@ -84,26 +112,74 @@ bool parseOutputFormat(const std::string& name, OutputFormat& format) {
 }
 
 TableWriter::TableWriter(std::FILE* out, OutputFormat format, std::vector<std::string> columns,
-                         std::vector<bool> numeric)
-    : out_(out), format_(format), columns_(std::move(columns)), numeric_(std::move(numeric)) {
+                         std::vector<bool> numeric, std::vector<std::size_t> widths)
+    : out_(out), format_(format), columns_(std::move(columns)), numeric_(std::move(numeric)), widths_(std::move(widths)) {
     numeric_.resize(columns_.size(), false);
+    widths_.resize(columns_.size(), 0);
     if (format_ == OutputFormat::kCsv) {
         std::vector<Cell> header;
         for (const auto& name : columns_) header.push_back({name, false});
         row(header);
         rows_ = 0;
     } else if (format_ == OutputFormat::kJson) {
-        std::fprintf(out_, "[");
+        std::fputs("[", out_);
+    } else {
+        held_.push_back(columns_);
     }
+}
+
+void TableWriter::writeTextRow(const std::vector<std::string>& cells) {
+    line_.clear();
+    const std::size_t n = columns_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string& cell = i < cells.size() ? cells[i] : std::string();
+        const std::size_t width = displayWidth(cell);
+        const std::size_t pad = widths_[i] > width ? widths_[i] - width : 0;
+        if (numeric_[i]) {
+            line_.append(pad, ' ');
+            line_ += cell;
+        } else {
+            line_ += cell;
+            if (i + 1 < n) line_.append(pad, ' ');
+        }
+        if (i + 1 < n) line_ += "  ";
+    }
+    line_ += '\n';
+    std::fwrite(line_.data(), 1, line_.size(), out_);
+}
+
+void TableWriter::releaseHeldRows() {
+    for (const auto& row : held_)
+        for (std::size_t i = 0; i < columns_.size() && i < row.size(); ++i)
+            widths_[i] = std::max(widths_[i], displayWidth(row[i]));
+    for (const auto& row : held_) writeTextRow(row);
+    held_.clear();
+    held_.shrink_to_fit();
 }
 
 void TableWriter::row(const std::vector<Cell>& cells) {
     static const Cell kEmpty;
     auto cell = [&](std::size_t i) -> const Cell& { return i < cells.size() ? cells[i] : kEmpty; };
     switch (format_) {
-    case OutputFormat::kText:
-        held_.push_back(cells);
+    case OutputFormat::kText: {
+        shown_.resize(columns_.size());
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            shown_[i].clear();
+            if (cell(i).null) shown_[i] = kNullText;
+            else appendShownText(shown_[i], cell(i).text);
+        }
+        if (streaming_) {
+            writeTextRow(shown_);
+        } else if (held_.size() <= kHeldRows) {
+            held_.push_back(shown_);
+        } else {
+            // Past the rows held: their widths and the known ones stay.
+            releaseHeldRows();
+            streaming_ = true;
+            writeTextRow(shown_);
+        }
         break;
+    }
     case OutputFormat::kCsv: {
         line_.clear();
         for (std::size_t i = 0; i < columns_.size(); ++i) {
@@ -115,13 +191,18 @@ void TableWriter::row(const std::vector<Cell>& cells) {
         break;
     }
     case OutputFormat::kJson: {
-        std::string text = rows_ ? ",\n {" : "\n {";
+        line_ = rows_ ? ",\n {" : "\n {";
         for (std::size_t i = 0; i < columns_.size(); ++i) {
             const Cell& c = cell(i);
-            const std::string value = c.null ? "null" : numeric_[i] && isJsonNumber(c.text) ? c.text : jsonString(c.text);
-            text += (i ? ", " : "") + jsonString(columns_[i]) + ": " + value;
+            if (i) line_ += ", ";
+            appendJsonString(line_, columns_[i]);
+            line_ += ": ";
+            if (c.null) line_ += "null";
+            else if (numeric_[i] && isJsonNumber(c.text)) line_ += c.text;
+            else appendJsonString(line_, c.text);
         }
-        std::fprintf(out_, "%s}", text.c_str());
+        line_ += '}';
+        std::fwrite(line_.data(), 1, line_.size(), out_);
         break;
     }
     }
@@ -132,44 +213,21 @@ void TableWriter::finish() {
     if (finished_) return;
     finished_ = true;
     if (format_ == OutputFormat::kJson) {
-        std::fprintf(out_, rows_ ? "\n]\n" : "]\n");
+        std::fputs(rows_ ? "\n]\n" : "]\n", out_);
         return;
     }
-    if (format_ != OutputFormat::kText) return;
-    const std::size_t n = columns_.size();
-    auto shown = [](const std::vector<Cell>& row, std::size_t i) -> std::string {
-        if (i >= row.size()) return "";
-        return row[i].null ? kNullText : row[i].text;
-    };
-    std::vector<std::size_t> width(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        width[i] = widthOf(columns_[i]);
-        for (const auto& row : held_) width[i] = std::max(width[i], widthOf(shown(row, i)));
+    if (format_ == OutputFormat::kText && !streaming_) {
+        // Every row held: aligned by what they hold.
+        std::fill(widths_.begin(), widths_.end(), 0);
+        releaseHeldRows();
     }
-    auto line = [&](const std::vector<std::string>& cells) {
-        std::string text;
-        for (std::size_t i = 0; i < n; ++i) {
-            const std::string pad(width[i] - widthOf(cells[i]), ' ');
-            if (numeric_[i]) text += pad + cells[i];
-            else text += cells[i] + (i + 1 < n ? pad : "");
-            if (i + 1 < n) text += "  ";
-        }
-        std::fprintf(out_, "%s\n", text.c_str());
-    };
-    line(columns_);
-    for (const auto& row : held_) {
-        std::vector<std::string> cells(n);
-        for (std::size_t i = 0; i < n; ++i) cells[i] = shown(row, i);
-        line(cells);
-    }
-    held_.clear();
 }
 
 void writeTable(std::FILE* out, const Table& table, OutputFormat format) {
-    TableWriter writer(out, format, table.columns);
+    TableWriter writer(out, format, table.columns, table.numeric);
+    std::vector<Cell> cells;
     for (const auto& row : table.rows) {
-        std::vector<Cell> cells;
-        cells.reserve(row.size());
+        cells.clear();
         for (const auto& text : row) cells.push_back({text, false});
         writer.row(cells);
     }

@@ -13,6 +13,7 @@
 #include "hlx4cpxl.h"
 #include "hlx4wvc9.h"
 #include "host_session.h"
+#include "return_code_text.h"
 
 namespace hlx::cli {
 namespace {
@@ -107,7 +108,7 @@ ExitStatus listTables(const Arguments& args) {
     ::closedir(dir);
     std::sort(rows.begin(), rows.end(),
               [](const Row& a, const Row& b) { return a.source != b.source ? a.source < b.source : a.target < b.target; });
-    Table table{{"from", "to", "size", "file"}, {}};
+    Table table{{"from", "to", "size", "file"}, {}, {true, true, true, false}};
     for (const auto& r : rows)
         table.rows.push_back({std::to_string(r.source), std::to_string(r.target), std::to_string(r.size),
                               folder + "/" + r.name});
@@ -148,7 +149,7 @@ ExitStatus runTables(int argc, char** argv, int first) {
     WVCC_Shutdown_Server_TCP(location.c_str());
     if (rc != HLX4WVC9_OK) {
         std::fprintf(stderr, "hlx tables: the table from %d to %d could not be downloaded (return code %d); "
-                     "FVDCERRS.LOG tells why\n", ccsids[0], ccsids[1], rc);
+                     "%s tells why\n", ccsids[0], ccsids[1], rc, errorLogPath().c_str());
         return rc == WVCC_CONVTABLE_NO_HOST ? kExitConnection : kExitNotFound;
     }
     std::printf("downloaded the table from %d to %d into %s\n", ccsids[0], ccsids[1], tableDirectory().c_str());

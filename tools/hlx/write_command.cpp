@@ -10,7 +10,8 @@
 
 #include "commands.h"
 #include "csv_input.h"
-#include "field_values.h"
+#include "record_format.h"
+#include "record_spool.h"
 #include "file_target.h"
 #include "hlx4wvc9.h"
 #include "host_session.h"
@@ -19,18 +20,6 @@
 namespace hlx::cli {
 namespace {
 
-// The rows as records: each its bytes and its null map, and the line of
-// the input it came from.
-struct RecordBatch {
-    std::size_t recordLength = 0, fields = 0;
-    std::vector<unsigned char> bytes, nulls;
-    std::vector<long> lines;
-
-    std::size_t size() const { return lines.size(); }
-    const unsigned char* record(std::size_t i) const { return bytes.data() + i * recordLength; }
-    const unsigned char* nullMap(std::size_t i) const { return nulls.data() + i * fields; }
-};
-
 // The columns of the rows: which field each one fills, and whether the
 // first row is a header naming them.
 struct ColumnMap {
@@ -38,28 +27,31 @@ struct ColumnMap {
     bool header = false;
 };
 
-std::string mapColumns(const RecordFormat& format, const std::vector<CsvRow>& rows, ColumnMap& map) {
+std::string quotedName(const std::string& name) {
+    return "'" + (name.size() <= 60 ? name : name.substr(0, 60) + "...") + "'";
+}
+
+std::string mapColumns(const RecordFormat& format, const CsvRow* first, ColumnMap& map) {
     map = ColumnMap{};
     if (format.fields.empty()) {
         // Not described: one column, the whole record; "record" heads it as hlx read writes it.
         map.fieldOfColumn = {-1};
-        map.header = !rows.empty() && rows[0].fields.size() == 1 && !rows[0].fields[0].quoted &&
-                     rows[0].fields[0].text == "record";
+        map.header = first && first->fields.size() == 1 && !first->fields[0].quoted && first->fields[0].text == "record";
         return "";
     }
-    if (rows.empty()) return "";
     std::size_t named = 0;
-    for (const auto& cell : rows[0].fields)
-        if (format.fieldNamed(cell.text) >= 0) ++named;
+    if (first)
+        for (const auto& cell : first->fields)
+            if (format.fieldNamed(cell.text) >= 0) ++named;
     if (named == 0) {
         for (std::size_t i = 0; i < format.fields.size(); ++i) map.fieldOfColumn.push_back(static_cast<int>(i));
         return "";
     }
     map.header = true;
     std::vector<bool> seen(format.fields.size());
-    for (const auto& cell : rows[0].fields) {
+    for (const auto& cell : first->fields) {
         const int field = format.fieldNamed(cell.text);
-        if (field < 0) return "line 1: " + quoted(cell.text) + " names no field of the file (the header row names fields)";
+        if (field < 0) return "line 1: " + quotedName(cell.text) + " names no field of the file (the header row names fields)";
         if (seen[static_cast<std::size_t>(field)]) return "line 1: field " + cell.text + " named twice";
         seen[static_cast<std::size_t>(field)] = true;
         map.fieldOfColumn.push_back(field);
@@ -69,66 +61,99 @@ std::string mapColumns(const RecordFormat& format, const std::vector<CsvRow>& ro
 
 // A field not given: its default, else the null value when it may be null,
 // else blanks or zero.
-std::string putDefault(const FieldDescription& field, unsigned char* record, unsigned char& isNull, int jobCcsid) {
+std::string putDefault(const HlxfField& field, unsigned char* record, unsigned char& isNull, int jobCcsid) {
+    const std::string defaultValue = field.hasDefault ? field.defaultValue : "";
     isNull = 0;
-    if (field.hasDefault && field.defaultValue == "*NULL" && field.allowsNull) {
+    if (field.hasDefault && defaultValue == "*NULL" && field.allowsNull) {
         isNull = 1;
-    } else if (field.hasDefault && field.defaultValue != "*NULL" &&
-               putFieldText(field, field.defaultValue, record, jobCcsid).empty()) {
+    } else if (field.hasDefault && defaultValue != "*NULL" && putFieldText(field, defaultValue, record, jobCcsid).empty()) {
         return "";
     } else if (!field.hasDefault && field.allowsNull) {
         isNull = 1;
     }
-    const bool number = field.kind == FieldKind::kZoned || field.kind == FieldKind::kPacked || field.kind == FieldKind::kBinary;
-    if (field.kind == FieldKind::kOther) {
-        std::memset(record + field.offset, 0, static_cast<std::size_t>(field.bytes));
-        return "";
-    }
-    return putFieldText(field, number ? "0" : "", record, jobCcsid);
+    return clearField(field, record, jobCcsid);
 }
 
-std::string convertRows(const RecordFormat& format, const std::vector<CsvRow>& rows, const ColumnMap& map,
-                        std::size_t recordLength, int jobCcsid, RecordBatch& batch) {
-    batch.recordLength = recordLength;
-    batch.fields = format.fields.size();
-    const std::size_t columns = map.fieldOfColumn.size();
-    for (std::size_t r = map.header ? 1 : 0; r < rows.size(); ++r) {
-        const CsvRow& row = rows[r];
+// One row as a record and its null map; returns why not, or "".
+class RowConverter {
+public:
+    RowConverter(const RecordFormat& format, const ColumnMap& map, std::size_t recordLength, int jobCcsid)
+        : format_(format), map_(map), jobCcsid_(jobCcsid), record_(recordLength), nulls_(format.fields.size()),
+          given_(format.fields.size()) {
+        for (int f : map.fieldOfColumn)
+            if (f >= 0) given_[static_cast<std::size_t>(f)] = true;
+    }
+
+    std::string convert(const CsvRow& row) {
         const std::string at = "line " + std::to_string(row.line) + ": ";
+        const std::size_t columns = map_.fieldOfColumn.size();
         if (row.fields.size() != columns)
             return at + std::to_string(row.fields.size()) + " columns, not " + std::to_string(columns);
-        std::vector<unsigned char> record(recordLength), nulls(batch.fields);
-        if (format.fields.empty()) {
-            if (std::string why = putRecordText(row.fields[0].text, record.data(), recordLength, jobCcsid); !why.empty())
+        std::fill(record_.begin(), record_.end(), 0);
+        std::fill(nulls_.begin(), nulls_.end(), 0);
+        if (format_.fields.empty()) {
+            const HlxfField whole = wholeRecordField(record_.size(), jobCcsid_);
+            if (std::string why = putFieldText(whole, row.fields[0].text, record_.data(), jobCcsid_); !why.empty())
                 return at + why;
-        } else {
-            std::vector<bool> given(batch.fields);
-            for (int f : map.fieldOfColumn) given[static_cast<std::size_t>(f)] = true;
-            for (std::size_t f = 0; f < batch.fields; ++f)
-                if (!given[f])
-                    if (std::string why = putDefault(format.fields[f], record.data(), nulls[f], jobCcsid); !why.empty())
-                        return at + "field " + format.fields[f].name + ": " + why;
-            for (std::size_t c = 0; c < columns; ++c) {
-                const auto f = static_cast<std::size_t>(map.fieldOfColumn[c]);
-                const FieldDescription& field = format.fields[f];
-                const CsvField& cell = row.fields[c];
-                if (!cell.quoted && cell.text.empty() && (field.allowsNull || format.numeric(f))) {
-                    // An empty unquoted value: the null value.
-                    if (!field.allowsNull) return at + "field " + field.name + " has no value and cannot be null";
-                    unsigned char ignored;
-                    putDefault(field, record.data(), ignored, jobCcsid);
-                    nulls[f] = 1;
-                    continue;
-                }
-                if (std::string why = putFieldText(field, cell.text, record.data(), jobCcsid); !why.empty())
-                    return at + "field " + field.name + ": " + why;
-            }
+            return "";
         }
-        batch.bytes.insert(batch.bytes.end(), record.begin(), record.end());
-        batch.nulls.insert(batch.nulls.end(), nulls.begin(), nulls.end());
-        batch.lines.push_back(row.line);
+        for (std::size_t f = 0; f < format_.fields.size(); ++f)
+            if (!given_[f])
+                if (std::string why = putDefault(format_.fields[f], record_.data(), nulls_[f], jobCcsid_); !why.empty())
+                    return at + "field " + format_.fields[f].name + ": " + why;
+        for (std::size_t c = 0; c < columns; ++c) {
+            const auto f = static_cast<std::size_t>(map_.fieldOfColumn[c]);
+            const HlxfField& field = format_.fields[f];
+            const CsvField& cell = row.fields[c];
+            if (!cell.quoted && cell.text.empty() && (field.allowsNull || format_.numeric(f))) {
+                // An empty unquoted value: the null value.
+                if (!field.allowsNull) return at + "field " + field.name + " has no value and cannot be null";
+                unsigned char ignored;
+                putDefault(field, record_.data(), ignored, jobCcsid_);
+                nulls_[f] = 1;
+                continue;
+            }
+            if (std::string why = putFieldText(field, cell.text, record_.data(), jobCcsid_); !why.empty())
+                return at + "field " + field.name + ": " + why;
+        }
+        return "";
     }
-    return "";
+    const unsigned char* record() const { return record_.data(); }
+    const unsigned char* nulls() const { return nulls_.data(); }
+
+private:
+    const RecordFormat& format_;
+    const ColumnMap& map_;
+    int jobCcsid_;
+    std::vector<unsigned char> record_, nulls_;
+    std::vector<bool> given_;
+};
+
+// Converts every row of the input into the spool; returns why not (with
+// the status to exit with), or "".
+std::string spoolRows(CsvReader& reader, const RecordFormat& format, std::size_t recordLength, int jobCcsid,
+                      RecordSpool& spool, ExitStatus& status) {
+    status = kExitUsage;
+    CsvRow row;
+    const bool any = reader.next(row);
+    if (!reader.error().empty()) return "standard input is not CSV: " + reader.error();
+    ColumnMap map;
+    if (std::string why = mapColumns(format, any ? &row : nullptr, map); !why.empty()) return why;
+    status = kExitFailed;
+    if (std::string why = spool.open(); !why.empty()) return why;
+    RowConverter converter(format, map, recordLength, jobCcsid);
+    bool have = any && !map.header;
+    if (!have && any) have = reader.next(row);
+    for (; have; have = reader.next(row)) {
+        status = kExitUsage;
+        if (std::string why = converter.convert(row); !why.empty()) return why;
+        status = kExitFailed;
+        if (std::string why = spool.add(row.line, converter.record(), converter.nulls()); !why.empty()) return why;
+    }
+    status = kExitUsage;
+    if (!reader.error().empty()) return "standard input is not CSV: " + reader.error();
+    status = kExitFailed;
+    return spool.rewind();
 }
 
 // A commitment definition for one remote location, in an RST file of its
@@ -159,24 +184,31 @@ private:
     std::string folder_, file_;
 };
 
-// Sends the records in blocks. Returns the code of the first put that
-// failed (0 when all went) and how many records the host took.
-int putRecords(RecordFile& file, const RecordBatch& batch, std::size_t& taken) {
+// Sends the spooled records in blocks. Returns the code of the first put
+// that failed (0 when all went), how many records the host took and the
+// input line of the first it did not.
+int putRecords(RecordFile& file, RecordSpool& spool, std::size_t fields, std::size_t& taken, long& refusedLine) {
     taken = 0;
+    refusedLine = 0;
     _UFCB_T* u = file.ufcb();
     const bool blocked = file.blocked();
     auto* block = blocked ? static_cast<WvcrBlockDescriptor*>(u->output) : nullptr;
     const std::size_t increment = blocked ? block->recordLength : file.recordIncrement();
     const std::size_t perBlock = blocked ? std::max<std::size_t>(block->recordsPerBlock, 1) : 1;
-    for (std::size_t i = 0; i < batch.size();) {
+    const std::size_t recordLength = file.recordLength();
+    std::vector<long> lines(perBlock);
+    long line = 0;
+    const unsigned char *record = nullptr, *nulls = nullptr;
+    bool more = spool.next(line, record, nulls);
+    while (more) {
         std::size_t sent = 0;
-        for (; sent < perBlock && i + sent < batch.size(); ++sent) {
+        for (; sent < perBlock && more; ++sent, more = spool.next(line, record, nulls)) {
             unsigned char* slot = blocked ? block->position : static_cast<unsigned char*>(u->output);
             std::memset(slot, 0, increment);
-            std::memcpy(slot, batch.record(i + sent), batch.recordLength);
-            if (batch.fields > 0)
-                hlxSlotSetNulls(slot, static_cast<unsigned>(increment), static_cast<unsigned>(batch.fields),
-                                batch.nullMap(i + sent));
+            std::memcpy(slot, record, recordLength);
+            if (fields > 0)
+                hlxSlotSetNulls(slot, static_cast<unsigned>(increment), static_cast<unsigned>(fields), nulls);
+            lines[sent] = line;
             if (blocked) {
                 block->position += increment;
                 ++block->count;
@@ -184,14 +216,15 @@ int putRecords(RecordFile& file, const RecordBatch& batch, std::size_t& taken) {
         }
         const int rc = WVCR_Put(u, nullptr, 0);
         if (rc != HLX4WVC9_OK) {
-            taken += std::min<std::size_t>(hlxRecordCount(u), sent);
+            const std::size_t took = std::min<std::size_t>(hlxRecordCount(u), sent);
+            taken += took;
+            refusedLine = took < sent ? lines[took] : 0;
             if (blocked) block->count = 0;  // what the host did not take is not sent at close
             return rc;
         }
         taken += sent;
-        i += sent;
     }
-    return HLX4WVC9_OK;
+    return spool.error().empty() ? HLX4WVC9_OK : WVCR_FILE_FAILED;
 }
 
 }  // namespace
@@ -211,11 +244,6 @@ ExitStatus runWrite(int argc, char** argv, int first) {
 
     std::string location;
     if ((status = openHost(args, args.positional[0], location)) != kExitOk) return status;
-    std::vector<CsvRow> rows;
-    if (std::string why = readCsv(stdin, rows); !why.empty()) {
-        std::fprintf(stderr, "hlx write: standard input is not CSV: %s; nothing was written\n", why.c_str());
-        return kExitUsage;
-    }
     U2 jobCcsid = 0;
     if ((status = connectHost(location, jobCcsid)) != kExitOk) return status;
     RecordFormat format;
@@ -241,23 +269,24 @@ ExitStatus runWrite(int argc, char** argv, int first) {
         noteTextRecords("write", target, described, format, file.recordLength());
         format = RecordFormat{};
     }
-    ColumnMap columns;
-    RecordBatch batch;
-    std::string why = mapColumns(format, rows, columns);
-    if (why.empty()) why = convertRows(format, rows, columns, file.recordLength(), jobCcsid, batch);
-    if (!why.empty()) {
+    CsvReader reader(stdin);
+    RecordSpool spool(file.recordLength(), format.fields.size());
+    ExitStatus failed = kExitFailed;
+    if (std::string why = spoolRows(reader, format, file.recordLength(), jobCcsid, spool, failed); !why.empty()) {
         file.close();
         if (commit) WVCR_Rollback();
         std::fprintf(stderr, "hlx write: %s; nothing was written\n", why.c_str());
-        return kExitUsage;
+        return failed;
     }
 
     std::size_t taken = 0;
-    rc = putRecords(file, batch, taken);
+    long refusedLine = 0;
+    rc = putRecords(file, spool, format.fields.size(), taken, refusedLine);
     std::string failure;
     if (rc != HLX4WVC9_OK) {
-        failure = taken < batch.size() ? "the record of line " + std::to_string(batch.lines[taken]) + " was refused"
-                                       : "a block was refused";
+        failure = !spool.error().empty() ? spool.error()
+                  : refusedLine > 0      ? "the record of line " + std::to_string(refusedLine) + " was refused"
+                                         : "a block was refused";
     } else if (commit && (rc = WVCR_Comit()) != HLX4WVC9_OK) {
         // The host may have committed before the connection broke: what it
         // did cannot be known here, and a rollback would not reach it.
@@ -281,11 +310,11 @@ ExitStatus runWrite(int argc, char** argv, int first) {
         else
             std::fprintf(stderr, "hlx write: %zu of %zu records were written to %s, those before line %ld; "
                                  "that record and the ones after it were not\n",
-                         taken, batch.size(), target.shown().c_str(), taken < batch.size() ? batch.lines[taken] : 0L);
+                         taken, spool.size(), target.shown().c_str(), refusedLine);
         return status;
     }
     if ((rc = file.close()) != HLX4WVC9_OK) return reportFileFailure("write", "close", rc);
-    std::printf("%zu records written to %s%s\n", batch.size(), target.shown().c_str(), commit ? " and committed" : "");
+    std::printf("%zu records written to %s%s\n", spool.size(), target.shown().c_str(), commit ? " and committed" : "");
     return kExitOk;
 }
 

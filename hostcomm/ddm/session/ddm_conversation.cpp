@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <tuple>
@@ -46,6 +47,7 @@
 #include "hostconn/tcp_connection_table.h"
 #include "hostconn/wire_credentials.h"
 #include "logon/process_security_manager.h"
+#include "logon/sign_on_refusal.h"
 #include "logon/sign_on_retries.h"
 #include "platform/process.h"
 #include "platform/shared_memory.h"
@@ -190,7 +192,10 @@ void DdmConversation::setUp(Credentials& credentials) {
     logon::SignOnRetries retries(remoteLocation_);
     for (;;) {
         const int result = connectAndSignOn(credentials);
-        if (result == 0) return;
+        if (result == 0) {
+            logon::noteSignOnAccepted();
+            return;
+        }
         terminate();
         if (result != kSecurityCheckRefused) raiseSetupFailure(result);
         retries.askAgain(credentials.userId, credentials.password);
@@ -350,6 +355,11 @@ int DdmConversation::securityCheck(const std::string& userId, const std::string&
     if (severity->asU2() == 0 && checkCode->asU1() == 0) return 0;
     if (severity->asU2() == kSevereSvrcod && checkCode->asU1() == kPasswordExpired)
         diag::errorLog().writeLine("TCP: Error during DDM security check, password expired.");
+    char code[8];
+    std::snprintf(code, sizeof code, "0x%02X", checkCode->asU1());
+    const logon::SignOnRefusal reason = logon::refusalOfSecurityCheck(checkCode->asU1());
+    logon::noteSignOnRefused(remoteLocation_, hostconn::userIdText(userId),
+                             reason == logon::SignOnRefusal::kNone ? logon::SignOnRefusal::kOther : reason, code);
     return kSecurityCheckRefused;
 }
 

@@ -23,6 +23,7 @@ void reportHostMessage(DdmOrrinmsgrm& message, diag::ErrorLog& log) {
             log.logMessage(msg::kHostMessageWithoutId, {std::to_string(severity)});
     }
     if (!id.empty() || !message.messageText().empty()) log.writeLine(id + ": " + message.messageText());
+    log.setLastHostMessage(id, message.messageText());
     if (!id.empty() && asksHandler(message.messageType()) && log.callMessageHandler(id) == 0) {
         const std::string text = diag::messageText(msg::kHandlerRefused, {id});
         log.writeLine(text);

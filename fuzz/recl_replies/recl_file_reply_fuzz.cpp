@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 1: {
             HapiListBlock* list = nullptr;
             const int flags = input.options & 1 ? RECL_KEY_FIELDS : 0;
-            if (DBFieldListI("CUSTOMERS", "SALES", "CUSREC", &list, nullptr, nullptr, nullptr, flags, nullptr) ==
+            if (DBFieldListI("CUSTOMERS", "SALES", "CUSREC", nullptr, &list, nullptr, nullptr, nullptr, flags, nullptr) ==
                     RECL_OK &&
                 list)
                 toolfuzz::readFieldList(list);
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         case 2: {
             ListBlock records(3 * RECL_RECORD_ENTRY_LENGTH + 5);
-            DBRecordListI("CUSTOMERS", "SALES", nullptr, nullptr, nullptr, records.block(), 0);
+            DBRecordListI("CUSTOMERS", "SALES", nullptr, nullptr, nullptr, nullptr, nullptr, records.block(), 0);
             break;
         }
         case 3: {

@@ -49,8 +49,8 @@ void objectList(const char* name, const char* type, const char* attribute) {
 
 void fieldList(int flags) {
     HapiListBlock* list = nullptr;
-    if (DBFieldListI("CUSTOMERS", "SALES", "CUSREC", &list, nullptr, nullptr, nullptr, flags | RECL_USE_CACHE,
-                     nullptr) == RECL_OK &&
+    if (DBFieldListI("CUSTOMERS", "SALES", "CUSREC", nullptr, &list, nullptr, nullptr, nullptr,
+                     flags | RECL_USE_CACHE, nullptr) == RECL_OK &&
         list)
         toolfuzz::readFieldList(list);
     DBFreeFieldList(&list);
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 5: fieldList(RECL_KEY_FIELDS); break;
         case 6: {
             toolfuzz::ListBlock records(3 * RECL_RECORD_ENTRY_LENGTH);
-            DBRecordListI("CUSTOMERS", "SALES", nullptr, nullptr, nullptr, records.block(), RECL_USE_CACHE);
+            DBRecordListI("CUSTOMERS", "SALES", nullptr, nullptr, nullptr, nullptr, nullptr, records.block(), RECL_USE_CACHE);
             break;
         }
         default: {

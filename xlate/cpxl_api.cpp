@@ -12,9 +12,16 @@ using namespace hlx::xlate;
 
 namespace {
 
+// The engine is loaded by name: its thread-local state is in the static TLS
+// block (initial-exec) rather than allocated at each thread's first call,
+// a block the leak checker's TLS tracking misreads on this glibc (a block
+// at page offset 16 is read as an old glibc's header, and the garbage range
+// scanned crashes the checker).
+#define HLX_STATIC_TLS __attribute__((tls_model("initial-exec")))
+
 // Set when the calling thread's converter below is gone (its thread is
 // ending); trivially destructible, so that it can be asked after that.
-thread_local bool threadConverterGone = false;
+HLX_STATIC_TLS thread_local bool threadConverterGone = false;
 
 struct ThreadConverter {
     std::unique_ptr<TableConverter> converter;
@@ -27,7 +34,7 @@ struct ThreadConverter {
 // the thread is ending.
 std::unique_ptr<TableConverter>* lastConverter() {
     if (threadConverterGone) return nullptr;
-    thread_local ThreadConverter last;
+    HLX_STATIC_TLS thread_local ThreadConverter last;
     return &last.converter;
 }
 

@@ -119,8 +119,8 @@ int digitsOf(std::string_view given, int length, int decimals, char* digits, boo
                                               std::to_string(decimals) + " decimal positions");
     const std::size_t lead = static_cast<std::size_t>(length - decimals) - whole.size();
     std::memset(digits, '0', static_cast<std::size_t>(length));
-    std::memcpy(digits + lead, whole.data(), whole.size());
-    std::memcpy(digits + lead + whole.size(), fraction.data(), fraction.size());
+    if (!whole.empty()) std::memcpy(digits + lead, whole.data(), whole.size());
+    if (!fraction.empty()) std::memcpy(digits + lead + whole.size(), fraction.data(), fraction.size());
     return HLXF_OK;
 }
 

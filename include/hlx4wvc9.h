@@ -13,8 +13,9 @@
  * locks and unit of work, so that no thread waits for another's round
  * trips), the files it opened (a UFCB is used by the thread that opened it
  * alone; any other gets WVCR_FILE_OTHER_THREAD and nothing is touched), its
- * commitment definition, the credentials it used last and the last error
- * text. WVCC_Shutdown_Server_TCP ends the calling thread's connections; a
+ * commitment definition, the credentials it used last, the last error
+ * text, the reason of its last refused sign-on and its last host message.
+ * WVCC_Shutdown_Server_TCP ends the calling thread's connections; a
  * thread's conversations end when the thread ends (the main thread's at
  * process end), and the states of files it left open are freed then without
  * a write to their UFCBs. What the process shares is made once, by

@@ -546,7 +546,8 @@ public:
 
     // The logon security manager. Created on first use; created anew, reading
     // the logon file again, when the file's modification time has changed
-    // since (the current credentials survive that).
+    // since (the current credentials survive that) - by another's write, not
+    // by a save of the manager's own.
     static SecurityManager& securMgr();
 
     // A user of the library's global state. When the last one lets go, the

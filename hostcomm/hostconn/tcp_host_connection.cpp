@@ -252,6 +252,9 @@ bool TcpHostConnection::saveChangedPassword() {
     }
     if (!replaced) entries.push_back(SMelement{remoteLocation_, userId_, keptPassword_, " ", false});
     security.resetSetofEntries(std::move(entries));
+    // The working list takes the new password too: the manager is not read
+    // anew after a save of its own.
+    security.replaceUserPwd(remoteLocation_, userId_, &keptPassword_);
     return security.saveLogonFile();
 }
 

@@ -64,6 +64,12 @@ std::optional<std::int64_t> logonFileTime(ManagerState& state) {
 
 }  // namespace
 
+void recordOwnSave() {
+    CredentialsGuard guard(credentialsLock());
+    auto& state = logon::state();
+    if (state.started) state.recordedTime = logonFileTime(state);
+}
+
 void destroySecurityManager() {
     CredentialsGuard guard(credentialsLock());
     state().manager.reset();

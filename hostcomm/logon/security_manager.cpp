@@ -15,6 +15,7 @@
 #include "logon/credentials_lock.h"
 #include "logon/logon_prompt.h"
 #include "logon/password_codec.h"
+#include "logon/process_security_manager.h"
 #include "logon/resource_library.h"
 #include "platform/file_system.h"
 #include "platform/private_file.h"
@@ -423,6 +424,7 @@ bool SecurityManager::save() {
         errorLog().logMessage(hlx::msg::kLogonFileNotWritten, {path, std::to_string(rc)});
         return false;
     }
+    hlx::logon::recordOwnSave();
     return true;
 }
 

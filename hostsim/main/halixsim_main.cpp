@@ -33,6 +33,9 @@
 #include "tls_certificates.h"
 #include "tls_server_context.h"
 
+// halixsim.txt: the help, also the man page (halixsim_help.cpp, generated).
+extern const char* const kHalixsimHelp;
+
 using namespace halixsim;
 
 namespace {
@@ -160,7 +163,7 @@ int main(int argc, char** argv) {
     // Help asked for is the answer, not a usage error: standard output, status 0.
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
-            std::cout << usageText();
+            std::cout << kHalixsimHelp;
             return 0;
         }
     }

@@ -22,7 +22,7 @@
 //                over TLS only, on their TLS ports (9470, 9475, 9476, 448
 //                for 8470, 8475, 8476, 446; plus the offset); see
 //                tcp/tls_channel.h. The marks may come in either order.
-//   NAME=VALUE   after the address, anywhere: a setting of another program
+//   NAME=VALUE   after the name, anywhere: a setting of another program
 //                (hlx reads user= and ca=), ignored here.
 //
 // Fields are separated by blanks or tabs; "#" starts a comment that runs to

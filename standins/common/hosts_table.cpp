@@ -46,10 +46,10 @@ std::optional<HostEntry> parseLine(std::string_view line) {
     auto hash = line.find('#');
     if (hash != std::string_view::npos) line = line.substr(0, hash);
     auto fields = words(line);
-    // Settings NAME=VALUE after the address are other programs' (hlx reads
-    // user=, ca=): not part of the entry here.
-    if (fields.size() > 2)
-        fields.erase(std::remove_if(fields.begin() + 2, fields.end(),
+    // Settings NAME=VALUE after the name are other programs' (hlx reads
+    // user=, ca=): not part of the entry here (no address holds a "=").
+    if (fields.size() > 1)
+        fields.erase(std::remove_if(fields.begin() + 1, fields.end(),
                                     [](std::string_view w) { return w.find('=') != std::string_view::npos; }),
                      fields.end());
     if (fields.size() < 2 || fields.size() > 5) return std::nullopt;

@@ -52,6 +52,13 @@ protected:
         return hlx(args, password + "\n", env);
     }
 
+    // hlx write FILE with the rows after the password on standard input.
+    ProgramResult write(const std::string& file, const std::string& rows, std::vector<std::string> options = {}) {
+        std::vector<std::string> args{"write", "HALIX", file, "--user", "HLXDEMO", "--password-stdin"};
+        args.insert(args.end(), options.begin(), options.end());
+        return hlx(args, std::string(kPassword) + "\n" + rows);
+    }
+
     void TearDown() override {
         // No password reaches the terminal or the run-time's files.
         for (const std::string& secret : secrets) {

@@ -19,12 +19,6 @@ namespace fs = std::filesystem;
 
 class HlxTool : public HlxTest {
 protected:
-    // hlx write FILE with the rows after the password on standard input.
-    ProgramResult write(const std::string& file, const std::string& rows, std::vector<std::string> options = {}) {
-        std::vector<std::string> args{"write", "HALIX", file, "--user", "HLXDEMO", "--password-stdin"};
-        args.insert(args.end(), options.begin(), options.end());
-        return hlx(args, std::string(kPassword) + "\n" + rows);
-    }
     // The customer numbers of HLXDATA/CUSTF, one per line.
     std::string customerNumbers() {
         const auto run = signedOn({"read", "HALIX", "HLXDATA/CUSTF", "--format", "csv"});
@@ -478,7 +472,8 @@ TEST_F(HlxTool, WriteRefusesInputThatIsNotRecordsAndWritesNothing) {
 }
 
 TEST_F(HlxTool, EveryCommandHasHelpAndWrongUsageIsStatusTwo) {
-    for (const char* command : {"ping", "cmd", "call", "convert", "tables", "list", "read", "write"}) {
+    for (const char* command : {"ping", "cmd", "call", "convert", "tables", "list", "read", "write", "login", "logout",
+                                "hosts"}) {
         auto run = hlx({command, "--help"});
         EXPECT_EQ(run.exitCode, kOk) << command;
         EXPECT_EQ(run.output.rfind(std::string("usage: hlx ") + command, 0), 0u) << run.output;
@@ -492,6 +487,68 @@ TEST_F(HlxTool, EveryCommandHasHelpAndWrongUsageIsStatusTwo) {
     EXPECT_EQ(hlx({"ping"}).exitCode, kUsage);
     EXPECT_EQ(hlx({"cmd", "HALIX"}).exitCode, kUsage);
     EXPECT_EQ(hlx({"--help"}).exitCode, kOk);
+}
+
+// Results that cannot be written (a full disk: /dev/full) end the command
+// with status 1 and say so; a read stops at the first block it cannot put
+// out.
+TEST_F(HlxTool, OutputThatCannotBeWrittenIsReported) {
+    const struct {
+        std::string command;
+        const char* input;
+    } cases[] = {
+        {buildProgram("hlx") + " read HALIX HLXDATA/CUSTF --user HLXDEMO --password-stdin", "DEMOPASS\n"},
+        {buildProgram("hlx") + " tables", ""},
+    };
+    for (const auto& c : cases) {
+        const auto run = runProgramApart({"/bin/sh", "-c", "exec " + c.command + " > /dev/full"}, {}, c.input);
+        transcript += run.output + run.errors;
+        EXPECT_EQ(run.exitCode, kFailed) << c.command;
+        EXPECT_NE(run.errors.find("cannot write standard output"), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find("No space left on device"), std::string::npos) << run.errors;
+    }
+}
+
+// The temporary file of the converted records on a full disk: nothing is
+// written to the host, and it says why.
+TEST_F(HlxTool, AWriteWhoseRecordsCannotBeSpooledWritesNothing) {
+    const std::string before = customerNumbers();
+    std::string rows;
+    for (int i = 0; i < 2000; ++i) rows += std::to_string(100000 + i) + ",Spooled,,1,\n";
+    auto env = faultShimSettings({"HLX_FAULT_DISK_FULL=/hlx-spool-:4096"});
+    env.push_back("TMPDIR=" + sandboxPath("work"));
+    const auto run = hlx({"write", "HALIX", "HLXDATA/CUSTF", "--user", "HLXDEMO", "--password-stdin"},
+                         std::string(kPassword) + "\n" + rows, env);
+    EXPECT_EQ(run.exitCode, kFailed);
+    EXPECT_NE(run.errors.find("cannot write the temporary file of the records: No space left on device; nothing was "
+                              "written"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(customerNumbers(), before);
+}
+
+// The man pages come from the help texts --help prints: every section a
+// man page has, and halixsim's usage the one its option rules make.
+TEST_F(HlxTool, ManPagesHaveEverySectionOfTheirHelp) {
+    const std::string pages = std::string(HLX_BUILD_BIN_DIR) + "/../share/man/man1/";
+    for (const char* page : {"hlx.1", "halixsim.1", "quilexit.1"}) {
+        const std::string text = readFile(pages + page);
+        for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "ENVIRONMENT", "FILES", "EXIT STATUS",
+                                    "EXAMPLES"})
+            EXPECT_NE(text.find(std::string("\n.SH ") + section + "\n"), std::string::npos) << page << " " << section;
+    }
+    EXPECT_NE(readFile(pages + "hlx.1").find(".SS hlx login\n"), std::string::npos);
+    const auto help = runProgramApart({buildProgram("halixsim"), "--help"});
+    const auto wrong = runProgramApart({buildProgram("halixsim"), "--no-such-option"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(wrong.exitCode, 2);
+    const std::string usage = wrong.errors.substr(wrong.errors.find("usage: "));
+    EXPECT_EQ(help.output.substr(0, usage.size()), usage);
+    EXPECT_NE(readFile(pages + "halixsim.1").find("\\-\\-password\\-level"), std::string::npos);
+
+    const auto version = hlx({"--version"});
+    EXPECT_EQ(version.exitCode, kOk);
+    EXPECT_EQ(version.output, "hlx 0.1 (run-time libraries 0.1)\n");
 }
 
 TEST_F(HlxTool, AServerAliasOfAnRstFileNamesTheHost) {

@@ -11,11 +11,6 @@ namespace {
 
 class HlxValues : public HlxTest {
 protected:
-    ProgramResult write(const std::string& file, const std::string& rows, std::vector<std::string> options = {}) {
-        std::vector<std::string> args{"write", "HALIX", file, "--user", "HLXDEMO", "--password-stdin"};
-        args.insert(args.end(), options.begin(), options.end());
-        return hlx(args, std::string(kPassword) + "\n" + rows);
-    }
     ProgramResult read(const std::string& key, const std::string& format) {
         return signedOn({"read", "HALIX", "HLXDATA/TOOLREF", "--key", key, "--format", format});
     }

@@ -62,6 +62,25 @@ TEST(HostsTable, TheTlsMarkInEitherOrderWithTheSnaMark) {
     EXPECT_FALSE(findHost(table, "PLAIN")->tls);
 }
 
+// Settings NAME=VALUE after the address belong to other programs (hlx's
+// user= and ca=): the entry is read as if they were not there, wherever
+// they stand; one in the name's or the address's place is no setting.
+TEST(HostsTable, SettingsOfOtherProgramsAreSkipped) {
+    const auto table = parseHostsTable(
+        "HALIX 127.0.0.1 20000 user=OPS ca=/etc/ca.pem\n"
+        "SECURE localhost user=OPS 7 *TLS\n"
+        "MANY ::1 a=1 b=2 c=3 d=4 *SNA\n"
+        "user=X 127.0.0.1\n"
+        "NOADDRESS ca=/etc/ca.pem\n");
+    ASSERT_EQ(table.size(), 4u);
+    EXPECT_EQ(findHost(table, "HALIX")->portOffset, 20000);
+    EXPECT_EQ(findHost(table, "SECURE")->portOffset, 7);
+    EXPECT_TRUE(findHost(table, "SECURE")->tls);
+    EXPECT_TRUE(findHost(table, "MANY")->snaPartner);
+    EXPECT_EQ(findHost(table, "user=X")->address, "127.0.0.1");
+    EXPECT_FALSE(findHost(table, "NOADDRESS"));
+}
+
 TEST(HostsTable, PortOffsetMustStayAPort) {
     EXPECT_EQ(offsetPort(446, 20000), 20446);
     EXPECT_EQ(offsetPort(8476, 57059), 65535);

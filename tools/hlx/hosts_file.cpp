@@ -27,7 +27,7 @@ std::optional<HostProfile> parseLine(std::string line) {
     HostProfile entry;
     for (std::string word; in >> word;) {
         const auto eq = word.find('=');
-        if (eq != std::string::npos && words.size() >= 2) {
+        if (eq != std::string::npos && !words.empty()) {
             const std::string key = upper(word.substr(0, eq)), value = word.substr(eq + 1);
             if (key == "USER") entry.user = value;
             else if (key == "CA") entry.caFile = value;

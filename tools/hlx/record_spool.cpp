@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <random>
+#include <string>
 
 namespace hlx::cli {
 
@@ -24,9 +26,17 @@ RecordSpool::~RecordSpool() {
 
 std::string RecordSpool::open() {
     const char* tmp = std::getenv("TMPDIR");
-    std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/hlx-spool-XXXXXX";
-    fd_ = ::mkostemp(path.data(), O_CLOEXEC);
-    if (fd_ < 0) return "cannot create a temporary file in " + path.substr(0, path.rfind('/')) + ": " + std::strerror(errno);
+    const std::string folder = tmp && *tmp ? tmp : "/tmp";
+    // A new file of ours alone (O_EXCL, mode 0600), named by the process
+    // and a random part.
+    std::random_device random;
+    std::string path;
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        path = folder + "/hlx-spool-" + std::to_string(::getpid()) + "-" + std::to_string(random());
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd_ < 0 && errno != EEXIST) break;
+    }
+    if (fd_ < 0) return "cannot create a temporary file in " + folder + ": " + std::strerror(errno);
     ::unlink(path.c_str());
     buffer_.resize(std::max(kBuffer, entrySize()));
     return "";

@@ -13,6 +13,7 @@
 #include "hlx4cpxl.h"
 #include "hlx4wvc9.h"
 #include "host_session.h"
+#include "return_code_text.h"
 
 namespace hlx::cli {
 namespace {
@@ -146,7 +147,7 @@ ExitStatus runTables(int argc, char** argv, int first) {
     WVCC_Shutdown_Server_TCP(location.c_str());
     if (rc != HLX4WVC9_OK) {
         std::fprintf(stderr, "hlx tables: the table from %d to %d could not be downloaded (return code %d); "
-                     "FVDCERRS.LOG tells why\n", ccsids[0], ccsids[1], rc);
+                     "%s tells why\n", ccsids[0], ccsids[1], rc, errorLogPath().c_str());
         return rc == WVCC_CONVTABLE_NO_HOST ? kExitConnection : kExitNotFound;
     }
     std::printf("downloaded the table from %d to %d into %s\n", ccsids[0], ccsids[1], tableDirectory().c_str());

@@ -1,8 +1,8 @@
 #include "terminal_text.h"
 
-#include <cctype>
 #include <vector>
 
+#include "hex_text.h"
 #include "hlx4cpxl.h"
 
 namespace hlx::cli {
@@ -50,30 +50,11 @@ void appendPrintableText(std::string& out, const unsigned char* bytes, std::size
 }
 
 std::string hexOf(const std::string& bytes) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string out;
-    for (unsigned char c : bytes) {
-        out += kDigits[c >> 4];
-        out += kDigits[c & 15];
-    }
+    fields::appendHex(out, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     return out;
 }
 
-bool bytesOfHex(const std::string& hex, std::string& bytes) {
-    bytes.clear();
-    int high = -1;
-    for (unsigned char c : hex) {
-        if (std::isspace(c)) continue;
-        if (!std::isxdigit(c)) return false;
-        const int v = std::isdigit(c) ? c - '0' : std::toupper(c) - 'A' + 10;
-        if (high < 0) {
-            high = v;
-        } else {
-            bytes += static_cast<char>(high * 16 + v);
-            high = -1;
-        }
-    }
-    return high < 0;
-}
+bool bytesOfHex(const std::string& hex, std::string& bytes) { return fields::bytesOfHex(hex, bytes); }
 
 }  // namespace hlx::cli

@@ -17,8 +17,9 @@ void appendPrintableText(std::string& out, const unsigned char* bytes, std::size
 // "C1C2" for the bytes 0xC1 0xC2.
 std::string hexOf(const std::string& bytes);
 
-// The bytes of hex digits, blanks and line ends between them ignored; false
-// for anything else or an odd number of digits.
+// The bytes of hex digits, blanks, tabs and line ends between them ignored;
+// false for anything else or an odd number of digits (the record codec's
+// reading of hex, fields/hex_text.h).
 bool bytesOfHex(const std::string& hex, std::string& bytes);
 
 }  // namespace hlx::cli

@@ -1,6 +1,8 @@
 // The exported alias functions and the process's alias manager.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <filesystem>
 
 #include "hlx4wvc9_cpp.h"
@@ -96,6 +98,20 @@ TEST_F(AliasManagerTest, GetAliasInfoWithoutDefaultServerOrFile) {
     EXPECT_EQ(WVCR_Get_Alias_Info(nullptr, nullptr, WvcrAliasFile, name, 16, location, 16), 16);
     EXPECT_TRUE(logHas(messageText(122)));
     EXPECT_TRUE(logHas(messageText(186, {"MISSING.RST"})));
+}
+
+// The server alias as the file defines it, without the fall-back to the
+// default server WVCR_Get_Alias_Info takes.
+TEST_F(AliasManagerTest, GetServerAliasResults) {
+    char location[16] = "untouched";
+    EXPECT_EQ(WVCR_Get_Server_Alias("APP", "SNA", location, sizeof location), 0);
+    EXPECT_STREQ(location, "HALIX2");
+    std::strcpy(location, "untouched");
+    EXPECT_EQ(WVCR_Get_Server_Alias("APP", "NOSUCH", location, sizeof location), 17);
+    EXPECT_EQ(WVCR_Get_Server_Alias("APP", "sna", location, sizeof location), 17);  // compared exactly
+    EXPECT_STREQ(location, "untouched");
+    EXPECT_EQ(WVCR_Get_Server_Alias("APP", "SNA", location, 6), 7);  // HALIX2 and its NUL need 7
+    EXPECT_EQ(WVCR_Get_Server_Alias("MISSING", "SNA", location, sizeof location), 16);
 }
 
 TEST_F(AliasManagerTest, LoadRstFileResults) {

@@ -6,6 +6,7 @@
 
 #include "base/error_log.h"
 #include "hlx4wvc9.h"
+#include "support/log_file.h"
 
 namespace hlx::diag {
 namespace {
@@ -41,3 +42,27 @@ TEST(MessageHandler, OneWithoutAHandlerAndTheHandlersAnswerWithOne) {
 
 }  // namespace
 }  // namespace hlx::diag
+
+namespace hlx::test {
+namespace {
+
+// The texts copied as the partner list is: with the NUL when they fit, the
+// size they need returned either way.
+TEST(DiagnosticTexts, VersionErrorLogPathAndLastHostMessage) {
+    char text[512] = "untouched";
+    EXPECT_EQ(WVCC_Get_Library_Version(text, 3), 4);  // "0.1" and its NUL
+    EXPECT_STREQ(text, "untouched");
+    EXPECT_EQ(WVCC_Get_Library_Version(text, sizeof text), 4);
+    EXPECT_STREQ(text, "0.1");
+    const std::string log = errorLogPath();
+    EXPECT_EQ(WVCR_Get_Error_Log_Path(text, sizeof text), static_cast<int>(log.size()) + 1);
+    EXPECT_EQ(std::string(text), log);
+    EXPECT_EQ(WVCR_Get_Error_Log_Path(nullptr, 0), static_cast<int>(log.size()) + 1);
+    char id[8] = "untouch";
+    EXPECT_EQ(WVCR_Get_Last_Host_Message(id, text, sizeof text), 1);  // none yet
+    EXPECT_STREQ(id, "");
+    EXPECT_STREQ(text, "");
+}
+
+}  // namespace
+}  // namespace hlx::test

@@ -61,7 +61,7 @@ KINDS_FILE = {
     "members": [{"name": "KINDSF", "records": [
         {"KNO": 1, "KSHORT": -7, "KNAME": "First", "KZONED": "-12.50", "KPACKED": "1234.567",
          "KDATE": "2024-02-29", "KTIME": "23.59.58", "KSTAMP": "2024-02-29-23.59.58.123456",
-         "KRAW": "\u0001\u0002\u0003\u0004", "KNOTE": "note"},
+         "KRAW": "AB12", "KNOTE": "note"},
         {"KNO": 2, "KSHORT": 300, "KNAME": "Second", "KZONED": "0.00", "KPACKED": "-0.001",
          "KDATE": "1999-12-31", "KTIME": "00.00.00", "KSTAMP": "1999-12-31-00.00.00.000000",
          "KRAW": "\u0000\u0000\u0000\u0000", "KNOTE": None},

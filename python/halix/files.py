@@ -1,6 +1,7 @@
 """Host database files, record by record: :class:`File`, which
 :meth:`halix.Connection.open` returns."""
 
+import concurrent.futures
 import ctypes
 import itertools
 import tempfile
@@ -38,6 +39,9 @@ class File:
         self._format = format
         self._ufcb = _ufcb.Block()
         self._open = False
+        self._ahead = None  # the block read ahead, not decoded yet
+        self._ended = False
+        self._pool = None
         self._rows = iter(())
         self._positioned = False
         self._current = None  # (raw slot bytes) of the record read for update
@@ -66,6 +70,7 @@ class File:
         per_read = self._ufcb.input_descriptor().recordsPerBlock if self._blocked and self._ufcb.part.input else 1
         self._decoder = self._format.decoder(per_read)
         self._lock = _ufcb.LOCK_UPDATE if mode == "rw" else _ufcb.LOCK_NONE
+        self._reads_ahead = self._blocked and mode == "r"
 
     # ---- What the file is ----
 
@@ -132,12 +137,70 @@ class File:
     def _fill(self):
         """Reads the next block from the host: it becomes the records pending;
         False at the end of the member."""
+        if self._reads_ahead:
+            return self._fill_ahead()
         positioning = _ufcb.POS_NEXT if self._positioned else _ufcb.POS_FIRST
         rows = self._get(_native.libraries().wvc9.WVCR_Get, positioning, _ufcb.OP_GET, b"",
                          "read of %s" % self.name, False)
         self._positioned = True
         self._rows = iter(rows)
         return bool(rows)
+
+    # Blocked reads without locks read one block ahead: while a worker thread
+    # decodes a block, this thread waits for the next one from the host (the
+    # run-time's calls let other threads run), and the records are handed on
+    # with the worker idle. The file stays this thread's: only it calls the
+    # run-time's record functions.
+
+    def _fetch_block(self):
+        """The next block's records as bytes (data, count, stride), or None at
+        the end of the member."""
+        if self._ended:
+            return None
+        self._check_open()
+        _messages.clear()
+        positioning = _ufcb.POS_NEXT if self._positioned else _ufcb.POS_FIRST
+        rc = _native.libraries().wvc9.WVCR_Get(self._ufcb.address, _ufcb.options(positioning, self._lock, _ufcb.OP_GET),
+                                               b"", 0)
+        _failures.check(rc, "read of %s" % self.name, _messages.collected())
+        self._positioned = True
+        count = self._ufcb.record_count()
+        if count == 0:
+            self._ended = True
+            return None
+        stride = self._ufcb.input_descriptor().recordLength
+        return ctypes.string_at(self._ufcb.input_records(), count * stride), count, stride
+
+    def _decode_block(self, block):
+        data, count, stride = block
+        at = self._record_length + _ufcb.SLOT_NUMBER_AT
+        number_of = lambda k: int.from_bytes(data[at + k * stride:at + k * stride + 4], "big")  # noqa: E731
+        return self._decoder.decode(data, count, stride, self._null_map_in, number_of)
+
+    def _worker(self):
+        if self._pool is None:
+            self._pool = concurrent.futures.ThreadPoolExecutor(max_workers=1, thread_name_prefix="halix-decode")
+        return self._pool
+
+    def _fill_ahead(self):
+        block, self._ahead = self._ahead, None
+        if block is None:
+            block = self._fetch_block()
+            if block is None:
+                self._rows = iter(())
+                return False
+        decoding = self._worker().submit(self._decode_block, block)
+        try:
+            self._ahead = self._fetch_block()
+        finally:
+            rows = decoding.result()
+        self._rows = iter(rows)
+        return bool(rows)
+
+    def _drop_read_ahead(self):
+        """Forgets the block read ahead: the next read starts elsewhere."""
+        self._ahead = None
+        self._ended = False
 
     def _blocks(self):
         """The pending records, then each block read: iterators that
@@ -169,6 +232,7 @@ class File:
     def rewind(self):
         """Makes the next read start at the first record again."""
         self._check_open()
+        self._drop_read_ahead()
         self._rows, self._positioned = iter(()), False
 
     def get(self, key=None, rrn=None):
@@ -180,6 +244,7 @@ class File:
         if (key is None) == (rrn is None):
             raise InterfaceError("get takes a key or an rrn")
         wvc9 = _native.libraries().wvc9
+        self._drop_read_ahead()
         if rrn is not None:
             if isinstance(rrn, bool) or not isinstance(rrn, int) or not 1 <= rrn <= 0xFFFFFFFF:
                 raise InterfaceError("rrn is a record number from 1, not %r" % (rrn,))
@@ -383,6 +448,10 @@ class File:
             return
         self._open = False
         self.connection._forget(self)
+        self._drop_read_ahead()
+        if self._pool is not None:
+            self._pool.shutdown(wait=True)
+            self._pool = None
         _messages.clear()
         rc = _native.libraries().wvc9.WVCR_Close(self._ufcb.address)
         _failures.check(rc, "close of %s" % self.name, _messages.collected())

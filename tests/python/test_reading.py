@@ -111,3 +111,17 @@ def test_a_closed_file_refuses_reads(conn):
     customers.close()
     with pytest.raises(halix.InterfaceError):
         customers.read(1)
+
+
+def test_records_read_ahead_are_not_lost_between_iteration_and_read(conn):
+    with conn.open("HLXDATA/CUSTF", block=2) as customers:
+        taken = []
+        for record in customers:
+            taken.append(record["CUSNO"])
+            if len(taken) == 3:
+                break
+        assert [r["CUSNO"] for r in customers.read(2)] == CUSTOMER_NUMBERS[3:5]
+        assert [r["CUSNO"] for r in customers] == CUSTOMER_NUMBERS[5:]
+        customers.rewind()
+        assert [r["CUSNO"] for r in customers.read(1)] == CUSTOMER_NUMBERS[:1]
+    assert taken == CUSTOMER_NUMBERS[:3]

@@ -63,3 +63,14 @@ def test_the_errors_form_one_hierarchy():
                  halix.DataError, halix.NotFound):
         assert issubclass(kind, halix.Error)
     assert issubclass(halix.NotFound, halix.HostError)
+
+
+def test_a_server_alias_of_an_rst_file_names_the_location(host, tmp_path):
+    rst = tmp_path / "HOSTS.RST"
+    rst.write_text("DEFINE_SERVER SERVER_ALIAS_NAME(MAIN) REMOTE_LOCATION_NAME(HALIX) NETWORK_PROTOCOL(*TCP)\n")
+    with halix.connect("MAIN", user="HLXDEMO", password="DEMOPASS", rst=rst) as connection:
+        assert connection.location == "HALIX"
+        assert connection.host_ccsid == 37
+    with pytest.raises(halix.InterfaceError) as raised:
+        halix.connect("OTHER", user="HLXDEMO", password="DEMOPASS", rst=rst)
+    assert raised.value.return_code == 17

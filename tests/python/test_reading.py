@@ -125,3 +125,8 @@ def test_records_read_ahead_are_not_lost_between_iteration_and_read(conn):
         customers.rewind()
         assert [r["CUSNO"] for r in customers.read(1)] == CUSTOMER_NUMBERS[:1]
     assert taken == CUSTOMER_NUMBERS[:3]
+
+
+def test_a_member_named_is_the_one_read(conn):
+    with conn.open("HLXDATA/CUSTF", member="CUSTF") as customers:
+        assert [r["CUSNO"] for r in customers] == CUSTOMER_NUMBERS

@@ -15,7 +15,8 @@ def test_the_package_installs_offline_into_a_venv(tmp_path, host):
     python = str(venv / "bin" / "python")
     # A copy: an install from a source folder builds inside it.
     source = tmp_path / "source"
-    shutil.copytree(os.path.join(SOURCE, "python"), source, ignore=shutil.ignore_patterns("__pycache__", "build", "*.egg-info"))
+    shutil.copytree(os.path.join(SOURCE, "python"), source,
+                    ignore=shutil.ignore_patterns("__pycache__", "build", "*.egg-info"))
     install = subprocess.run(
         [python, "-m", "pip", "install", "--no-index", "--no-build-isolation", "--no-cache-dir", "--quiet",
          str(source)],

@@ -10,7 +10,7 @@ import sys
 import pytest
 
 import halix
-from conftest import SOURCE
+from conftest import BUILD, SOURCE
 
 _REFUSAL = """
 import sys
@@ -74,3 +74,31 @@ def test_a_server_alias_of_an_rst_file_names_the_location(host, tmp_path):
     with pytest.raises(halix.InterfaceError) as raised:
         halix.connect("OTHER", user="HLXDEMO", password="DEMOPASS", rst=rst)
     assert raised.value.return_code == 17
+
+
+_STORED = """
+import sys
+sys.path.insert(0, %r)
+import halix
+try:
+    with halix.connect("HALIX") as connection:
+        print("connected", connection.host_ccsid)
+except halix.SecurityError as error:
+    print(type(error).__name__, error.reason)
+"""
+
+
+def test_without_credentials_it_takes_the_logon_file_and_never_prompts(host, tmp_path):
+    environment = dict(os.environ, HOME=str(tmp_path), XDG_CONFIG_HOME=str(tmp_path / ".config"),
+                       HLX_PROFILE=str(tmp_path / "profile.ini"))
+    script = _STORED % os.path.join(SOURCE, "python")
+    nothing_stored = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=120,
+                                    env=environment, stdin=subprocess.DEVNULL)
+    assert nothing_stored.stdout.split() == ["SecurityError", "no", "credentials"], nothing_stored.stderr
+    login = subprocess.run([os.path.join(BUILD, "bin", "hlx"), "login", "HALIX", "--user", "HLXDEMO",
+                            "--password-stdin"], input="DEMOPASS\n", capture_output=True, text=True, timeout=120,
+                           env=environment)
+    assert login.returncode == 0, login.stderr
+    stored = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=120,
+                            env=environment, stdin=subprocess.DEVNULL)
+    assert stored.stdout.split() == ["connected", "37"], stored.stderr

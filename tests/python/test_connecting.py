@@ -31,6 +31,12 @@ def test_connection_tells_the_host_job_ccsid_and_release(conn):
     assert conn.version >= (7, 1)
 
 
+def test_the_runtime_names_its_version(host):
+    with open(os.path.join(SOURCE, "CMakeLists.txt"), encoding="utf-8") as project:
+        declared = next(line for line in project if line.startswith("project(")).split("VERSION ")[1].split()[0]
+    assert halix.runtime_version() == declared
+
+
 def test_a_connection_works_as_a_context_manager(host):
     with halix.connect("HALIX", user="HLXDEMO", password="DEMOPASS", timeout=30) as connection:
         with connection.open("HLXDATA/CUSTF") as customers:

@@ -11,13 +11,22 @@ from ._codec import CELL_NULL
 from .errors import DataError, InterfaceError, NotFound
 
 _MODES = {"r": _ufcb.OPEN_READ_ONLY, "w": _ufcb.OPEN_WRITE_ONLY, "rw": _ufcb.OPEN_ALL}
+_BLOCKS_AHEAD = 4  # blocks read while the worker decodes as many (fewer hand-overs)
 _SPOOL_IN_MEMORY = 32 * 1024 * 1024  # write_many keeps this much in memory, the rest in a temporary file
 
 
 def blocking_factor_for(record_length):
-    """Records per transfer for records of `record_length` bytes: about 32 KB;
-    the host lowers it to what it sends at once."""
+    """Records per transfer written, for records of `record_length` bytes:
+    about 32 KB."""
     return max(2, min(1000, 32768 // (max(record_length, 1) + 64)))
+
+
+def reading_factor_for(record_length, field_count):
+    """Records per transfer read: as many as fill the host's block of 32 KB
+    (a record's slot holds it, its number and feedback, and its null map),
+    so that a file is read in as few requests as the host allows."""
+    slot = max(record_length, 1) + _ufcb.SLOT_NULL_MAP_AT + max(field_count, 1)
+    return max(2, min(1000, 32767 // slot))
 
 
 class File:
@@ -39,7 +48,7 @@ class File:
         self._format = format
         self._ufcb = _ufcb.Block()
         self._open = False
-        self._ahead = None  # the block read ahead, not decoded yet
+        self._ahead = []  # the blocks read ahead, not decoded yet
         self._ended = False
         self._pool = None
         self._rows = iter(())
@@ -47,7 +56,10 @@ class File:
         self._current = None  # (raw slot bytes) of the record read for update
         self.rrn = None
         if block is None:
-            factor = blocking_factor_for(format.record_length) if mode != "rw" else 1
+            if mode == "r":
+                factor = reading_factor_for(format.record_length, len(format.fields))
+            else:
+                factor = blocking_factor_for(format.record_length) if mode == "w" else 1
         else:
             if isinstance(block, bool) or not isinstance(block, int) or block < 0 or block > 32767:
                 raise InterfaceError("block is a number of records from 1 to 32767, not %r" % (block,))
@@ -171,11 +183,23 @@ class File:
         stride = self._ufcb.input_descriptor().recordLength
         return ctypes.string_at(self._ufcb.input_records(), count * stride), count, stride
 
-    def _decode_block(self, block):
-        data, count, stride = block
+    def _fetch_blocks(self):
+        """The next few blocks (a list; empty at the end of the member)."""
+        blocks = []
+        while len(blocks) < _BLOCKS_AHEAD:
+            block = self._fetch_block()
+            if block is None:
+                break
+            blocks.append(block)
+        return blocks
+
+    def _decode_blocks(self, blocks):
         at = self._record_length + _ufcb.SLOT_NUMBER_AT
-        number_of = lambda k: int.from_bytes(data[at + k * stride:at + k * stride + 4], "big")  # noqa: E731
-        return self._decoder.decode(data, count, stride, self._null_map_in, number_of)
+        rows = []
+        for data, count, stride in blocks:
+            number_of = lambda k: int.from_bytes(data[at + k * stride:at + k * stride + 4], "big")  # noqa: E731
+            rows += self._decoder.decode(data, count, stride, self._null_map_in, number_of)
+        return rows
 
     def _worker(self):
         if self._pool is None:
@@ -183,15 +207,15 @@ class File:
         return self._pool
 
     def _fill_ahead(self):
-        block, self._ahead = self._ahead, None
-        if block is None:
-            block = self._fetch_block()
-            if block is None:
+        blocks, self._ahead = self._ahead, []
+        if not blocks:
+            blocks = self._fetch_blocks()
+            if not blocks:
                 self._rows = iter(())
                 return False
-        decoding = self._worker().submit(self._decode_block, block)
+        decoding = self._worker().submit(self._decode_blocks, blocks)
         try:
-            self._ahead = self._fetch_block()
+            self._ahead = self._fetch_blocks()
         finally:
             rows = decoding.result()
         self._rows = iter(rows)
@@ -199,7 +223,7 @@ class File:
 
     def _drop_read_ahead(self):
         """Forgets the block read ahead: the next read starts elsewhere."""
-        self._ahead = None
+        self._ahead = []
         self._ended = False
 
     def _blocks(self):

@@ -155,6 +155,45 @@ HLX4FLDS_API int HLXF_Text_To_Field(const HlxfField* field, const char* text, si
    HLXF_BAD_ARGUMENT. */
 HLX4FLDS_API int HLXF_Clear_Field(const HlxfField* field, int jobCcsid, unsigned char* record);
 
+/* ---- Many records in one call ------------------------------------------
+   The conversions above over `recordCount` records `recordStride` bytes
+   apart, for callers to whom each call costs (a binding from another
+   language). A record's null-field map, when nullMapOffset >= 0, is one
+   byte per field at that offset in the record, 0xF1 null and 0xF0 not, as
+   in the host's record slots (hlx/ufcb.h: R + 11 in a slot read, the
+   increment less the number of fields in one sent). A cell is one field of
+   one record: cell r * fieldCount + f. */
+#define HLXF_CELL_VALUE 0        /* a value and its text */
+#define HLXF_CELL_NULL 1         /* the null value: no text */
+#define HLXF_CELL_SHOWN_AS_HEX 2 /* read: not a valid value of its type (HLXF_SHOWN_AS_HEX) */
+#define HLXF_CELL_EMPTY 3        /* write: the field's empty value (HLXF_Clear_Field) */
+
+/* The text of every cell, each followed by a NUL (a null cell's is empty),
+   into `text` (textSize bytes); *textLength the bytes used, or on
+   HLXF_BUFFER_TOO_SMALL the room needed (recordCount times the sum of
+   HLXF_Text_Size of the fields always suffices). cells[cell] (recordCount *
+   fieldCount bytes) gets HLXF_CELL_VALUE, _NULL or _SHOWN_AS_HEX; lengths
+   (may be NULL) each text's length without its NUL (a text may hold a NUL
+   of its own: a character field's 0x00). Returns HLXF_OK,
+   HLXF_BUFFER_TOO_SMALL, HLXF_BAD_ARGUMENT (a NULL, a negative count, a
+   field or the null map past the stride). */
+HLX4FLDS_API int HLXF_Records_To_Text(const HlxfField* fields, int fieldCount, const unsigned char* records,
+                                      int recordCount, int recordStride, int nullMapOffset, int jobCcsid, char* text,
+                                      size_t textSize, size_t* textLength, int* lengths, unsigned char* cells);
+
+/* Writes `recordCount` records from their cells: cells[cell] is
+   HLXF_CELL_VALUE (its text, lengths[cell] bytes of `texts`, which holds
+   the texts of all cells one after the other), HLXF_CELL_NULL or
+   HLXF_CELL_EMPTY (the field's empty value; a cell's length counts for
+   these too, usually 0). Each record's stride is zeroed first; the null map
+   is written when nullMapOffset >= 0. Returns HLXF_OK, or the code of the
+   first cell that does not fit with *failedCell (may be NULL; -1 on
+   success) its number and the reason in HLXF_Last_Error_Text; the records
+   before it are written. HLXF_BAD_ARGUMENT as HLXF_Records_To_Text. */
+HLX4FLDS_API int HLXF_Texts_To_Records(const HlxfField* fields, int fieldCount, const char* texts, const int* lengths,
+                                       const unsigned char* cells, int recordCount, int jobCcsid,
+                                       unsigned char* records, int recordStride, int nullMapOffset, int* failedCell);
+
 /* The calling thread's last error text with its NUL into `buffer` when it
    fits in `bufferSize` bytes; returns the size it needs (1 when there is
    none). A value quoted in it is cut to its first 60 bytes. */

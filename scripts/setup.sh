@@ -9,7 +9,7 @@ packages=(
   build-essential cmake ninja-build clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libicu-dev libsqlite3-dev libssl-dev nlohmann-json3-dev
-  pkgconf python3
+  pkgconf python3 python3-venv python3-pytest python3-setuptools python3-pip
   sqlite3 strace
   dpkg-dev debhelper lintian
 )

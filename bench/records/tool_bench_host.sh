@@ -1,7 +1,8 @@
-# Sourced by the benchmarks of the hlx tool (tool_path.sh, tool_memory.sh):
-# a scratch folder and sandboxed settings, the demo fixture with three more
-# files of KEYNO (zoned 8) and DATA (characters, DATA_LENGTH long) - BIGF,
-# SMALLF and NEWF -, a halixsim serving them as BENCH, and helpers:
+# Sourced by the benchmarks of hlx and halix (tool_path.sh, tool_memory.sh,
+# bench/python/halix_read.sh): a scratch folder and sandboxed settings, the
+# demo fixture with three more files of KEYNO (zoned 8) and DATA
+# (characters, DATA_LENGTH long) - BIGF, SMALLF and NEWF -, a halixsim
+# serving them as BENCH, and helpers:
 #   hlx_in FILE ARGS...   hlx with the password line and FILE on standard input
 #   median SECONDS...     the middle one of three
 #   seconds COMMAND...    the wall time of one run

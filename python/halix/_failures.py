@@ -108,3 +108,20 @@ def error_for(code, what, messages=(), found_nothing=False):
 def check(code, what, messages=(), found_nothing=False):
     if code != 0:
         raise error_for(code, what, messages, found_nothing)
+
+
+class ClosedOnExit:
+    """A ``with`` block closes the object at its end. When the block raised,
+    an error of the close is dropped: the block's error is the one to see."""
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, kind, value, traceback):
+        if kind is None:
+            self.close()
+            return
+        try:
+            self.close()
+        except Error:
+            pass

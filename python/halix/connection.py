@@ -65,7 +65,7 @@ def connect(location, user=None, password=None, rst=None, timeout=None, prompt=F
     return Connection(location, user, password, rst, timeout, prompt, responder)
 
 
-class Connection:
+class Connection(_failures.ClosedOnExit):
     """A signed-on connection to a host, used by the thread that made it.
     Use it in a ``with`` block, or call close()."""
 
@@ -305,15 +305,3 @@ class Connection:
         _native.libraries().wvc9.WVCC_Shutdown_Server_TCP(self._location_arg)
         if first_error:
             raise first_error
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, kind, value, traceback):
-        if kind is None:
-            self.close()
-            return
-        try:
-            self.close()
-        except _failures.Error:
-            pass

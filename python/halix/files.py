@@ -29,7 +29,7 @@ def reading_factor_for(record_length, field_count):
     return max(2, min(1000, 32767 // slot))
 
 
-class File:
+class File(_failures.ClosedOnExit):
     """An open member of a host database file.
 
     Iterating yields its records from the current position (the first record
@@ -479,18 +479,6 @@ class File:
         _messages.clear()
         rc = _native.libraries().wvc9.WVCR_Close(self._ufcb.address)
         _failures.check(rc, "close of %s" % self.name, _messages.collected())
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, kind, value, traceback):
-        if kind is None:
-            self.close()
-            return
-        try:
-            self.close()
-        except _failures.Error:
-            pass  # the error in the block is the one to see
 
     def __del__(self):
         if getattr(self, "_open", False):
